@@ -1,0 +1,45 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The one seam through which windows show message boxes, input boxes and file dialogs.
+// In test mode nothing is shown: each call is recorded and answered from a queue that the
+// test fills (or with the default answer when the queue is empty).
+#pragma once
+
+#include <QMessageBox>
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+namespace Dlg {
+
+enum class Kind { Information, Warning, Error, Confirmation };
+
+struct Shown {
+    Kind kind;
+    QString caption;
+    QString text;
+};
+
+// Message box; returns the button pressed. Captions default to the kind's name
+// ("Information", "Warning", "Error", "Confirm").
+QMessageBox::StandardButton Message(QWidget* parent, Kind kind, const QString& text,
+                                    QMessageBox::StandardButtons buttons = QMessageBox::Ok,
+                                    const QString& caption = QString());
+inline void Error(QWidget* parent, const QString& text) { Message(parent, Kind::Error, text); }
+inline void Info(QWidget* parent, const QString& text) { Message(parent, Kind::Information, text); }
+// Yes/No question; true for Yes.
+bool Confirm(QWidget* parent, const QString& text);
+
+// File dialogs; an empty result means cancelled.
+QString OpenFileName(QWidget* parent, const QString& caption, const QString& startPath, const QString& filter = QString());
+QString SaveFileName(QWidget* parent, const QString& caption, const QString& startPath, const QString& filter = QString());
+
+// --- test seam ---
+void SetTestMode(bool on);
+bool TestMode();
+void PushAnswer(QMessageBox::StandardButton answer);   // next message box answer
+void PushFileName(const QString& fileName);            // next file dialog answer ("" = cancel)
+QList<Shown> TakeShown();                              // messages shown since the last call
+void ClearShown();
+
+}  // namespace Dlg

@@ -1,0 +1,178 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The main window: owns the current profile, the folders, the link list, the selection, the
+// display flags and the web-tab bookkeeping. Its member functions are defined by area:
+//   main/uMain.cpp         start-up, pages, profile selection, menu, keyboard filter
+//   main/uMainSystems.cpp  system buttons, tool boxes, tool click dispatch
+//   launch/uMainLaunch.cpp Java Web Start launch, NWDS
+//   web/uMainWeb.cpp       web tool tabs, their status, page source and forms
+//   links/uMainLinks.cpp   link list, Web page, Hints page
+#pragma once
+
+#include "model/uTypes.h"
+
+#include <QList>
+#include <QMainWindow>
+#include <QSet>
+#include <QString>
+#include <QVector>
+
+class QComboBox;
+class QLabel;
+class QMenu;
+class QAction;
+class QNetworkAccessManager;
+class QPushButton;
+class QTabWidget;
+class QTimer;
+class QToolButton;
+class QWidget;
+class QGroupBox;
+class QListWidget;
+class QTextEdit;
+class QKeyEvent;
+class QUrl;
+
+class TfrmMain : public QMainWindow {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(TfrmMain)
+
+public:
+    explicit TfrmMain(QWidget* parent = nullptr);   // runs FormCreate
+    ~TfrmMain() override;
+
+    // ---- state (public so that dialogs and tests can lend and inspect it) ----
+    tyProfil FProfil;
+    QString FUserPath, FCommonPath, FHints_file, FWeb_common_file, FWeb_user_file, Fjws_list_file;
+    QString FSettingsFile;        // the settings file in FUserPath
+    QVector<tyURL> FtbURL;
+    int FNoSystem = 0;
+    int FNoSubSystem = 0;
+    bool FStatutVisible = false;
+    bool FShowSource = false;
+    int FNbWebBrowser = 0;
+    int FNbWebBrowserOpened = 0;
+    int FNoTabToDelete = 0;
+    QList<int> FTabsToDelete;     // closed tabs awaiting removal, oldest first
+
+    // ---- main/uMain.cpp ----
+    void FormCreate();
+    void FormShow();
+    void ShowTabSheet(QWidget* page);
+    void HideTabSheet(QWidget* page, bool activateMain);
+    QString ReadSetting(const QString& key) const;
+    void WriteSetting(const QString& key, const QString& value);
+    void ReadProfil(const QString& pProfilName);
+    void SaveProfil();
+    void ClearProfil(tyProfil& pProfil);
+    void FillProfilList();
+    void tshMainResize();
+
+    // ---- main/uMainSystems.cpp ----
+    void BuildSystemButtons();
+    void sbtSIDClick(QToolButton* button);
+    void SelectSystemTools();
+    void ShowCustomTools(tyGoupApplications groups);
+    void HideToolBoxes();
+    void HideCustomTools();
+    void lblToolClick(QLabel* label);
+
+    // ---- launch/uMainLaunch.cpp ----
+    void LaunchJavaWebStart(const QString& url, const QString& sid, const QString& profilName,
+                            const QString& javaWebStart, const QString& userPath);
+    void RunNWDS(bool launch);
+    QNetworkAccessManager* Http();   // created on first use
+
+    // ---- web/uMainWeb.cpp ----
+    void OpenToolWeb(const tyWebTool& tool);
+    void PrintToolWeb(int n);
+    void CloseToolWeb(int n);
+    void tmrDelTabSheetTimer();
+    void ShowSourceToolWeb(int n);
+    void FormToolWeb(int n);
+
+    // ---- links/uMainLinks.cpp ----
+    void BuildWebPage(QWidget* tshWeb);       // the list and its buttons, under the page header
+    void BuildHintsPage(QWidget* tshHints);   // the read-only rich text, under the page header
+    void WriteDefaultWebList();
+    void ReadWebList();
+    void SaveWebList();
+    void FillWebList();
+    void UpdateWebButtons();
+    bool LoadHints();
+
+    // ---- controls, found by object name as well ----
+    QWidget* pnlMain = nullptr;
+    QComboBox* cbxProfil = nullptr;
+    QPushButton* bbtManageProfiles = nullptr;
+    QPushButton* bbtHints = nullptr;
+    QPushButton* BitBtn2 = nullptr;
+    QPushButton* bbtNWDS = nullptr;
+    QPushButton* bbtInformations = nullptr;
+    QPushButton* BitBtn3 = nullptr;
+    QLabel* imgLock = nullptr;
+    QLabel* imgUnLock = nullptr;
+    QTabWidget* PageControl = nullptr;
+    QWidget* tshMain = nullptr;
+    QWidget* tshHints = nullptr;
+    QWidget* tshWeb = nullptr;
+    QWidget* tshTool0 = nullptr;
+    QWidget* pnlSID = nullptr;
+    QGroupBox* gbxPO74 = nullptr;
+    QGroupBox* gbxPI71 = nullptr;
+    QGroupBox* gbxPI70 = nullptr;
+    QGroupBox* gbxSLD = nullptr;
+    QGroupBox* gbxTOOLS = nullptr;
+    QMenu* pmInformations = nullptr;
+    QAction* mnuShowStatusbar = nullptr;
+    QAction* mnuShowSourceCode = nullptr;
+    QAction* mnuShowFormFields = nullptr;
+    QAction* mnuOpenDirectoryCommon = nullptr;
+    QAction* mnuOpenDirectoryUser = nullptr;
+    QAction* mnuUpdateJavaWebStartlist = nullptr;
+    QAction* mnuNWDSConfiguration = nullptr;
+    QAction* mnuAbout = nullptr;
+    QTimer* tmrDelTabSheet = nullptr;
+    QListWidget* lbxWeb = nullptr;
+    QTextEdit* rchHints = nullptr;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    // ---- main/uMain.cpp ----
+    void CreateBottomBar();
+    void CreatePages();
+    void CreateMenu();
+    void cbxProfilChange();
+    void bbtManageProfilesClick();
+    void bbtInformationsClick();
+    void bbtHelpClick(int tag);
+    void mnuShowStatusbarClick();
+    void mnuShowSourceCodeClick();
+    void mnuUpdateJavaWebStartlistClick();
+    bool FShown = false;
+
+    // ---- main/uMainSystems.cpp ----
+    void CreateSystemButtons();
+    void CreateToolBoxes();
+
+    // ---- launch/uMainLaunch.cpp ----
+    QNetworkAccessManager* FHttp = nullptr;
+    QSet<QString> FFetching;   // descriptor paths whose fetch is under way
+
+    // ---- links/uMainLinks.cpp ----
+    void bbtWebClick(int tag);
+    void bbtWebGoToURLClick();
+    void DeleteWebLink(int index);
+    void MoveWebLink(int index, int delta);
+};
+
+// The one application-wide event filter: swallows Ctrl+N before any window sees it.
+class TCtrlNFilter : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+};

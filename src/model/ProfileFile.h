@@ -1,0 +1,27 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The profile file (*.prf in the per-user folder): read, save, reset, list.
+#pragma once
+
+#include "model/uTypes.h"
+
+#include <QStringList>
+#include <functional>
+
+// Called between the steps of a long read or write so that the window keeps painting.
+using tyYield = std::function<void()>;
+
+void ClearProfil(tyProfil& pProfil);
+
+// Base name of the file for a profile name: trimmed, blanks written as "_", and made safe to use
+// as one file-name component (no separators, never "." or ".."). Empty when nothing is left.
+QString ProfileBaseName(const QString& profilName);
+
+// Resets profil, then fills it from userPath + name + ".prf". A missing file leaves it empty.
+void ReadProfil(tyProfil& profil, const QString& userPath, const QString& name, const tyYield& yield = {});
+
+// Trims profil.ProfilName; when empty writes nothing and returns true. Otherwise sets ProfilFile
+// and writes every value (atomically). On failure returns false with "Unable to write to <path>".
+bool SaveProfil(tyProfil& profil, const QString& userPath, QString* error = nullptr, const tyYield& yield = {});
+
+// Base names of the *.prf files of userPath (folders skipped), in folder order.
+QStringList ListProfiles(const QString& userPath, const tyYield& yield = {});

@@ -1,0 +1,40 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// In-memory INI file with the semantics of the Windows private-profile functions, so that
+// files written by the Windows program of the same format load unchanged. Constructed on a
+// path, it loads the file once; Write* change memory only; UpdateFile saves atomically.
+#pragma once
+
+#include <QString>
+#include <memory>
+
+class TIniFile {
+public:
+    explicit TIniFile(const QString& fileName);
+    ~TIniFile();
+    TIniFile(const TIniFile&) = delete;
+    TIniFile& operator=(const TIniFile&) = delete;
+
+    const QString& FileName() const;
+
+    QString ReadString(const QString& section, const QString& key, const QString& def = QString()) const;
+    int ReadInteger(const QString& section, const QString& key, int def = 0) const;
+    bool ReadBool(const QString& section, const QString& key, bool def = false) const;
+    bool SectionExists(const QString& section) const;
+    bool ValueExists(const QString& section, const QString& key) const;
+
+    void WriteString(const QString& section, const QString& key, const QString& value);
+    void WriteInteger(const QString& section, const QString& key, int value);
+    void WriteBool(const QString& section, const QString& key, bool value);   // "1" / "0"
+
+    // Saves the file if anything changed (creating it when missing). On failure returns false,
+    // leaves the file on disk as it was, and puts the reason in *error when given.
+    bool UpdateFile(QString* error = nullptr);
+
+    // Parses an integer the way the Windows program did: the whole value must be a decimal number
+    // with an optional sign, or hexadecimal after "0x"/"0X" or "$"; otherwise def.
+    static int ParseInteger(const QString& text, int def);
+
+private:
+    struct Data;
+    std::unique_ptr<Data> d;
+};
