@@ -20,7 +20,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent)
+TfrmMain::TfrmMain(QWidget* parent, const QString& exeDir)
+    : QMainWindow(parent), FExeDir(exeDir.isEmpty() ? QCoreApplication::applicationDirPath() : exeDir)
 {
     setObjectName(QStringLiteral("frmMain"));
     FormCreate();
@@ -31,7 +32,7 @@ TfrmMain::~TfrmMain() = default;
 void TfrmMain::FormCreate()
 {
     setWindowTitle(QCoreApplication::applicationName());
-    const tyFolders folders = InitFolderPaths(QCoreApplication::applicationDirPath());
+    const tyFolders folders = InitFolderPaths(FExeDir);
     FUserPath = folders.UserPath;
     FCommonPath = folders.CommonPath;
     FHints_file = folders.Hints_file;

@@ -37,7 +37,8 @@ class TfrmMain : public QMainWindow {
     Q_DISABLE_COPY_MOVE(TfrmMain)
 
 public:
-    explicit TfrmMain(QWidget* parent = nullptr);   // runs FormCreate
+    // Runs FormCreate. exeDir stands for the executable's folder (tests pass a temporary one).
+    explicit TfrmMain(QWidget* parent = nullptr, const QString& exeDir = QString());
     ~TfrmMain() override;
 
     // ---- state (public so that dialogs and tests can lend and inspect it) ----
@@ -152,6 +153,7 @@ private:
     void mnuShowSourceCodeClick();
     void mnuUpdateJavaWebStartlistClick();
     bool FShown = false;
+    QString FExeDir;
 
     // ---- main/uMainSystems.cpp ----
     void CreateSystemButtons();
