@@ -1,0 +1,106 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "main/uColors.h"
+
+#include <QGuiApplication>
+#include <QPalette>
+
+namespace {
+constexpr int32_t rgb(int r, int g, int b) { return int32_t(r | (g << 8) | (b << 16)); }
+
+struct SystemRole {
+    const char* name;
+    QPalette::ColorGroup group;
+    QPalette::ColorRole role;
+};
+
+// Index = the Windows system-colour number.
+const SystemRole systemRoles[] = {
+    {"Scroll Bar", QPalette::Active, QPalette::Button},                 // 0
+    {"Background", QPalette::Active, QPalette::Window},                 // 1 desktop
+    {"Active Caption", QPalette::Active, QPalette::Highlight},          // 2
+    {"Inactive Caption", QPalette::Inactive, QPalette::Window},         // 3
+    {"Menu", QPalette::Active, QPalette::Window},                       // 4
+    {"Window", QPalette::Active, QPalette::Base},                       // 5
+    {"Window Frame", QPalette::Active, QPalette::Shadow},               // 6
+    {"Menu Text", QPalette::Active, QPalette::WindowText},              // 7
+    {"Window Text", QPalette::Active, QPalette::Text},                  // 8
+    {"Caption Text", QPalette::Active, QPalette::HighlightedText},      // 9
+    {"Active Border", QPalette::Active, QPalette::Window},              // 10
+    {"Inactive Border", QPalette::Inactive, QPalette::Window},          // 11
+    {"App Workspace", QPalette::Active, QPalette::Dark},                // 12
+    {"Highlight", QPalette::Active, QPalette::Highlight},               // 13
+    {"Highlight Text", QPalette::Active, QPalette::HighlightedText},    // 14
+    {"Button Face", QPalette::Active, QPalette::Button},                // 15
+    {"Button Shadow", QPalette::Active, QPalette::Mid},                 // 16
+    {"Gray Text", QPalette::Disabled, QPalette::Text},                  // 17
+    {"Button Text", QPalette::Active, QPalette::ButtonText},            // 18
+    {"Inactive Caption Text", QPalette::Inactive, QPalette::WindowText},// 19
+    {"Button Highlight", QPalette::Active, QPalette::Light},            // 20
+    {"3D Dark Shadow", QPalette::Active, QPalette::Shadow},             // 21
+    {"3D Light", QPalette::Active, QPalette::Midlight},                 // 22
+    {"Info Text", QPalette::Active, QPalette::ToolTipText},             // 23
+    {"Info Background", QPalette::Active, QPalette::ToolTipBase},       // 24
+    {nullptr, QPalette::Active, QPalette::Window},                      // 25 unused
+    {"Hot Light", QPalette::Active, QPalette::Link},                    // 26
+    {"Gradient Active Caption", QPalette::Active, QPalette::Highlight}, // 27
+    {"Gradient Inactive Caption", QPalette::Inactive, QPalette::Window},// 28
+    {"Menu Highlight", QPalette::Active, QPalette::Highlight},          // 29
+    {"Menu Bar", QPalette::Active, QPalette::Window},                   // 30
+};
+constexpr int systemRoleCount = int(std::size(systemRoles));
+}  // namespace
+
+QColor ColorToQColor(int32_t color)
+{
+    if (color < 0) {
+        const int index = int(uint32_t(color) & 0xFFu);
+        const bool known = (uint32_t(color) & 0xFFFFFF00u) == 0xFF000000u && index < systemRoleCount;
+        const SystemRole& r = systemRoles[known ? index : 15];
+        return QGuiApplication::palette().color(r.group, r.role);
+    }
+    const auto v = uint32_t(color);
+    return QColor(int(v & 0xFF), int((v >> 8) & 0xFF), int((v >> 16) & 0xFF));
+}
+
+int32_t QColorToColor(const QColor& color)
+{
+    return rgb(color.red(), color.green(), color.blue());
+}
+
+const QVector<tyNamedColor>& StandardColors()
+{
+    static const QVector<tyNamedColor> list = {
+        {QStringLiteral("Black"), rgb(0, 0, 0)},       {QStringLiteral("Maroon"), rgb(128, 0, 0)},
+        {QStringLiteral("Green"), rgb(0, 128, 0)},     {QStringLiteral("Olive"), rgb(128, 128, 0)},
+        {QStringLiteral("Navy"), rgb(0, 0, 128)},      {QStringLiteral("Purple"), rgb(128, 0, 128)},
+        {QStringLiteral("Teal"), rgb(0, 128, 128)},    {QStringLiteral("Gray"), rgb(128, 128, 128)},
+        {QStringLiteral("Silver"), rgb(192, 192, 192)}, {QStringLiteral("Red"), rgb(255, 0, 0)},
+        {QStringLiteral("Lime"), rgb(0, 255, 0)},      {QStringLiteral("Yellow"), rgb(255, 255, 0)},
+        {QStringLiteral("Blue"), rgb(0, 0, 255)},      {QStringLiteral("Fuchsia"), rgb(255, 0, 255)},
+        {QStringLiteral("Aqua"), rgb(0, 255, 255)},    {QStringLiteral("White"), rgb(255, 255, 255)},
+    };
+    return list;
+}
+
+const QVector<tyNamedColor>& ExtendedColors()
+{
+    static const QVector<tyNamedColor> list = {
+        {QStringLiteral("Money Green"), rgb(192, 220, 192)},
+        {QStringLiteral("Sky Blue"), rgb(166, 202, 240)},
+        {QStringLiteral("Cream"), rgb(255, 251, 240)},
+        {QStringLiteral("Medium Gray"), rgb(160, 160, 164)},
+    };
+    return list;
+}
+
+const QVector<tyNamedColor>& SystemColors()
+{
+    static const QVector<tyNamedColor> list = [] {
+        QVector<tyNamedColor> l;
+        for (int i = 0; i < systemRoleCount; ++i)
+            if (systemRoles[i].name)
+                l.append({QString::fromLatin1(systemRoles[i].name), SystemColorCode(i)});
+        return l;
+    }();
+    return list;
+}

@@ -1,0 +1,25 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Colour values as profiles store them: 32 bits, red in the low byte, then green, then blue.
+// Negative values are system-colour codes (0xFF000000 | index) as the Windows program wrote
+// them; they map onto the matching roles of the application palette.
+#pragma once
+
+#include <QColor>
+#include <QString>
+#include <QVector>
+#include <cstdint>
+
+QColor ColorToQColor(int32_t color);
+int32_t QColorToColor(const QColor& color);   // an ordinary RGB value (never a system code)
+
+inline constexpr int32_t SystemColorCode(int index) { return int32_t(0xFF000000u | uint32_t(index)); }
+
+struct tyNamedColor {
+    QString Name;
+    int32_t Value;
+};
+
+// The colours a colour box offers, in order: 16 standard, 4 extended, then the system colours.
+const QVector<tyNamedColor>& StandardColors();
+const QVector<tyNamedColor>& ExtendedColors();
+const QVector<tyNamedColor>& SystemColors();
