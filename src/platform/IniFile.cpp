@@ -1,19 +1,458 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Placeholder, to be replaced by the real reader/writer.
+// The file is held as its lines, grouped by section. A line that is never written keeps its
+// original bytes (terminator included), so comments, junk and foreign encodings survive a save.
+// Sections and keys are found through hashes, so a file of thousands of sections stays fast.
 #include "platform/IniFile.h"
 
-struct TIniFile::Data { QString fileName; };
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QSaveFile>
 
-TIniFile::TIniFile(const QString& fileName) : d(std::make_unique<Data>()) { d->fileName = fileName; }
+#include <vector>
+
+namespace {
+
+enum class TEncoding { Utf8, Utf8Bom, Cp1252, Utf16Le };
+
+// Windows-1252 bytes 0x80..0x9F; the five undefined ones map to the C1 control of the same
+// value so that every byte decodes and encodes back unchanged.
+constexpr char16_t Cp1252High[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+QString DecodeCp1252(const char* p, qsizetype n)
+{
+    QString s(n, Qt::Uninitialized);
+    QChar* out = s.data();
+    for (qsizetype i = 0; i < n; ++i) {
+        const auto b = static_cast<unsigned char>(p[i]);
+        out[i] = (b >= 0x80 && b < 0xA0) ? QChar(Cp1252High[b - 0x80]) : QChar(b);
+    }
+    return s;
+}
+
+// False when some character has no Windows-1252 byte.
+bool EncodeCp1252(const QString& s, QByteArray& out)
+{
+    out.resize(s.size());
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const char16_t c = s.at(i).unicode();
+        if (c < 0x80 || (c >= 0xA0 && c < 0x100)) {
+            out[i] = static_cast<char>(c);
+            continue;
+        }
+        int b = -1;
+        for (int k = 0; k < 32; ++k)
+            if (Cp1252High[k] == c) {
+                b = 0x80 + k;
+                break;
+            }
+        if (b < 0)
+            return false;
+        out[i] = static_cast<char>(b);
+    }
+    return true;
+}
+
+bool IsBlank(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); }
+
+// Trims blanks and tabs only, as the INI rules ask.
+QStringView TrimBlanks(QStringView s)
+{
+    qsizetype b = 0, e = s.size();
+    while (b < e && IsBlank(s.at(b)))
+        ++b;
+    while (e > b && IsBlank(s.at(e - 1)))
+        --e;
+    return s.mid(b, e - b);
+}
+
+QString Fold(QStringView s) { return s.toString().toCaseFolded(); }
+
+struct TLine {
+    QString text;      // decoded, without its terminator
+    QByteArray raw;    // original bytes with terminator; empty for a line we wrote
+    bool hasEol = true;
+};
+
+struct TSection {
+    std::vector<TLine> lines;   // header first (none for the lines before the first section)
+    QHash<QString, qsizetype> keys;   // folded key -> index in lines (first occurrence)
+    qsizetype lastEntry = 0;          // index of the last key line, or of the header
+};
+
+// Key name and raw (trimmed, quotes kept) value of a "key=value" line; false for other lines.
+bool SplitEntry(const QString& text, QStringView& key, QStringView& value)
+{
+    const QStringView t = TrimBlanks(text);
+    if (t.isEmpty() || t.front() == QLatin1Char(';') || t.front() == QLatin1Char('['))
+        return false;
+    const qsizetype eq = t.indexOf(QLatin1Char('='));
+    if (eq < 0)
+        return false;
+    key = TrimBlanks(t.left(eq));
+    value = TrimBlanks(t.mid(eq + 1));
+    return true;
+}
+
+// Section name of a "[name]" line; false for other lines.
+bool SplitHeader(const QString& text, QStringView& name)
+{
+    const QStringView t = TrimBlanks(text);
+    if (t.isEmpty() || t.front() != QLatin1Char('['))
+        return false;
+    const qsizetype close = t.indexOf(QLatin1Char(']'));
+    if (close < 0)
+        return false;
+    name = TrimBlanks(t.mid(1, close - 1));
+    return true;
+}
+
+// Values never span lines: a line break inside one would create new keys or sections.
+QString OneLine(const QString& s)
+{
+    QString r = s;
+    r.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    r.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return r;
+}
+
+} // namespace
+
+struct TIniFile::Data {
+    QString fileName;
+    TEncoding encoding = TEncoding::Utf8;
+    std::vector<TSection> sections;   // [0] holds the lines before the first section
+    QHash<QString, qsizetype> index;  // folded section name -> first section of that name
+    bool dirty = false;
+    bool unreadable = false;          // exists but could not be read: never overwrite it
+
+    void Load();
+    void AddLine(TLine line);
+    const TSection* Find(const QString& section) const;
+    const TLine* FindEntry(const QString& section, const QString& key) const;
+    QByteArray Encode(const QString& text) const;
+    QByteArray Serialize() const;
+};
+
+void TIniFile::Data::AddLine(TLine line)
+{
+    QStringView name, key, value;
+    if (SplitHeader(line.text, name)) {
+        const QString folded = Fold(name);
+        sections.emplace_back();
+        if (!index.contains(folded))
+            index.insert(folded, qsizetype(sections.size() - 1));
+        sections.back().lines.push_back(std::move(line));
+        return;
+    }
+    TSection& sec = sections.back();
+    if (sections.size() > 1 && SplitEntry(line.text, key, value)) {
+        sec.lastEntry = qsizetype(sec.lines.size());
+        const QString folded = Fold(key);
+        if (!sec.keys.contains(folded))
+            sec.keys.insert(folded, sec.lastEntry);
+    }
+    sec.lines.push_back(std::move(line));
+}
+
+void TIniFile::Data::Load()
+{
+    sections.clear();
+    index.clear();
+    sections.emplace_back();
+    QFile f(fileName);
+    if (!f.exists())
+        return;
+    if (!f.open(QIODevice::ReadOnly)) {
+        unreadable = true;
+        return;
+    }
+    const QByteArray bytes = f.readAll();
+
+    if (bytes.startsWith("\xFF\xFE")) {
+        encoding = TEncoding::Utf16Le;
+        // A dangling last byte is half a character: it is dropped.
+        const qsizetype units = (bytes.size() - 2) / 2;
+        QString all(units, Qt::Uninitialized);
+        const auto* p = reinterpret_cast<const unsigned char*>(bytes.constData()) + 2;
+        for (qsizetype i = 0; i < units; ++i)
+            all[i] = QChar(char16_t(p[2 * i] | (p[2 * i + 1] << 8)));
+        qsizetype start = 0;
+        while (start < units) {
+            qsizetype end = start;
+            while (end < units && all.at(end) != QLatin1Char('\r') && all.at(end) != QLatin1Char('\n'))
+                ++end;
+            qsizetype next = end;
+            if (next < units && all.at(next) == QLatin1Char('\r'))
+                ++next;
+            if (end < units && all.at(end) == QLatin1Char('\n'))
+                ++next;
+            else if (next < units && next > end && all.at(next) == QLatin1Char('\n'))
+                ++next;
+            TLine line{all.mid(start, end - start), bytes.mid(2 + 2 * start, 2 * (next - start)), next > end};
+            AddLine(std::move(line));
+            start = next;
+        }
+        return;
+    }
+
+    qsizetype start = 0;
+    if (bytes.startsWith("\xEF\xBB\xBF")) {
+        encoding = TEncoding::Utf8Bom;
+        start = 3;
+    }
+    const qsizetype n = bytes.size();
+    const char* p = bytes.constData();
+    while (start < n) {
+        qsizetype end = start;
+        while (end < n && p[end] != '\r' && p[end] != '\n')
+            ++end;
+        qsizetype next = end;
+        if (next < n && p[next] == '\r')
+            ++next;
+        if (end < n && p[end] == '\n')
+            ++next;
+        else if (next < n && next > end && p[next] == '\n')
+            ++next;
+        const QByteArrayView content(p + start, end - start);
+        TLine line;
+        // Each line decodes as UTF-8 when it is valid UTF-8, else as Windows-1252.
+        if (content.isValidUtf8()) {
+            line.text = QString::fromUtf8(content);
+        } else {
+            line.text = DecodeCp1252(content.data(), content.size());
+            if (encoding == TEncoding::Utf8)
+                encoding = TEncoding::Cp1252;
+        }
+        line.raw = QByteArray(p + start, next - start);
+        line.hasEol = next > end;
+        AddLine(std::move(line));
+        start = next;
+    }
+}
+
+const TSection* TIniFile::Data::Find(const QString& section) const
+{
+    const auto it = index.constFind(section.toCaseFolded());
+    return it == index.constEnd() ? nullptr : &sections[size_t(*it)];
+}
+
+const TLine* TIniFile::Data::FindEntry(const QString& section, const QString& key) const
+{
+    const TSection* sec = Find(section);
+    if (!sec)
+        return nullptr;
+    const auto it = sec->keys.constFind(key.toCaseFolded());
+    return it == sec->keys.constEnd() ? nullptr : &sec->lines[size_t(*it)];
+}
+
+QByteArray TIniFile::Data::Encode(const QString& text) const
+{
+    switch (encoding) {
+    case TEncoding::Utf16Le: {
+        QByteArray out;
+        out.reserve(text.size() * 2);
+        for (QChar c : text) {
+            out.append(char(c.unicode() & 0xFF));
+            out.append(char(c.unicode() >> 8));
+        }
+        return out;
+    }
+    case TEncoding::Cp1252: {
+        QByteArray out;
+        // A character that Windows-1252 lacks: the line goes out as UTF-8, which reads back.
+        if (EncodeCp1252(text, out))
+            return out;
+        return text.toUtf8();
+    }
+    case TEncoding::Utf8:
+    case TEncoding::Utf8Bom:
+        break;
+    }
+    return text.toUtf8();
+}
+
+QByteArray TIniFile::Data::Serialize() const
+{
+    QByteArray out;
+    if (encoding == TEncoding::Utf16Le)
+        out.append("\xFF\xFE", 2);
+    else if (encoding == TEncoding::Utf8Bom)
+        out.append("\xEF\xBB\xBF", 3);
+    const QByteArray crlf = Encode(QStringLiteral("\r\n"));
+    for (const TSection& sec : sections)
+        for (const TLine& line : sec.lines) {
+            if (line.raw.isEmpty()) {
+                out.append(Encode(line.text));
+                out.append(crlf);
+            } else {
+                out.append(line.raw);
+                if (!line.hasEol)   // only the old last line; anything may follow it now
+                    out.append(crlf);
+            }
+        }
+    // The old last line keeps its missing line break when nothing follows it.
+    if (!sections.empty()) {
+        const TSection& lastSec = sections.back();
+        if (!lastSec.lines.empty()) {
+            const TLine& last = lastSec.lines.back();
+            if (!last.raw.isEmpty() && !last.hasEol)
+                out.chop(crlf.size());
+        }
+    }
+    return out;
+}
+
+TIniFile::TIniFile(const QString& fileName) : d(std::make_unique<Data>())
+{
+    d->fileName = fileName;
+    d->Load();
+}
+
 TIniFile::~TIniFile() = default;
+
 const QString& TIniFile::FileName() const { return d->fileName; }
-QString TIniFile::ReadString(const QString&, const QString&, const QString& def) const { return def; }
-int TIniFile::ReadInteger(const QString&, const QString&, int def) const { return def; }
-bool TIniFile::ReadBool(const QString&, const QString&, bool def) const { return def; }
-bool TIniFile::SectionExists(const QString&) const { return false; }
-bool TIniFile::ValueExists(const QString&, const QString&) const { return false; }
-void TIniFile::WriteString(const QString&, const QString&, const QString&) {}
-void TIniFile::WriteInteger(const QString&, const QString&, int) {}
-void TIniFile::WriteBool(const QString&, const QString&, bool) {}
-bool TIniFile::UpdateFile(QString*) { return false; }
-int TIniFile::ParseInteger(const QString&, int def) { return def; }
+
+QString TIniFile::ReadString(const QString& section, const QString& key, const QString& def) const
+{
+    const TLine* line = d->FindEntry(section, key);
+    if (!line)
+        return def;
+    QStringView k, v;
+    SplitEntry(line->text, k, v);
+    if (v.size() >= 2 && v.front() == v.back() && (v.front() == QLatin1Char('"') || v.front() == QLatin1Char('\'')))
+        v = v.mid(1, v.size() - 2);
+    return v.toString();
+}
+
+int TIniFile::ReadInteger(const QString& section, const QString& key, int def) const
+{
+    if (!d->FindEntry(section, key))
+        return def;
+    return ParseInteger(ReadString(section, key), def);
+}
+
+bool TIniFile::ReadBool(const QString& section, const QString& key, bool def) const
+{
+    return ReadInteger(section, key, def ? 1 : 0) != 0;
+}
+
+bool TIniFile::SectionExists(const QString& section) const { return d->Find(section) != nullptr; }
+
+bool TIniFile::ValueExists(const QString& section, const QString& key) const
+{
+    return d->FindEntry(section, key) != nullptr;
+}
+
+void TIniFile::WriteString(const QString& section, const QString& key, const QString& value)
+{
+    const QString k = OneLine(key);
+    const QString v = OneLine(value);
+    const QString foldedSection = section.toCaseFolded();
+    auto it = d->index.constFind(foldedSection);
+    qsizetype si;
+    if (it == d->index.constEnd()) {
+        TSection sec;
+        sec.lines.push_back(TLine{QLatin1Char('[') + OneLine(section) + QLatin1Char(']'), {}, true});
+        d->sections.push_back(std::move(sec));
+        si = qsizetype(d->sections.size() - 1);
+        d->index.insert(foldedSection, si);
+    } else {
+        si = *it;
+    }
+    TSection& sec = d->sections[size_t(si)];
+    const QString foldedKey = k.toCaseFolded();
+    const auto kit = sec.keys.constFind(foldedKey);
+    if (kit != sec.keys.constEnd()) {
+        TLine& line = sec.lines[size_t(*kit)];
+        QStringView fileKey, oldValue;
+        SplitEntry(line.text, fileKey, oldValue);
+        if (oldValue == v)
+            return;
+        line.text = fileKey.toString() + QLatin1Char('=') + v;
+        line.raw.clear();
+        line.hasEol = true;
+    } else {
+        // Only non-entry lines follow lastEntry, so no index in keys moves.
+        const qsizetype at = sec.lastEntry + 1;
+        sec.lines.insert(sec.lines.begin() + at, TLine{k + QLatin1Char('=') + v, {}, true});
+        sec.lastEntry = at;
+        sec.keys.insert(foldedKey, at);
+    }
+    d->dirty = true;
+}
+
+void TIniFile::WriteInteger(const QString& section, const QString& key, int value)
+{
+    WriteString(section, key, QString::number(value));
+}
+
+void TIniFile::WriteBool(const QString& section, const QString& key, bool value)
+{
+    WriteString(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+bool TIniFile::UpdateFile(QString* error)
+{
+    if (!d->dirty)
+        return true;
+    QSaveFile f(d->fileName);
+    bool ok = !d->unreadable && f.open(QIODevice::WriteOnly);
+    if (ok) {
+        const QByteArray bytes = d->Serialize();
+        ok = f.write(bytes) == bytes.size() && f.commit();
+    }
+    if (!ok) {
+        f.cancelWriting();
+        if (error)
+            *error = QStringLiteral("Unable to write to %1").arg(d->fileName);
+        return false;
+    }
+    d->dirty = false;
+    return true;
+}
+
+int TIniFile::ParseInteger(const QString& text, int def)
+{
+    QStringView s(text);
+    bool negative = false;
+    if (!s.isEmpty() && (s.front() == QLatin1Char('+') || s.front() == QLatin1Char('-'))) {
+        negative = s.front() == QLatin1Char('-');
+        s = s.mid(1);
+    }
+    int base = 10;
+    if (s.startsWith(QLatin1String("0x"), Qt::CaseInsensitive)) {
+        base = 16;
+        s = s.mid(2);
+    } else if (s.startsWith(QLatin1Char('$'))) {
+        base = 16;
+        s = s.mid(1);
+    }
+    if (s.isEmpty())
+        return def;
+    // Decimal must fit in 32 signed bits; hexadecimal may use all 32 bits ("$FFFFFFFF" is -1).
+    const qint64 limit = base == 16 ? 0xFFFFFFFFLL : (negative ? 0x80000000LL : 0x7FFFFFFFLL);
+    qint64 v = 0;
+    for (QChar c : s) {
+        int digit;
+        const char16_t u = c.unicode();
+        if (u >= '0' && u <= '9')
+            digit = u - '0';
+        else if (base == 16 && u >= 'a' && u <= 'f')
+            digit = u - 'a' + 10;
+        else if (base == 16 && u >= 'A' && u <= 'F')
+            digit = u - 'A' + 10;
+        else
+            return def;
+        v = v * base + digit;
+        if (v > limit)
+            return def;
+    }
+    const auto bits = static_cast<quint32>(v);
+    const auto value = static_cast<qint32>(negative ? 0u - bits : bits);
+    return value;
+}
