@@ -1,4 +1,135 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Placeholder, to be replaced.
 #include "profiles/uManageProfiles.h"
-void ShowManageProfiles(TfrmMain*, const QString&) {}
+
+#include "main/uDialogs.h"
+#include "main/uMain.h"
+#include "model/ProfileFile.h"
+#include "profiles/FolderTree.h"
+#include "profiles/uWizard.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QHBoxLayout>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TfrmManageProfiles::TfrmManageProfiles(TfrmMain* frmMain, const QString& jwsListFile)
+    : QDialog(frmMain), Fjws_list_file(jwsListFile), FMain(frmMain)
+{
+    setObjectName(QStringLiteral("frmManageProfiles"));
+    setWindowTitle(QStringLiteral("Manage profiles"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+
+    lbxProfile = new QListWidget(this);
+    lbxProfile->setObjectName(QStringLiteral("lbxProfile"));
+    lbxProfile->setSelectionMode(QAbstractItemView::SingleSelection);
+    auto button = [this](QPushButton*& b, const char* name, const char* caption) {
+        b = new QPushButton(QLatin1String(caption), this);
+        b->setObjectName(QLatin1String(name));
+    };
+    button(bbtNew, "bbtNew", "New");
+    button(bbtEdit, "bbtEdit", "Edit");
+    button(bbtDelete, "bbtDelete", "Delete");
+    button(bbtClose, "bbtClose", "Close");
+    bbtEdit->setEnabled(false);
+    bbtDelete->setEnabled(false);
+
+    // Clicks and the list keys both move the selection; Enter or a double click edits.
+    connect(lbxProfile, &QListWidget::itemSelectionChanged, this, &TfrmManageProfiles::lbxProfileClick);
+    connect(lbxProfile, &QListWidget::itemActivated, this, [this] {
+        if (bbtEdit->isEnabled())
+            bbtEditClick();
+    });
+    connect(bbtNew, &QPushButton::clicked, this, &TfrmManageProfiles::bbtNewClick);
+    connect(bbtEdit, &QPushButton::clicked, this, &TfrmManageProfiles::bbtEditClick);
+    connect(bbtDelete, &QPushButton::clicked, this, &TfrmManageProfiles::bbtDeleteClick);
+    connect(bbtClose, &QPushButton::clicked, this, &QDialog::accept);
+
+    auto* buttons = new QVBoxLayout;
+    buttons->addWidget(bbtNew);
+    buttons->addWidget(bbtEdit);
+    buttons->addWidget(bbtDelete);
+    buttons->addStretch();
+    buttons->addWidget(bbtClose);
+    auto* layout = new QHBoxLayout(this);
+    layout->addWidget(lbxProfile, 1);
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    lbxProfile->setFixedSize(220, 240);
+}
+
+QString TfrmManageProfiles::SelectedEntry() const
+{
+    const QList<QListWidgetItem*> items = lbxProfile->selectedItems();
+    return items.isEmpty() ? QString() : items.first()->text();
+}
+
+void TfrmManageProfiles::RefreshProfileList()
+{
+    {
+        const QSignalBlocker block(lbxProfile);
+        lbxProfile->clear();
+        lbxProfile->addItems(ListProfiles(FMain->FUserPath, [] { QCoreApplication::processEvents(); }));
+    }
+    lbxProfileClick();
+}
+
+void TfrmManageProfiles::lbxProfileClick()
+{
+    const bool selected = !lbxProfile->selectedItems().isEmpty();
+    bbtEdit->setEnabled(selected);
+    bbtDelete->setEnabled(selected);
+}
+
+void TfrmManageProfiles::bbtNewClick()
+{
+    tyProfil fresh;
+    FMain->ClearProfil(fresh);
+    EditProfile(this, fresh, Fjws_list_file, FMain->FCommonPath);
+    if (fresh.ProfilName.isEmpty())
+        return;
+    const tyProfil saved = FMain->FProfil;
+    FMain->FProfil = fresh;
+    FMain->SaveProfil();
+    FMain->FProfil = saved;
+    RefreshProfileList();
+}
+
+void TfrmManageProfiles::bbtEditClick()
+{
+    const QString entry = SelectedEntry();
+    if (entry.isEmpty())
+        return;
+    const tyProfil saved = FMain->FProfil;
+    FMain->ReadProfil(entry);
+    EditProfile(this, FMain->FProfil, Fjws_list_file, FMain->FCommonPath);
+    // Written back whatever the wizard's outcome: after Cancel it is the profile as read.
+    FMain->SaveProfil();
+    FMain->FProfil = saved;
+    RefreshProfileList();
+}
+
+void TfrmManageProfiles::bbtDeleteClick()
+{
+    const QString entry = SelectedEntry();
+    if (entry.isEmpty())
+        return;
+    if (!Dlg::Confirm(this, QStringLiteral("Delete profile \"") + entry + QStringLiteral("\" ?")))
+        return;
+    const QDir user(FMain->FUserPath);
+    QFile::remove(user.filePath(entry + QStringLiteral(".prf")));
+    // The Java Web Start descriptors of the profile live in the folder named like it. A file
+    // named "..prf" or "...prf" must not make that folder the user folder or its parent.
+    if (entry != QLatin1String(".") && entry != QLatin1String("..") && !entry.contains(QLatin1Char('/')))
+        DeleteFolderTree(user.filePath(entry));
+    RefreshProfileList();
+}
+
+void ShowManageProfiles(TfrmMain* frmMain, const QString& jwsListFile)
+{
+    TfrmManageProfiles dialog(frmMain, jwsListFile);
+    dialog.RefreshProfileList();
+    dialog.exec();
+}

@@ -1,0 +1,23 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "profiles/FolderTree.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+bool DeleteFolderTree(const QString& folder)
+{
+    QDir dir(folder);
+    const QFileInfo self(folder);
+    if (self.isSymLink() || !dir.exists())
+        return false;
+    // Without QDir::Hidden and QDir::System, hidden entries and special files are not matched.
+    const QFileInfoList entries = dir.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QFileInfo& e : entries) {
+        if (e.isDir() && !e.isSymLink())
+            DeleteFolderTree(e.absoluteFilePath());
+        else
+            QFile::remove(e.absoluteFilePath());
+    }
+    return QDir().rmdir(dir.absolutePath());
+}
