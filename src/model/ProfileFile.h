@@ -12,11 +12,16 @@ using tyYield = std::function<void()>;
 
 void ClearProfil(tyProfil& pProfil);
 
+// A text made safe to use as one file- or folder-name component: path separators ("/", "\")
+// become "_", and "." or ".." become "_" or "__", so it can never lead outside its folder.
+QString SafeFileComponent(const QString& name);
+
 // Base name of the file for a profile name: trimmed, blanks written as "_", and made safe to use
 // as one file-name component (no separators, never "." or ".."). Empty when nothing is left.
 QString ProfileBaseName(const QString& profilName);
 
-// Resets profil, then fills it from userPath + name + ".prf". A missing file leaves it empty.
+// Resets profil, then fills it from userPath + name + ".prf" (name made safe first, see
+// SafeFileComponent). A missing file leaves it empty.
 void ReadProfil(tyProfil& profil, const QString& userPath, const QString& name, const tyYield& yield = {});
 
 // Trims profil.ProfilName; when empty writes nothing and returns true. Otherwise sets ProfilFile

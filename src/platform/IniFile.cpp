@@ -6,9 +6,9 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
 #include <QSaveFile>
 
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -70,18 +70,64 @@ QStringView TrimBlanks(QStringView s)
     return s.mid(b, e - b);
 }
 
-QString Fold(QStringView s) { return s.toString().toCaseFolded(); }
+// Names match without regard to case. Lookups hash and compare folded characters on the fly,
+// so finding a key allocates nothing; a key is (section number, name), a section is (-1, name).
+char16_t FoldUnit(char16_t c)
+{
+    if (c < 0x80)
+        return c >= 'A' && c <= 'Z' ? char16_t(c + 32) : c;
+    const char32_t f = QChar::toCaseFolded(char32_t(c));
+    return f <= 0xFFFF ? char16_t(f) : c;
+}
+
+struct TNameView {
+    qsizetype owner;
+    QStringView name;
+};
+
+struct TName {
+    qsizetype owner;
+    QString name;
+    operator TNameView() const { return {owner, name}; }
+};
+
+struct TNameHash {
+    using is_transparent = void;
+    size_t operator()(const TNameView& k) const
+    {
+        size_t h = 1469598103934665603ull ^ size_t(k.owner);
+        for (QChar c : k.name)
+            h = (h ^ FoldUnit(c.unicode())) * 1099511628211ull;
+        return h;
+    }
+};
+
+struct TNameEq {
+    using is_transparent = void;
+    bool operator()(const TNameView& a, const TNameView& b) const
+    {
+        if (a.owner != b.owner || a.name.size() != b.name.size())
+            return false;
+        for (qsizetype i = 0; i < a.name.size(); ++i)
+            if (FoldUnit(a.name[i].unicode()) != FoldUnit(b.name[i].unicode()))
+                return false;
+        return true;
+    }
+};
+
+// Maps a name to the first section of that name, or a key to its first line in its section.
+using TNameIndex = std::unordered_map<TName, qsizetype, TNameHash, TNameEq>;
 
 struct TLine {
-    QString text;      // decoded, without its terminator
-    QByteArray raw;    // original bytes with terminator; empty for a line we wrote
+    QString text;             // decoded, without its terminator
+    qsizetype rawPos = -1;    // its original bytes (terminator included) in the loaded file;
+    qsizetype rawLen = 0;     // rawPos -1 for a line we wrote
     bool hasEol = true;
 };
 
 struct TSection {
     std::vector<TLine> lines;   // header first (none for the lines before the first section)
-    QHash<QString, qsizetype> keys;   // folded key -> index in lines (first occurrence)
-    qsizetype lastEntry = 0;          // index of the last key line, or of the header
+    qsizetype lastEntry = 0;    // index of the last key line, or of the header
 };
 
 // Key name and raw (trimmed, quotes kept) value of a "key=value" line; false for other lines.
@@ -96,6 +142,16 @@ bool SplitEntry(const QString& text, QStringView& key, QStringView& value)
     key = TrimBlanks(t.left(eq));
     value = TrimBlanks(t.mid(eq + 1));
     return true;
+}
+
+// The value of a key line as read: trimmed, one outer pair of matching quotes removed.
+QStringView Unquoted(const QString& text)
+{
+    QStringView k, v;
+    SplitEntry(text, k, v);
+    if (v.size() >= 2 && v.front() == v.back() && (v.front() == QLatin1Char('"') || v.front() == QLatin1Char('\'')))
+        v = v.mid(1, v.size() - 2);
+    return v;
 }
 
 // Section name of a "[name]" line; false for other lines.
@@ -114,6 +170,8 @@ bool SplitHeader(const QString& text, QStringView& name)
 // Values never span lines: a line break inside one would create new keys or sections.
 QString OneLine(const QString& s)
 {
+    if (!s.contains(QLatin1Char('\r')) && !s.contains(QLatin1Char('\n')))
+        return s;
     QString r = s;
     r.replace(QLatin1Char('\r'), QLatin1Char(' '));
     r.replace(QLatin1Char('\n'), QLatin1Char(' '));
@@ -125,14 +183,15 @@ QString OneLine(const QString& s)
 struct TIniFile::Data {
     QString fileName;
     TEncoding encoding = TEncoding::Utf8;
+    QByteArray original;              // the bytes as loaded
     std::vector<TSection> sections;   // [0] holds the lines before the first section
-    QHash<QString, qsizetype> index;  // folded section name -> first section of that name
+    TNameIndex index;                 // (-1, section name) -> first section of that name
+    TNameIndex keys;                  // (section, key name) -> its first line in that section
     bool dirty = false;
     bool unreadable = false;          // exists but could not be read: never overwrite it
 
     void Load();
     void AddLine(TLine line);
-    const TSection* Find(const QString& section) const;
     const TLine* FindEntry(const QString& section, const QString& key) const;
     QByteArray Encode(const QString& text) const;
     QByteArray Serialize() const;
@@ -142,19 +201,15 @@ void TIniFile::Data::AddLine(TLine line)
 {
     QStringView name, key, value;
     if (SplitHeader(line.text, name)) {
-        const QString folded = Fold(name);
         sections.emplace_back();
-        if (!index.contains(folded))
-            index.insert(folded, qsizetype(sections.size() - 1));
+        index.try_emplace(TName{-1, name.toString()}, qsizetype(sections.size() - 1));   // the first stays
         sections.back().lines.push_back(std::move(line));
         return;
     }
     TSection& sec = sections.back();
     if (sections.size() > 1 && SplitEntry(line.text, key, value)) {
         sec.lastEntry = qsizetype(sec.lines.size());
-        const QString folded = Fold(key);
-        if (!sec.keys.contains(folded))
-            sec.keys.insert(folded, sec.lastEntry);
+        keys.try_emplace(TName{qsizetype(sections.size() - 1), key.toString()}, sec.lastEntry);   // the first stays
     }
     sec.lines.push_back(std::move(line));
 }
@@ -171,7 +226,8 @@ void TIniFile::Data::Load()
         unreadable = true;
         return;
     }
-    const QByteArray bytes = f.readAll();
+    original = f.readAll();
+    const QByteArray& bytes = original;
 
     if (bytes.startsWith("\xFF\xFE")) {
         encoding = TEncoding::Utf16Le;
@@ -193,7 +249,7 @@ void TIniFile::Data::Load()
                 ++next;
             else if (next < units && next > end && all.at(next) == QLatin1Char('\n'))
                 ++next;
-            TLine line{all.mid(start, end - start), bytes.mid(2 + 2 * start, 2 * (next - start)), next > end};
+            TLine line{all.mid(start, end - start), 2 + 2 * start, 2 * (next - start), next > end};
             AddLine(std::move(line));
             start = next;
         }
@@ -228,26 +284,21 @@ void TIniFile::Data::Load()
             if (encoding == TEncoding::Utf8)
                 encoding = TEncoding::Cp1252;
         }
-        line.raw = QByteArray(p + start, next - start);
+        line.rawPos = start;
+        line.rawLen = next - start;
         line.hasEol = next > end;
         AddLine(std::move(line));
         start = next;
     }
 }
 
-const TSection* TIniFile::Data::Find(const QString& section) const
-{
-    const auto it = index.constFind(section.toCaseFolded());
-    return it == index.constEnd() ? nullptr : &sections[size_t(*it)];
-}
-
 const TLine* TIniFile::Data::FindEntry(const QString& section, const QString& key) const
 {
-    const TSection* sec = Find(section);
-    if (!sec)
+    const auto si = index.find(TNameView{-1, section});
+    if (si == index.end())
         return nullptr;
-    const auto it = sec->keys.constFind(key.toCaseFolded());
-    return it == sec->keys.constEnd() ? nullptr : &sec->lines[size_t(*it)];
+    const auto it = keys.find(TNameView{si->second, key});
+    return it == keys.end() ? nullptr : &sections[size_t(si->second)].lines[size_t(it->second)];
 }
 
 QByteArray TIniFile::Data::Encode(const QString& text) const
@@ -286,11 +337,11 @@ QByteArray TIniFile::Data::Serialize() const
     const QByteArray crlf = Encode(QStringLiteral("\r\n"));
     for (const TSection& sec : sections)
         for (const TLine& line : sec.lines) {
-            if (line.raw.isEmpty()) {
+            if (line.rawPos < 0) {
                 out.append(Encode(line.text));
                 out.append(crlf);
             } else {
-                out.append(line.raw);
+                out.append(original.constData() + line.rawPos, line.rawLen);
                 if (!line.hasEol)   // only the old last line; anything may follow it now
                     out.append(crlf);
             }
@@ -300,7 +351,7 @@ QByteArray TIniFile::Data::Serialize() const
         const TSection& lastSec = sections.back();
         if (!lastSec.lines.empty()) {
             const TLine& last = lastSec.lines.back();
-            if (!last.raw.isEmpty() && !last.hasEol)
+            if (last.rawPos >= 0 && !last.hasEol)
                 out.chop(crlf.size());
         }
     }
@@ -320,20 +371,13 @@ const QString& TIniFile::FileName() const { return d->fileName; }
 QString TIniFile::ReadString(const QString& section, const QString& key, const QString& def) const
 {
     const TLine* line = d->FindEntry(section, key);
-    if (!line)
-        return def;
-    QStringView k, v;
-    SplitEntry(line->text, k, v);
-    if (v.size() >= 2 && v.front() == v.back() && (v.front() == QLatin1Char('"') || v.front() == QLatin1Char('\'')))
-        v = v.mid(1, v.size() - 2);
-    return v.toString();
+    return line ? Unquoted(line->text).toString() : def;
 }
 
 int TIniFile::ReadInteger(const QString& section, const QString& key, int def) const
 {
-    if (!d->FindEntry(section, key))
-        return def;
-    return ParseInteger(ReadString(section, key), def);
+    const TLine* line = d->FindEntry(section, key);
+    return line ? ParseInteger(Unquoted(line->text), def) : def;
 }
 
 bool TIniFile::ReadBool(const QString& section, const QString& key, bool def) const
@@ -341,7 +385,10 @@ bool TIniFile::ReadBool(const QString& section, const QString& key, bool def) co
     return ReadInteger(section, key, def ? 1 : 0) != 0;
 }
 
-bool TIniFile::SectionExists(const QString& section) const { return d->Find(section) != nullptr; }
+bool TIniFile::SectionExists(const QString& section) const
+{
+    return d->index.find(TNameView{-1, section}) != d->index.end();
+}
 
 bool TIniFile::ValueExists(const QString& section, const QString& key) const
 {
@@ -352,36 +399,34 @@ void TIniFile::WriteString(const QString& section, const QString& key, const QSt
 {
     const QString k = OneLine(key);
     const QString v = OneLine(value);
-    const QString foldedSection = section.toCaseFolded();
-    auto it = d->index.constFind(foldedSection);
+    const auto it = d->index.find(TNameView{-1, section});
     qsizetype si;
-    if (it == d->index.constEnd()) {
+    if (it == d->index.end()) {
         TSection sec;
-        sec.lines.push_back(TLine{QLatin1Char('[') + OneLine(section) + QLatin1Char(']'), {}, true});
+        sec.lines.push_back(TLine{QLatin1Char('[') + OneLine(section) + QLatin1Char(']'), -1, 0, true});
         d->sections.push_back(std::move(sec));
         si = qsizetype(d->sections.size() - 1);
-        d->index.insert(foldedSection, si);
+        d->index.try_emplace(TName{-1, section}, si);
     } else {
-        si = *it;
+        si = it->second;
     }
     TSection& sec = d->sections[size_t(si)];
-    const QString foldedKey = k.toCaseFolded();
-    const auto kit = sec.keys.constFind(foldedKey);
-    if (kit != sec.keys.constEnd()) {
-        TLine& line = sec.lines[size_t(*kit)];
+    const auto kit = d->keys.find(TNameView{si, k});
+    if (kit != d->keys.end()) {
+        TLine& line = sec.lines[size_t(kit->second)];
         QStringView fileKey, oldValue;
         SplitEntry(line.text, fileKey, oldValue);
         if (oldValue == v)
             return;
         line.text = fileKey.toString() + QLatin1Char('=') + v;
-        line.raw.clear();
+        line.rawPos = -1;
         line.hasEol = true;
     } else {
         // Only non-entry lines follow lastEntry, so no index in keys moves.
         const qsizetype at = sec.lastEntry + 1;
-        sec.lines.insert(sec.lines.begin() + at, TLine{k + QLatin1Char('=') + v, {}, true});
+        sec.lines.insert(sec.lines.begin() + at, TLine{k + QLatin1Char('=') + v, -1, 0, true});
         sec.lastEntry = at;
-        sec.keys.insert(foldedKey, at);
+        d->keys.try_emplace(TName{si, k}, at);
     }
     d->dirty = true;
 }
@@ -416,9 +461,8 @@ bool TIniFile::UpdateFile(QString* error)
     return true;
 }
 
-int TIniFile::ParseInteger(const QString& text, int def)
+int TIniFile::ParseInteger(QStringView s, int def)
 {
-    QStringView s(text);
     bool negative = false;
     if (!s.isEmpty() && (s.front() == QLatin1Char('+') || s.front() == QLatin1Char('-'))) {
         negative = s.front() == QLatin1Char('-');

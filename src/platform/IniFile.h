@@ -32,7 +32,7 @@ public:
 
     // Parses an integer the way the Windows program did: the whole value must be a decimal number
     // with an optional sign, or hexadecimal after "0x"/"0X" or "$"; otherwise def.
-    static int ParseInteger(const QString& text, int def);
+    static int ParseInteger(QStringView text, int def);
 
 private:
     struct Data;

@@ -1,0 +1,106 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Reading plus saving a full profile (6 systems, 9 children each, every group filled), many
+// times over; prints the median of one read-and-save. Aim: below 5 ms.
+#include "model/ProfileFile.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <vector>
+
+namespace {
+
+tyProfil FullProfile()
+{
+    tyProfil p;
+    p.ProfilName = QStringLiteral("Bench landscape");
+    p.JavaWebStart = QStringLiteral("/usr/bin/javaws");
+    p.LandscapeType = {true, true, true, true, true, true, true};
+    auto fill = [](tyChildSystem& s, int n) {
+        s.SystemType = QStringLiteral("Development");
+        s.ApplicationType = QStringLiteral("PO74");
+        s.SID = QStringLiteral("D%1").arg(n % 100, 2, 10, QLatin1Char('0'));
+        s.HostName = QStringLiteral("host%1.example.test").arg(n);
+        s.SystemNr = n % 100;
+        s.Color = 0x00FF8000 + n;
+        s.AppKind = 4;
+        s.AppRefSID = QStringLiteral("REF");
+        for (int j = 0; j < 4; ++j) {
+            tyToolGroup& g = s.Applications[size_t(j)];
+            g.Enabled = true;
+            g.GroupName = QStringLiteral("Group %1").arg(j + 1);
+            g.PictureFile = QStringLiteral("group%1.png").arg(j + 1);
+            for (int k = 0; k < 2; ++k) {
+                g.Tool[size_t(k)].Name = QStringLiteral("Tool %1").arg(k + 1);
+                g.Tool[size_t(k)].URL = QStringLiteral("http://<host>:5<sys#>00/nwa/tool%1").arg(k + 1);
+            }
+        }
+    };
+    for (int i = 0; i < MaxSystem; ++i) {
+        tyMainSytem& m = p.Systems[size_t(i)];
+        fill(m, 10 * (i + 1));
+        m.NbChild = MaxShownChild;
+        for (int c = 0; c < MaxShownChild; ++c)
+            fill(m.Child[size_t(c)], 10 * (i + 1) + c + 1);
+    }
+    return p;
+}
+
+// Processor time of this thread: unlike the wall clock, not inflated when the machine is busy.
+double CpuMs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+}
+
+double Median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QTemporaryDir dir;
+    const QString userPath = dir.path() + QLatin1Char('/');
+    tyProfil profil = FullProfile();
+    if (!SaveProfil(profil, userPath)) {
+        std::fprintf(stderr, "bench_profile: cannot write %s\n", qPrintable(profil.ProfilFile));
+        return 1;
+    }
+    const QString name = ProfileBaseName(profil.ProfilName);
+
+    // An optional first argument sets the number of runs (a profiler wants few).
+    const int iterations = argc > 1 && QByteArray(argv[1]).toInt() > 0 ? QByteArray(argv[1]).toInt() : 200;
+    std::vector<double> both, reads, saves, cpu;
+    QElapsedTimer t;
+    for (int n = 0; n < iterations; ++n) {
+        tyProfil p;
+        const double c0 = CpuMs();
+        t.start();
+        ReadProfil(p, userPath, name);
+        const double r = t.nsecsElapsed() / 1e6;
+        // One value changes each time, as after an edit, so that every save really writes.
+        p.Systems[5].HostName = QStringLiteral("edited%1.example.test").arg(n);
+        t.start();
+        if (!SaveProfil(p, userPath))
+            return 1;
+        const double s = t.nsecsElapsed() / 1e6;
+        cpu.push_back(CpuMs() - c0);
+        reads.push_back(r);
+        saves.push_back(s);
+        both.push_back(r + s);
+    }
+    std::printf("bench_profile: read+save of a full profile (6 systems x 9 children): median %.3f ms over %d runs "
+                "(read %.3f ms, save %.3f ms; processor time %.3f ms; aim < 5 ms)\n",
+                Median(both), iterations, Median(reads), Median(saves), Median(cpu));
+    return 0;
+}
