@@ -58,6 +58,7 @@ public:
     // ---- main/uMain.cpp ----
     void FormCreate();
     void FormShow();
+    void InitFolders();
     void ShowTabSheet(QWidget* page);
     void HideTabSheet(QWidget* page, bool activateMain);
     QString ReadSetting(const QString& key) const;
@@ -152,6 +153,8 @@ private:
     void mnuShowStatusbarClick();
     void mnuShowSourceCodeClick();
     void mnuUpdateJavaWebStartlistClick();
+    void mnuOpenDirectoryCommonClick();
+    void mnuOpenDirectoryUserClick();
     bool FShown = false;
     QString FExeDir;
 

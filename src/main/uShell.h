@@ -8,10 +8,11 @@
 class QWidget;
 class QUrl;
 
-// Opens target; on failure shows the shell's error message (caption "VirirerUvu").
-void ShellOpen(QWidget* parent, const QString& target);
+// Opens target (a local path or a URL); on failure shows the shell's error message (caption
+// "VirirerUvu") and returns its code. Above 32 is success.
+int ShellOpen(QWidget* parent, const QString& target);
 // Opens target; the result is not examined.
 void ShellOpenQuiet(QWidget* parent, const QString& target);
 
-// Test seam: when set, receives the URL instead of the desktop and returns success.
+// Test seam: when set, receives the URL instead of the desktop and answers whether it opened.
 void SetShellOpenHook(std::function<bool(const QUrl&)> hook);

@@ -1,20 +1,124 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Placeholder, to be replaced.
 #include "model/Folders.h"
 
-#include <QDir>
+#include "platform/Drives.h"
 
-QString GetSpecialFolder(tySpecialFolder) { return QString(); }
-tyFolders InitFolderPaths(const QString& exeDir)
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+QString WithSeparator(const QString& path)
+{
+    return path.endsWith(QLatin1Char('/')) ? path : path + QLatin1Char('/');
+}
+
+QString ReadAll(const QString& fileName)
+{
+    QFile f(fileName);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+const QString kVendorFolders = QStringLiteral("Quenmark/Torvane/");
+
+}  // namespace
+
+QString GetSpecialFolder(tySpecialFolder which)
+{
+    switch (which) {
+    case tySpecialFolder::LocalAppData: {
+        // A relative XDG_DATA_HOME is invalid and must be ignored.
+        const QString xdg = qEnvironmentVariable("XDG_DATA_HOME");
+        if (!xdg.isEmpty() && QDir::isAbsolutePath(xdg))
+            return xdg;
+        const QString home = qEnvironmentVariable("HOME");
+        return home.isEmpty() ? QString() : WithSeparator(home) + QStringLiteral(".local/share");
+    }
+    case tySpecialFolder::CommonAppData:
+        return QStringLiteral("/var/lib");
+    }
+    return QString();
+}
+
+tySystemView tySystemView::Current()
+{
+    tySystemView v;
+    v.MountInfo = ReadAll(QStringLiteral("/proc/self/mountinfo"));
+    v.SysRoot = QStringLiteral("/sys");
+    v.LocalAppData = GetSpecialFolder(tySpecialFolder::LocalAppData);
+    v.CommonAppData = GetSpecialFolder(tySpecialFolder::CommonAppData);
+    return v;
+}
+
+tyFolders InitFolderPaths(const QString& exeDir, const tySystemView& view)
 {
     tyFolders f;
-    f.ExePath = QDir(exeDir).absolutePath() + QLatin1Char('/');
-    f.UserPath = qEnvironmentVariable("TORVALK_USER_DIR", QDir::tempPath()) + QLatin1Char('/');
-    f.CommonPath = qEnvironmentVariable("TORVALK_COMMON_DIR", QDir::tempPath()) + QLatin1Char('/');
+    f.ExePath = WithSeparator(QDir(exeDir).absolutePath());
+    f.Portable = IsPortableLocation(f.ExePath, view.MountInfo, view.SysRoot);
+
+    const QString userOverride = qEnvironmentVariable("TORVALK_USER_DIR");
+    if (!userOverride.isEmpty())
+        f.UserPath = WithSeparator(userOverride);
+    else if (f.Portable)
+        f.UserPath = f.ExePath + QStringLiteral("UserData/");
+    else
+        f.UserPath = WithSeparator(view.LocalAppData) + kVendorFolders;
+    // A folder that cannot be made is not reported: later reads find nothing, writes fail there.
+    QDir().mkpath(f.UserPath);
+
+    const QString commonOverride = qEnvironmentVariable("TORVALK_COMMON_DIR");
+    if (!commonOverride.isEmpty()) {
+        f.CommonPath = WithSeparator(commonOverride);
+        QDir().mkpath(f.CommonPath);
+    } else if (f.Portable) {
+        f.CommonPath = f.ExePath + QStringLiteral("Common/");
+        QDir().mkpath(f.CommonPath);
+    } else {
+        // Only an administrator can usually make the shared folder; without it each user
+        // shares with nobody but themselves.
+        const QString shared = WithSeparator(view.CommonAppData) + kVendorFolders;
+        const bool usable = QDir().mkpath(shared) && QFileInfo(shared).isWritable();
+        f.CommonPath = usable ? shared : f.UserPath;
+    }
+
     f.Hints_file = f.ExePath + QStringLiteral("Hints.rtf");
     f.Web_common_file = f.ExePath + QStringLiteral("URL.ini");
     f.Web_user_file = f.UserPath + QStringLiteral("URL.ini");
     f.jws_list_file = f.CommonPath + QStringLiteral("Javaws.lst");
     return f;
 }
-bool CopyFileBlocks(const QString&, const QString&, QString*) { return false; }
+
+bool CopyFileBlocks(const QString& source, const QString& destination, QString* error)
+{
+    auto fail = [error](const QString& text) {
+        if (error)
+            *error = text;
+        return false;
+    };
+    QString target = QFileInfo(destination).absoluteFilePath();
+    if (QFileInfo(target).isDir())
+        target = WithSeparator(target) + QFileInfo(source).fileName();
+
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly))
+        return fail(QStringLiteral("Cannot open file ") + source);
+    QFile out(target);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return fail(QStringLiteral("Cannot create file ") + target);
+
+    constexpr qint64 kBlock = 8192;
+    char buffer[kBlock];
+    for (;;) {
+        const qint64 n = in.read(buffer, kBlock);
+        if (n < 0)
+            return fail(in.errorString());
+        if (n > 0 && out.write(buffer, n) != n)
+            return fail(out.errorString());
+        if (n < kBlock)
+            break;
+    }
+    if (!out.flush())
+        return fail(out.errorString());
+    return true;
+}

@@ -1,6 +1,71 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Placeholder, to be replaced.
 #include "platform/Shell.h"
 
-int ShellRun(const QString&, const QStringList&, const QString&) { return 2; }
-bool IsValidLink(const QString&) { return false; }
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QUrl>
+
+int ShellRun(const QString& program, const QStringList& arguments, const QString& workingFolder)
+{
+    if (!workingFolder.isEmpty() && !QFileInfo(workingFolder).isDir())
+        return ShellPathNotFound;
+    QString path = program;
+    if (!program.contains(QLatin1Char('/'))) {
+        path = QStandardPaths::findExecutable(program);
+        if (path.isEmpty())
+            return ShellFileNotFound;
+    }
+    const QFileInfo info(path);
+    if (!info.exists())
+        return info.absoluteDir().exists() ? ShellFileNotFound : ShellPathNotFound;
+    if (info.isDir() || !info.isExecutable())
+        return ShellAccessDenied;
+
+    QProcess process;
+    process.setProgram(path);
+    process.setArguments(arguments);
+    if (!workingFolder.isEmpty())
+        process.setWorkingDirectory(workingFolder);
+    process.setStandardInputFile(QProcess::nullDevice());
+    // The file exists and may be run, so a refusal now means the system cannot execute it.
+    return process.startDetached() ? ShellOk : ShellBadFormat;
+}
+
+int CheckOpenTarget(const QString& target)
+{
+    const QUrl url(target);
+    const bool localPath = QDir::isAbsolutePath(target) || url.scheme().isEmpty();
+    if (!localPath)
+        return ShellOk;
+    const QFileInfo info(target);
+    if (info.exists())
+        return ShellOk;
+    if (target.endsWith(QLatin1Char('/')) || !info.absoluteDir().exists())
+        return ShellPathNotFound;
+    return ShellFileNotFound;
+}
+
+QString ShellErrorText(int code)
+{
+    switch (code) {
+    case 0: return QStringLiteral("Error: The operating system is out of memory or resources.");
+    case ShellFileNotFound: return QStringLiteral("Error: The specified file was not found");
+    case ShellPathNotFound: return QStringLiteral("Error: The specified path was not found.");
+    case ShellBadFormat:
+        return QStringLiteral("Error: The .exe file is invalid (non-Win32 .exe or error in .exe image).");
+    default: return QStringLiteral("Error #") + QString::number(code) + QStringLiteral(" with ShellExecute");
+    }
+}
+
+bool IsValidLink(const QString& text)
+{
+    const QUrl url(text, QUrl::StrictMode);
+    if (!url.isValid() || url.scheme().isEmpty())
+        return false;
+    const QString scheme = url.scheme().toLower();
+    const bool needsHost = scheme == QLatin1String("http") || scheme == QLatin1String("https")
+                        || scheme == QLatin1String("ftp");
+    return !needsHost || !url.host().isEmpty();
+}
