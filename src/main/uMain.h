@@ -91,6 +91,15 @@ public:
     void tmrDelTabSheetTimer();
     void ShowSourceToolWeb(int n);
     void FormToolWeb(int n);
+    // Browser events of tab n (its progress, load start and load end).
+    void WebBrowserProgressChange(int n, int progress, int progressMax);
+    void WebBrowserDownloadBegin(int n);
+    void WebBrowserDownloadComplete(int n);
+    void WebBrowserDocumentComplete(int n);
+    // The header menu of tab n: "Page source", "Forms analysis", "Print preview", "Close".
+    QMenu* CreateToolWebMenu(int n);
+    // Where files downloaded in a tab go; empty means the user's download folder.
+    QString FDownloadPath;
 
     // ---- links/uMainLinks.cpp ----
     void BuildWebPage(QWidget* tshWeb);       // the list and its buttons, under the page header

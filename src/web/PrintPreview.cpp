@@ -1,0 +1,57 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "web/PrintPreview.h"
+
+#include <QEventLoop>
+#include <QPointer>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QWebEngineView>
+
+namespace {
+std::function<void(QWebEngineView*)>& Hook()
+{
+    static std::function<void(QWebEngineView*)> hook;
+    return hook;
+}
+}  // namespace
+
+void SetPrintPreviewHook(std::function<void(QWebEngineView*)> hook) { Hook() = std::move(hook); }
+
+bool PrintPage(QWebEngineView* browser, QPrinter* printer)
+{
+    if (!browser)
+        return false;
+    // The browser renders asynchronously; the preview wants the pages painted before it returns.
+    QPointer<QWebEngineView> guard(browser);
+    QEventLoop loop;
+    bool ok = false;
+    const auto finished = QObject::connect(browser, &QWebEngineView::printFinished, &loop, [&](bool success) {
+        ok = success;
+        loop.quit();
+    });
+    const auto gone = QObject::connect(browser, &QObject::destroyed, &loop, &QEventLoop::quit);
+    browser->print(printer);
+    loop.exec();
+    QObject::disconnect(gone);
+    if (guard)
+        QObject::disconnect(finished);
+    return ok && guard;
+}
+
+void ShowPrintPreview(QWebEngineView* browser, QWidget* parent)
+{
+    if (!browser)
+        return;
+    if (Hook()) {
+        Hook()(browser);
+        return;
+    }
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintPreviewDialog dialog(&printer, parent);
+    QPointer<QWebEngineView> guard(browser);
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [guard](QPrinter* p) {
+        if (guard)
+            PrintPage(guard, p);
+    });
+    dialog.exec();
+}

@@ -1,0 +1,80 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "web/uSource.h"
+
+#include "web/FormsScript.h"
+
+#include <QPointer>
+#include <QVBoxLayout>
+#include <QWebEnginePage>
+#include <QWebEngineScript>
+#include <QWebEngineView>
+#include <Qsci/qscilexerhtml.h>
+#include <Qsci/qsciscintilla.h>
+
+namespace {
+QFont CourierNew(int pixelSize, bool bold = false)
+{
+    QFont font(QStringLiteral("Courier New"));
+    font.setStyleHint(QFont::Monospace);
+    font.setPixelSize(pixelSize);
+    font.setBold(bold);
+    return font;
+}
+}  // namespace
+
+TfrmSource::TfrmSource(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmSource"));
+    setWindowTitle(QStringLiteral("Source"));
+    resize(520, 377);
+
+    SynEdit = new QsciScintilla(this);
+    SynEdit->setObjectName(QStringLiteral("SynEdit"));
+    SynHTMLSyn = new QsciLexerHTML(SynEdit);
+    SynHTMLSyn->setObjectName(QStringLiteral("SynHTMLSyn"));
+    SynHTMLSyn->setFont(CourierNew(13));
+    SynHTMLSyn->setColor(QColor(0, 170, 0), QsciLexerHTML::Entity);
+    SynHTMLSyn->setColor(QColor(128, 0, 0), QsciLexerHTML::HTMLComment);
+    SynHTMLSyn->setFont(CourierNew(13, true), QsciLexerHTML::HTMLComment);
+    for (int style : {QsciLexerHTML::Attribute, QsciLexerHTML::UnknownAttribute})
+        SynHTMLSyn->setColor(Qt::black, style);
+    SynHTMLSyn->setColor(QColor(0, 0, 255), QsciLexerHTML::Tag);
+    for (int style : {QsciLexerHTML::OtherInTag, QsciLexerHTML::XMLTagEnd})
+        SynHTMLSyn->setColor(QColor(128, 0, 128), style);
+    SynEdit->setLexer(SynHTMLSyn);
+    SynEdit->setUtf8(true);
+
+    SynEdit->setMarginType(0, QsciScintilla::NumberMargin);
+    SynEdit->setMarginLineNumbers(0, true);
+    SynEdit->setMarginsFont(CourierNew(11));
+    connect(SynEdit, &QsciScintilla::linesChanged, this, &TfrmSource::SizeGutter);
+    SizeGutter();
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(SynEdit);
+}
+
+// The gutter grows with the number of digits of the last line number.
+void TfrmSource::SizeGutter()
+{
+    const int digits = QString::number(qMax(1, SynEdit->lines())).size();
+    SynEdit->setMarginWidth(0, QString(digits + 1, QLatin1Char('0')));
+}
+
+void ShowPageSource(QWebEngineView* browser)
+{
+    if (!browser)
+        return;
+    QPointer<QWebEngineView> guard(browser);
+    browser->page()->runJavaScript(PageSourceScript(), QWebEngineScript::ApplicationWorld,
+                                   [guard](const QVariant& answer) {
+        if (!guard || answer.typeId() != QMetaType::QString)
+            return;
+        auto* dialog = new TfrmSource(guard->window());
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        dialog->SynEdit->setText(answer.toString());
+        dialog->setWindowModality(Qt::ApplicationModal);
+        dialog->show();
+    });
+}

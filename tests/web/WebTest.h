@@ -1,0 +1,131 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Shared pieces of the web tests: a small HTTP server on 127.0.0.1 that serves fixed pages and
+// records every request, a main() that prepares the web engine (and a temporary HOME, so that
+// nothing reaches the real one), and helpers to run a script in a page and wait for its answer.
+#pragma once
+
+#include <QApplication>
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+
+#include <memory>
+
+struct TServedPage {
+    QByteArray contentType = "text/html; charset=utf-8";
+    QByteArray body;
+    QByteArray extraHeaders;   // each line ended by "\r\n"
+};
+
+struct TRecordedRequest {
+    QByteArray method;
+    QByteArray path;
+    QByteArray body;
+};
+
+class TPageServer : public QObject {
+public:
+    TPageServer()
+    {
+        QObject::connect(&FServer, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket* socket = FServer.nextPendingConnection())
+                Serve(socket);
+        });
+        FServer.listen(QHostAddress::LocalHost);
+    }
+
+    void SetPage(const QByteArray& path, const QByteArray& html) { FPages[path].body = html; }
+    void SetPage(const QByteArray& path, const TServedPage& page) { FPages[path] = page; }
+    QString Url(const QString& path) const
+    {
+        return QStringLiteral("http://127.0.0.1:%1%2").arg(FServer.serverPort()).arg(path);
+    }
+    quint16 Port() const { return FServer.serverPort(); }
+    QList<TRecordedRequest> requests;
+
+private:
+    void Serve(QTcpSocket* socket)
+    {
+        auto buffer = std::make_shared<QByteArray>();
+        QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        QObject::connect(socket, &QTcpSocket::readyRead, this, [this, socket, buffer] {
+            buffer->append(socket->readAll());
+            const qsizetype headEnd = buffer->indexOf("\r\n\r\n");
+            if (headEnd < 0)
+                return;
+            const QByteArray head = buffer->left(headEnd);
+            qsizetype length = 0;
+            for (const QByteArray& line : head.split('\n'))
+                if (line.toLower().startsWith("content-length:"))
+                    length = line.mid(15).trimmed().toLongLong();
+            if (buffer->size() < headEnd + 4 + length)
+                return;
+            const QList<QByteArray> first = head.left(head.indexOf("\r\n")).split(' ');
+            TRecordedRequest request{first.value(0), first.value(1), buffer->mid(headEnd + 4, length)};
+            requests.append(request);
+            buffer->clear();
+            QByteArray path = request.path;
+            if (path.contains('?'))
+                path.truncate(path.indexOf('?'));
+            const auto it = FPages.constFind(path);
+            const bool found = it != FPages.constEnd();
+            const TServedPage page = found ? *it : TServedPage{"text/plain", "not found", {}};
+            QByteArray answer = (found ? "HTTP/1.1 200 OK\r\n" : "HTTP/1.1 404 Not Found\r\n");
+            answer += "Content-Type: " + page.contentType + "\r\n" + page.extraHeaders;
+            answer += "Content-Length: " + QByteArray::number(page.body.size()) + "\r\nConnection: close\r\n\r\n";
+            answer += page.body;
+            socket->write(answer);
+            socket->disconnectFromHost();
+        });
+    }
+
+    QTcpServer FServer;
+    QHash<QByteArray, TServedPage> FPages;
+};
+
+// Runs script in the page's main world and stores its answer in out; fails the test when no
+// answer comes.
+#define RUN_JS(view, script, out)                                                              \
+    do {                                                                                       \
+        auto state_ = std::make_shared<std::pair<bool, QVariant>>();                           \
+        (view)->page()->runJavaScript((script), [state_](const QVariant& v) {                  \
+            state_->first = true;                                                              \
+            state_->second = v;                                                                \
+        });                                                                                    \
+        QTRY_VERIFY_WITH_TIMEOUT(state_->first, 15000);                                        \
+        (out) = state_->second;                                                                \
+    } while (0)
+
+// Loads url in view and waits for the load to finish.
+#define LOAD_PAGE(view, url)                                                                   \
+    do {                                                                                       \
+        QSignalSpy loaded_((view), &QWebEngineView::loadFinished);                             \
+        (view)->load(QUrl(url));                                                               \
+        QVERIFY(loaded_.wait(20000));                                                          \
+    } while (0)
+
+// The web engine wants shared GL contexts before the application exists; HOME and the XDG
+// folders point into a temporary folder for the whole run.
+#define WEB_TEST_MAIN(TestClass)                                                               \
+    int main(int argc, char** argv)                                                            \
+    {                                                                                          \
+        QTemporaryDir home_;                                                                   \
+        qputenv("HOME", home_.path().toLocal8Bit());                                           \
+        qputenv("XDG_DATA_HOME", (home_.path() + QStringLiteral("/data")).toLocal8Bit());      \
+        qputenv("XDG_CONFIG_HOME", (home_.path() + QStringLiteral("/config")).toLocal8Bit());  \
+        qputenv("XDG_CACHE_HOME", (home_.path() + QStringLiteral("/cache")).toLocal8Bit());    \
+        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);                            \
+        QApplication app(argc, argv);                                                          \
+        app.setAttribute(Qt::AA_Use96Dpi, true);                                               \
+        TestClass test;                                                                        \
+        QTEST_SET_MAIN_SOURCE_PATH                                                             \
+        return QTest::qExec(&test, argc, argv);                                                \
+    }

@@ -1,0 +1,353 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Web tool tabs in the real window with the real engine: opening, finding again, numbering,
+// closing, the profile controls, the status bar and progress bar, printing, the header menu
+// and downloads.
+#include "TestEnv.h"
+#include "main/uColors.h"
+#include "main/uMain.h"
+#include "web/PrintPreview.h"
+#include "web/TGradientLabel.h"
+#include "web/WebTest.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QPrinter>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTimer>
+#include <QWebEngineView>
+
+#include <unistd.h>
+
+namespace {
+
+// Child processes of this process whose command name starts with name.
+int ChildProcesses(const QByteArray& name)
+{
+    int count = 0;
+    const QString self = QString::number(getpid());
+    for (const QString& pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        QFile stat(QStringLiteral("/proc/") + pid + QStringLiteral("/stat"));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray text = stat.readAll();
+        const qsizetype open = text.indexOf('('), close = text.lastIndexOf(')');
+        if (open < 0 || close < 0)
+            continue;
+        const QList<QByteArray> rest = text.mid(close + 2).split(' ');
+        if (rest.value(1) == self.toLatin1() && text.mid(open + 1, close - open - 1).startsWith(name))
+            ++count;
+    }
+    return count;
+}
+
+tyWebTool Tool(int id, const QString& url, int32_t color = 0x0000FF)
+{
+    tyWebTool tool;
+    tool.ID = id;
+    tool.Tool.Name = QStringLiteral("DEV: Tool %1").arg(id);
+    tool.Tool.URL = url;
+    tool.Color = color;
+    return tool;
+}
+
+}  // namespace
+
+class TstWebTabs : public QObject {
+    Q_OBJECT
+
+    TTestEnv env;
+    TPageServer server;
+    std::unique_ptr<TfrmMain> w;
+
+    template <class T>
+    T* Part(const char* role, int n) const
+    {
+        return w->findChild<T*>(QLatin1String(role) + QString::number(n));
+    }
+
+    // Opens a tool and, when asked, waits until its page has loaded; returns the new tab number.
+    int Open(int id, const QString& url, bool wait = true)
+    {
+        const int before = w->FNbWebBrowser;
+        w->OpenToolWeb(Tool(id, url));
+        const int n = w->FNbWebBrowser;
+        if (n == before || !wait)
+            return n;
+        QSignalSpy loaded(Part<QWebEngineView>("NewWebBrowser", n), &QWebEngineView::loadFinished);
+        if (!loaded.wait(20000))
+            return -1;
+        return n;
+    }
+
+    // Closes every tool tab and lets the removal run.
+    void CloseAll()
+    {
+        for (int n = 1; n <= w->FNbWebBrowser; ++n)
+            w->CloseToolWeb(n);
+        QTRY_COMPARE(w->FNbWebBrowserOpened, 0);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        server.SetPage("/page", "<html><head><title>t</title></head><body><p>page</p></body></html>");
+        TServedPage file{"application/octet-stream", "file content 123", "Content-Disposition: attachment; filename=\"report.bin\"\r\n"};
+        server.SetPage("/report.bin", file);
+        w = std::make_unique<TfrmMain>(nullptr, env.exeDir);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    }
+
+    // Runs first: the window alone has not started the engine; the first tab does.
+    void engineStartsWithFirstTab()
+    {
+        QCOMPARE(ChildProcesses("QtWebEngine"), 0);
+        QVERIFY(w->findChildren<QWebEngineView*>().isEmpty());
+        const int n = Open(1031, server.Url(QStringLiteral("/page")));
+        QCOMPARE(n, 1);
+        QVERIFY(ChildProcesses("QtWebEngine") > 0);
+        CloseAll();
+    }
+
+    void sameToolTwiceActivatesFirstTab()
+    {
+        const int a = Open(1131, server.Url(QStringLiteral("/page")), false);
+        const int b = Open(2031, server.Url(QStringLiteral("/page")), false);
+        QCOMPARE(b, a + 1);
+        const int pages = w->PageControl->count();
+        QCOMPARE(w->PageControl->currentWidget(), Part<QWidget>("tshTool", b));
+        w->OpenToolWeb(Tool(1131, server.Url(QStringLiteral("/page"))));
+        QCOMPARE(w->FNbWebBrowser, b);
+        QCOMPARE(w->PageControl->count(), pages);
+        QCOMPARE(w->PageControl->currentWidget(), Part<QWidget>("tshTool", a));
+        // An empty URL opens nothing, a known ID with an empty URL still comes to the front.
+        w->OpenToolWeb(Tool(4242, QString()));
+        QCOMPARE(w->FNbWebBrowser, b);
+        w->OpenToolWeb(Tool(2031, QString()));
+        QCOMPARE(w->PageControl->currentWidget(), Part<QWidget>("tshTool", b));
+        CloseAll();
+    }
+
+    // Numbers are never reused; the profile controls are off while any tab exists; two closes
+    // within the timer's interval remove both tabs.
+    void numberingClosingAndProfileControls()
+    {
+        QVERIFY(w->cbxProfil->isEnabled());
+        const int first = w->FNbWebBrowser + 1;
+        for (int i = 0; i < 3; ++i)
+            Open(3001 + i, server.Url(QStringLiteral("/page")), false);
+        QCOMPARE(w->FNbWebBrowserOpened, 3);
+        QVERIFY(!w->cbxProfil->isEnabled());
+        QVERIFY(!w->bbtManageProfiles->isEnabled());
+
+        const int second = first + 1;
+        auto* sheet = Part<QWidget>("tshTool", second);
+        w->findChild<QPushButton*>(QStringLiteral("bbtToolClose") + QString::number(second))->click();
+        QCOMPARE(w->PageControl->currentWidget(), w->tshMain);
+        QVERIFY(!w->PageControl->isTabVisible(w->PageControl->indexOf(sheet)));
+        QCOMPARE(w->FNbWebBrowserOpened, 3);   // still counted until the removal runs
+        QTRY_VERIFY(!Part<QWidget>("tshTool", second));
+        QCOMPARE(w->FNbWebBrowserOpened, 2);
+        QVERIFY(!w->cbxProfil->isEnabled());
+
+        const int next = Open(3010, server.Url(QStringLiteral("/page")), false);
+        QCOMPARE(next, first + 3);
+        QVERIFY(Part<QWidget>("tshTool", next));
+
+        // Close three at once (and one of them twice): all go, counted once each.
+        w->CloseToolWeb(first);
+        w->CloseToolWeb(first + 2);
+        w->CloseToolWeb(first + 2);
+        QTRY_VERIFY(!Part<QWidget>("tshTool", first) && !Part<QWidget>("tshTool", first + 2));
+        QCOMPARE(w->FNbWebBrowserOpened, 1);
+        QVERIFY(!w->cbxProfil->isEnabled());
+        QVERIFY(!w->bbtManageProfiles->isEnabled());
+        w->CloseToolWeb(next);
+        QTRY_COMPARE(w->FNbWebBrowserOpened, 0);
+        QVERIFY(!Part<QWidget>("tshTool", next));
+        QVERIFY(w->cbxProfil->isEnabled());
+        QVERIFY(w->bbtManageProfiles->isEnabled());
+        // A closed tool opens again, as a new tab.
+        const int again = Open(3001, server.Url(QStringLiteral("/page")), false);
+        QCOMPARE(again, next + 1);
+        CloseAll();
+    }
+
+    void partsOfATab()
+    {
+        w->FShowSource = true;
+        w->FStatutVisible = true;
+        const int32_t red = 0x0000FF;   // red in the low byte
+        w->OpenToolWeb(Tool(5051, server.Url(QStringLiteral("/page")), red));
+        const int n = w->FNbWebBrowser;
+        auto* sheet = Part<QWidget>("tshTool", n);
+        QVERIFY(sheet);
+        QCOMPARE(sheet->property("tag").toInt(), 5051);
+        const int index = w->PageControl->indexOf(sheet);
+        QCOMPARE(w->PageControl->tabText(index), QStringLiteral("DEV: Tool 5051"));
+        QCOMPARE(w->PageControl->tabBar()->tabTextColor(index), QColor(255, 0, 0));
+        for (const char* role : {"bbtToolSource", "bbtToolPrint", "bbtToolClose"}) {
+            auto* b = Part<QPushButton>(role, n);
+            QVERIFY2(b, role);
+            QCOMPARE(b->property("tag").toInt(), n);
+            QCOMPARE(b->size(), QSize(33, 33));
+        }
+        QCOMPARE(Part<QWebEngineView>("NewWebBrowser", n)->property("tag").toInt(), n);
+        QCOMPARE(Part<QLabel>("stTooolName", n)->text(), QStringLiteral("DEV: Tool 5051"));
+        QCOMPARE(Part<TGradientLabel>("glblTool", n)->ColorTo(), QColor(255, 0, 0));
+        QCOMPARE(Part<QProgressBar>("ProgressBar", n)->height(), 3);
+        for (const char* role : {"pnlToolStatut", "pnlToolZone", "imgToolZone", "pnlToolLock", "imgToolLock",
+                                 "imgToolUnLock", "pnlToolTitre", "pnlToolHead", "pnlToolTitle"})
+            QVERIFY2(Part<QWidget>(role, n), role);
+        // The buttons keep their distance from the header's right edge.
+        auto* title = Part<QWidget>("pnlToolTitle", n);
+        QCOMPARE(title->width() - Part<QPushButton>("bbtToolClose", n)->geometry().right() - 1, 8);
+        QCOMPARE(title->width() - Part<QPushButton>("bbtToolSource", n)->geometry().right() - 1, 90);
+
+        w->FShowSource = false;
+        const int m = Open(5052, server.Url(QStringLiteral("/page")), false);
+        QVERIFY(!Part<QPushButton>("bbtToolSource", m));
+        QVERIFY(Part<QPushButton>("bbtToolPrint", m));
+        CloseAll();
+    }
+
+    void statusBarFollowsThePage()
+    {
+        w->FStatutVisible = true;
+        const QString url = server.Url(QStringLiteral("/page"));
+        const int n = Open(6001, url);
+        QVERIFY(n > 0);
+        QCOMPARE(Part<QLabel>("pnlToolTitre", n)->text(), QLatin1Char(' ') + url);
+        auto* zone = Part<QLabel>("imgToolZone", n);
+        QCOMPARE(zone->toolTip(), QStringLiteral("Local machine"));
+        QCOMPARE(zone->pixmap().size(), QSize(16, 16));
+        QVERIFY(Part<QLabel>("imgToolLock", n)->isHidden());
+        QVERIFY(!Part<QLabel>("imgToolUnLock", n)->isHidden());
+
+        // An https page, even one that fails to load, shows only the closed padlock.
+        QTcpServer closed;
+        QVERIFY(closed.listen(QHostAddress::LocalHost));
+        const QString httpsUrl = QStringLiteral("https://127.0.0.1:%1/").arg(closed.serverPort());
+        closed.close();
+        LOAD_PAGE(Part<QWebEngineView>("NewWebBrowser", n), httpsUrl);
+        QVERIFY(!Part<QLabel>("imgToolLock", n)->isHidden());
+        QVERIFY(Part<QLabel>("imgToolUnLock", n)->isHidden());
+        QCOMPARE(Part<QLabel>("pnlToolTitre", n)->text(), QLatin1Char(' ') + httpsUrl);
+
+        // Switched off: the open status bar keeps its last content.
+        w->FStatutVisible = false;
+        LOAD_PAGE(Part<QWebEngineView>("NewWebBrowser", n), url);
+        QCOMPARE(Part<QLabel>("pnlToolTitre", n)->text(), QLatin1Char(' ') + httpsUrl);
+        QVERIFY(!Part<QLabel>("imgToolLock", n)->isHidden());
+
+        // A tab made while it was off has no status bar; switching it on later changes nothing.
+        const int m = Open(6002, url);
+        for (const char* role : {"pnlToolStatut", "pnlToolTitre", "imgToolZone", "imgToolLock", "imgToolUnLock"})
+            QVERIFY2(!Part<QWidget>(role, m), role);
+        w->FStatutVisible = true;
+        LOAD_PAGE(Part<QWebEngineView>("NewWebBrowser", m), url + QStringLiteral("?again"));
+        w->WebBrowserDownloadComplete(m);
+        w->WebBrowserDocumentComplete(m);
+        QVERIFY(!Part<QWidget>("pnlToolStatut", m));
+        QCOMPARE(Part<QLabel>("pnlToolTitre", n)->text(), QLatin1Char(' ') + httpsUrl);
+        CloseAll();
+    }
+
+    void progressRule_data()
+    {
+        QTest::addColumn<int>("progress");
+        QTest::addColumn<int>("progressMax");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("negative") << -1 << 100 << false;
+        QTest::newRow("above maximum") << 50 << 20 << false;
+        QTest::newRow("complete") << 100 << 100 << false;
+        QTest::newRow("under way") << 30 << 100 << true;
+        QTest::newRow("zero of zero") << 0 << 0 << false;
+    }
+    void progressRule()
+    {
+        QFETCH(int, progress);
+        QFETCH(int, progressMax);
+        QFETCH(bool, shown);
+        w->FStatutVisible = false;   // the bar follows whatever the status-bar flag says
+        const int n = w->FNbWebBrowserOpened ? w->FNbWebBrowser : Open(7001, server.Url(QStringLiteral("/page")));
+        auto* bar = Part<QProgressBar>("ProgressBar", n);
+        QVERIFY(bar);
+        w->WebBrowserProgressChange(n, 10, 50);   // a visible start
+        QVERIFY(!bar->isHidden());
+        w->WebBrowserProgressChange(n, progress, progressMax);
+        QCOMPARE(!bar->isHidden(), shown);
+        if (shown) {
+            QCOMPARE(bar->minimum(), 0);
+            QCOMPARE(bar->maximum(), progressMax);
+            QCOMPARE(bar->value(), progress);
+        }
+        w->WebBrowserProgressChange(n + 1000, 30, 100);   // no such tab: nothing happens
+    }
+
+    void printPreviewGetsTheTabsBrowser()
+    {
+        CloseAll();
+        const int n = Open(8001, server.Url(QStringLiteral("/page")));
+        QList<QWebEngineView*> previewed;
+        SetPrintPreviewHook([&previewed](QWebEngineView* v) { previewed.append(v); });
+        Part<QPushButton>("bbtToolPrint", n)->click();
+        w->PrintToolWeb(n + 1000);
+        SetPrintPreviewHook({});
+        QCOMPARE(previewed, QList<QWebEngineView*>{Part<QWebEngineView>("NewWebBrowser", n)});
+
+        // What the preview paints: the page, through the browser.
+        QTemporaryDir dir;
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(dir.filePath(QStringLiteral("page.pdf")));
+        QVERIFY(PrintPage(Part<QWebEngineView>("NewWebBrowser", n), &printer));
+        QFile pdf(printer.outputFileName());
+        QVERIFY(pdf.open(QIODevice::ReadOnly));
+        QVERIFY(pdf.read(5) == "%PDF-");
+        CloseAll();
+    }
+
+    void headerMenu()
+    {
+        const int n = Open(8101, server.Url(QStringLiteral("/page")), false);
+        QMenu* menu = w->CreateToolWebMenu(n);
+        QStringList captions;
+        for (QAction* a : menu->actions())
+            if (!a->isSeparator())
+                captions << a->text();
+        QCOMPARE(captions, (QStringList{QStringLiteral("Page source"), QStringLiteral("Forms analysis"),
+                                        QStringLiteral("Print preview"), QStringLiteral("Close")}));
+        QCOMPARE(Part<QWidget>("pnlToolTitle", n)->contextMenuPolicy(), Qt::CustomContextMenu);
+        QCOMPARE(w->PageControl->tabBar()->contextMenuPolicy(), Qt::CustomContextMenu);
+        menu->findChild<QAction*>(QStringLiteral("mnuToolClose"))->trigger();
+        QCOMPARE(w->PageControl->currentWidget(), w->tshMain);
+        QTRY_VERIFY(!Part<QWidget>("tshTool", n));
+        delete menu;
+    }
+
+    void downloadGoesToTheDownloadFolder()
+    {
+        QTemporaryDir dir;
+        w->FDownloadPath = dir.filePath(QStringLiteral("Downloads"));
+        Open(8201, server.Url(QStringLiteral("/report.bin")), false);
+        const QString target = w->FDownloadPath + QStringLiteral("/report.bin");
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(target), 20000);
+        QFile f(target);
+        QTRY_COMPARE_WITH_TIMEOUT(f.size(), qint64(16), 20000);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("file content 123"));
+        CloseAll();
+    }
+
+    void cleanupTestCase() { w.reset(); }
+};
+
+WEB_TEST_MAIN(TstWebTabs)
+#include "tst_webtabs.moc"
