@@ -463,7 +463,7 @@ QWidget* TfrmWizard::CreateApplicationsPage()
 QWidget* TfrmWizard::CreateGroupPage(int g)
 {
     tyGroupControls& c = FGroup[g - 1];
-    auto name = [g](const char* prefix, const char* suffix) {
+    auto name = [g](const char* prefix, const char* suffix) -> QString {
         return QLatin1String(prefix) + QString::number(g) + QLatin1String(suffix);
     };
     auto* page = new QWidget;

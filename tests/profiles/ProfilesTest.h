@@ -1,0 +1,55 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Helpers for driving the profile dialogs without a person.
+#pragma once
+
+#include "model/uTypes.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QStringList>
+#include <QTimer>
+#include <functional>
+#include <memory>
+
+// Runs act on the next modal dialog of type T as soon as it is open (it is opened by exec()
+// after this call). The watcher gives up after a few seconds so that a test cannot hang.
+template <typename T>
+void WhenModal(std::function<void(T*)> act)
+{
+    auto* timer = new QTimer;
+    timer->setInterval(5);
+    auto tries = std::make_shared<int>(0);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, act, tries] {
+        if (auto* d = qobject_cast<T*>(QApplication::activeModalWidget())) {
+            timer->stop();
+            timer->deleteLater();
+            act(d);
+        } else if (++*tries > 1000) {
+            timer->stop();
+            timer->deleteLater();
+        }
+    });
+    timer->start();
+}
+
+inline void WriteLines(const QString& path, const QStringList& lines)
+{
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly))
+        f.write((lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8());
+}
+
+inline QByteArray ReadAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A main system that passes the identification check.
+inline void Identify(tyChildSystem& s, const QString& sid, const QString& type = QStringLiteral("PO74"))
+{
+    s.ApplicationType = type;
+    s.SID = sid;
+    s.HostName = sid.toLower() + QStringLiteral(".example.invalid");
+    s.SystemNr = 1;
+}
