@@ -1,4 +1,77 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Placeholder, to be replaced.
 #include "launch/uNWDSsetup.h"
-bool EditNWDSConfig(QWidget*, tyNWDSConfig&) { return false; }
+
+#include "main/uDialogs.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+TfrmNWDSsetup::TfrmNWDSsetup(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmNWDSsetup"));
+    setWindowTitle(QStringLiteral("NetWeaver Developer Studio"));
+
+    auto* layout = new QGridLayout(this);
+    auto row = [&](QLineEdit*& edit, QPushButton*& button, const char* name, const char* caption,
+                   const char* buttonName, int tag, int line) {
+        auto* label = new QLabel(QLatin1String(caption), this);
+        edit = new QLineEdit(this);
+        edit->setObjectName(QLatin1String(name));
+        edit->setMinimumWidth(360);
+        label->setBuddy(edit);
+        button = new QPushButton(QStringLiteral("..."), this);
+        button->setObjectName(QLatin1String(buttonName));
+        button->setProperty("tag", tag);
+        button->setAutoDefault(false);
+        connect(button, &QPushButton::clicked, this, [this, tag] { bbtClick(tag); });
+        layout->addWidget(label, line, 0, 1, 2);
+        layout->addWidget(edit, line + 1, 0);
+        layout->addWidget(button, line + 1, 1);
+    };
+    row(ledtNWDS, bbtNWDS, "ledtNWDS", "NWDS", "bbtNWDS", 1, 0);
+    row(ledtJava, bbtJava, "ledtJava", "Java", "bbtJava", 2, 2);
+
+    btnOK = new QPushButton(QStringLiteral("OK"), this);
+    btnOK->setObjectName(QStringLiteral("btnOK"));
+    btnOK->setDefault(true);
+    btnCancel = new QPushButton(QStringLiteral("Annuler"), this);
+    btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
+    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(btnOK);
+    buttons->addWidget(btnCancel);
+    layout->addLayout(buttons, 4, 0, 1, 2);
+    layout->setColumnStretch(0, 1);
+
+    // Fixed in height, free in width: the edits stretch with the window.
+    adjustSize();
+    setMinimumWidth(width());
+    setFixedHeight(sizeHint().height());
+}
+
+void TfrmNWDSsetup::bbtClick(int tag)
+{
+    QLineEdit* edit = tag == 1 ? ledtNWDS : ledtJava;
+    if (tag == 2)
+        FFilter = QStringLiteral("java (java javaw)");   // Linux runtimes have no javaw
+    const QString fileName = Dlg::OpenFileName(this, QString(), edit->text(), FFilter);
+    if (!fileName.isEmpty())
+        edit->setText(fileName);
+}
+
+bool EditNWDSConfig(QWidget* parent, tyNWDSConfig& config)
+{
+    TfrmNWDSsetup dlg(parent);
+    dlg.ledtNWDS->setText(config.Executable);
+    dlg.ledtJava->setText(config.Java);
+    if (dlg.exec() != QDialog::Accepted)
+        return false;
+    config.Executable = dlg.ledtNWDS->text();
+    config.Java = dlg.ledtJava->text();
+    return true;
+}

@@ -1,6 +1,34 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// The NWDS configuration dialog: the developer studio's program file and the Java runtime to
+// start it with.
 #pragma once
+
 #include "model/uTypes.h"
-class QWidget;
-// Shows the NWDS configuration dialog; on OK copies the edits into config and returns true.
+
+#include <QDialog>
+
+class QLineEdit;
+class QPushButton;
+
+class TfrmNWDSsetup : public QDialog {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(TfrmNWDSsetup)
+public:
+    explicit TfrmNWDSsetup(QWidget* parent);
+
+    QLineEdit* ledtNWDS = nullptr;
+    QPushButton* bbtNWDS = nullptr;   // tag 1
+    QLineEdit* ledtJava = nullptr;
+    QPushButton* bbtJava = nullptr;   // tag 2
+    QPushButton* btnOK = nullptr;
+    QPushButton* btnCancel = nullptr;
+
+    // Both browse buttons; the file dialog's filter is shared, as with one open dialog.
+    void bbtClick(int tag);
+
+private:
+    QString FFilter;
+};
+
+// Shows the dialog with both fields from config; on OK copies them back and returns true.
 bool EditNWDSConfig(QWidget* parent, tyNWDSConfig& config);

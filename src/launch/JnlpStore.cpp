@@ -1,0 +1,177 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "launch/JnlpStore.h"
+
+#include "model/ProfileFile.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QNetworkAccessManager>
+#include <QNetworkProxy>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QSaveFile>
+#include <QUrl>
+#include <QXmlStreamReader>
+
+namespace {
+
+const char* const OversizeProperty = "torvalkOversize";
+
+// One file-name component: separators and NUL become "_".
+QString SafeComponent(QString text)
+{
+    for (QChar& c : text)
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.isNull())
+            c = QLatin1Char('_');
+    return text;
+}
+
+}  // namespace
+
+QString JnlpDescriptorName(const QString& url)
+{
+    qsizetype cut = -1;
+    for (QChar sep : {QLatin1Char('/'), QLatin1Char(':'), QLatin1Char('\\')})
+        cut = qMax(cut, url.lastIndexOf(sep));
+    return url.mid(cut + 1);
+}
+
+bool JnlpPaths(const QString& userPath, const QString& profilName, const QString& sid,
+               const QString& url, tyJnlpPaths* paths)
+{
+    const QString folder = SafeComponent(ProfileBaseName(profilName));
+    if (folder.isEmpty() || folder == QLatin1String(".") || folder == QLatin1String(".."))
+        return false;
+    QString base = userPath;
+    if (!base.endsWith(QLatin1Char('/')))
+        base += QLatin1Char('/');
+    paths->Folder = base + folder + QLatin1Char('/');
+    // The "_" keeps even a SID of ".." inside the folder.
+    paths->File = paths->Folder + SafeComponent(sid + QLatin1Char('_') + JnlpDescriptorName(url));
+    return true;
+}
+
+void ConfigureDescriptorClient(QNetworkAccessManager* http)
+{
+    http->setProxy(QNetworkProxy(QNetworkProxy::NoProxy));
+    http->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
+    http->setTransferTimeout(DescriptorTimeoutMs);
+}
+
+QNetworkRequest DescriptorRequest(const QUrl& url)
+{
+    QNetworkRequest request(url);
+    request.setRawHeader("Accept", "text/html, */*");
+    request.setHeader(QNetworkRequest::UserAgentHeader, QByteArrayLiteral("Mozilla/3.0 (compatible; Indy Library)"));
+    request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
+    request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    request.setTransferTimeout(DescriptorTimeoutMs);
+    return request;
+}
+
+bool IsJnlpDocument(const QByteArray& body)
+{
+    QXmlStreamReader xml(body);
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement())
+            return xml.name() == QLatin1String("jnlp") && xml.namespaceUri().isEmpty();
+    }
+    return false;
+}
+
+QByteArray ToCrLfLines(const QByteArray& body)
+{
+    QByteArray out;
+    out.reserve(body.size() + body.size() / 16 + 2);
+    const qsizetype n = body.size();
+    qsizetype start = 0;
+    while (start < n) {
+        qsizetype end = start;
+        while (end < n && body[end] != '\r' && body[end] != '\n')
+            ++end;
+        out.append(body.constData() + start, end - start);
+        out.append("\r\n", 2);
+        if (end < n && body[end] == '\r' && end + 1 < n && body[end + 1] == '\n')
+            ++end;
+        start = end + 1;
+    }
+    return out;
+}
+
+bool WriteDescriptor(const QString& path, const QByteArray& body, QString* error)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(ToCrLfLines(body)) < 0 || !file.commit()) {
+        if (error)
+            *error = QStringLiteral("Cannot create file %1").arg(QDir::toNativeSeparators(path));
+        return false;
+    }
+    return true;
+}
+
+void LimitDescriptorReply(QNetworkReply* reply)
+{
+    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64 total) {
+        if ((received > MaxDescriptorSize || total > MaxDescriptorSize) && !reply->property(OversizeProperty).toBool()) {
+            reply->setProperty(OversizeProperty, true);
+            reply->abort();
+        }
+    });
+}
+
+bool StoreDescriptorReply(QNetworkReply* reply, const QString& path, QString* error)
+{
+    const QString url = reply->request().url().toString();
+    QString failure;
+    if (reply->property(OversizeProperty).toBool()) {
+        failure = QStringLiteral("The answer of %1 is larger than 10 MB and was not stored.").arg(url);
+    } else if (reply->error() == QNetworkReply::OperationCanceledError) {
+        // The transfer time limit cancels the reply; say so instead of "Operation canceled".
+        failure = QStringLiteral("No answer from %1 within %2 seconds.").arg(url).arg(DescriptorTimeoutMs / 1000);
+    } else if (reply->error() != QNetworkReply::NoError) {
+        failure = reply->errorString();
+    } else {
+        const QByteArray body = reply->read(MaxDescriptorSize + 1);
+        if (body.size() > MaxDescriptorSize)
+            failure = QStringLiteral("The answer of %1 is larger than 10 MB and was not stored.").arg(url);
+        else if (!IsJnlpDocument(body))
+            failure = QStringLiteral("The answer of %1 is not a Java Web Start descriptor and was not stored.").arg(url);
+        else if (WriteDescriptor(path, body, &failure))
+            return true;
+    }
+    if (error)
+        *error = failure;
+    return false;
+}
+
+QString LaunchFailureMessage(int code, const QString& program, const QString& document)
+{
+    const QFileInfo doc(document);
+    switch (code) {
+    case 0: return QStringLiteral("Out of memory or resources.");
+    case 2: return QStringLiteral("The specified file (\"") + program + QStringLiteral("\") was not found.");
+    case 3:
+        return QStringLiteral("The specified path (\"") + QDir::toNativeSeparators(doc.path() + QLatin1Char('/'))
+            + QStringLiteral("\") was not found.");
+    case 5:
+        return QStringLiteral("The operating system denied access to the specified file (\"")
+            + QDir::toNativeSeparators(document) + QStringLiteral("\").");
+    case 8: return QStringLiteral("There was not enough memory to complete the operation.");
+    case 11: return QStringLiteral("The .exe file is invalid (non-Win32 .exe or error in .exe image).");
+    case 26: return QStringLiteral("A sharing violation occurred.");
+    case 27: return QStringLiteral("The file name association is incomplete or invalid.");
+    case 28: return QStringLiteral("The DDE transaction could not be completed because the request timed out.");
+    case 29: return QStringLiteral("The DDE transaction failed.");
+    case 30:
+        return QStringLiteral("The DDE transaction could not be completed because other DDE transactions were being processed.");
+    case 31: {
+        const QString suffix = doc.suffix();
+        return QStringLiteral("There is no application associated with the given file name extension (\"")
+            + (suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix) + QStringLiteral("\").");
+    }
+    case 32: return QStringLiteral("The specified DLL was not found.");
+    default: return QStringLiteral("Execution error %1").arg(code);
+    }
+}

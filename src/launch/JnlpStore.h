@@ -1,0 +1,53 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Java Web Start descriptors kept per profile and SID: where they lie, how a server's answer is
+// checked and stored, and the texts of a failed launch. No windows here.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+class QNetworkRequest;
+class QUrl;
+
+// A descriptor larger than this is refused: no real descriptor comes near it.
+inline constexpr qint64 MaxDescriptorSize = 10 * 1024 * 1024;
+// No byte for this long while connecting or reading ends the fetch.
+inline constexpr int DescriptorTimeoutMs = 30 * 1000;
+
+struct tyJnlpPaths {
+    QString Folder;   // the profile's descriptor folder, with a trailing "/"
+    QString File;     // Folder + SID + "_" + descriptor name
+};
+
+// The part of the URL after its last "/", ":" or "\".
+QString JnlpDescriptorName(const QString& url);
+
+// Folder named like the profile's file (blanks as "_"), file SID + "_" + descriptor name. Neither
+// the profile name, the SID nor the URL can lead outside userPath + folder. False when the
+// profile name leaves no usable folder name.
+bool JnlpPaths(const QString& userPath, const QString& profilName, const QString& sid,
+               const QString& url, tyJnlpPaths* paths);
+
+// Applies the client settings used for every descriptor fetch (no proxy, redirects only to
+// equally safe schemes, time limit).
+void ConfigureDescriptorClient(QNetworkAccessManager* http);
+// GET request with the fixed headers and without cookies.
+QNetworkRequest DescriptorRequest(const QUrl& url);
+
+// True when the body's root element is "jnlp".
+bool IsJnlpDocument(const QByteArray& body);
+// The body split at CR, LF or CR LF, every line followed by CR LF.
+QByteArray ToCrLfLines(const QByteArray& body);
+// Writes the lines of body atomically: on failure no file (or the old one) stays.
+bool WriteDescriptor(const QString& path, const QByteArray& body, QString* error = nullptr);
+
+// Watches a running descriptor fetch and refuses an oversized answer early.
+void LimitDescriptorReply(QNetworkReply* reply);
+// Checks a finished reply and stores its body at path. On failure returns false with the text to
+// show: the client's error text, or a text naming the URL when the answer is no descriptor.
+bool StoreDescriptorReply(QNetworkReply* reply, const QString& path, QString* error);
+
+// Message for a failed start of program with document (shell result code 32 or less).
+QString LaunchFailureMessage(int code, const QString& program, const QString& document);

@@ -1,0 +1,346 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Java Web Start launch: descriptor naming, fetching from a real HTTP server on 127.0.0.1,
+// storing with CR LF lines, and starting a stand-in javaws.
+#include "TestEnv.h"
+#include "launch/JnlpStore.h"
+#include "main/uMain.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QtTest>
+
+namespace {
+
+QByteArray Response(const QByteArray& status, const QByteArray& body, const QByteArray& extra = {})
+{
+    return "HTTP/1.1 " + status + "\r\nContent-Length: " + QByteArray::number(body.size())
+        + "\r\nConnection: close\r\n" + extra + "\r\n" + body;
+}
+
+// Answers GET requests from a table of paths; unknown paths get 404. Every answer sets a cookie
+// so that a request carrying one shows that the client kept it.
+class TTestServer : public QTcpServer {
+public:
+    QHash<QByteArray, QByteArray> Routes;
+    QHash<QByteArray, int> Hits;
+    QList<QByteArray> Heads;
+
+    TTestServer()
+    {
+        listen(QHostAddress::LocalHost);
+        connect(this, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket* s = nextPendingConnection())
+                Serve(s);
+        });
+    }
+    QString Url(const QByteArray& path) const
+    {
+        return QStringLiteral("http://127.0.0.1:%1").arg(serverPort()) + QString::fromLatin1(path);
+    }
+    int TotalHits() const
+    {
+        int n = 0;
+        for (int h : Hits)
+            n += h;
+        return n;
+    }
+
+private:
+    void Serve(QTcpSocket* s)
+    {
+        connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
+        connect(s, &QTcpSocket::readyRead, s, [this, s] {
+            const QByteArray buffer = s->property("buffer").toByteArray() + s->readAll();
+            const qsizetype end = buffer.indexOf("\r\n\r\n");
+            if (end < 0) {
+                s->setProperty("buffer", buffer);
+                return;
+            }
+            const QByteArray head = buffer.left(end);
+            Heads.append(head);
+            const QByteArray path = head.split(' ').value(1);
+            ++Hits[path];
+            s->write(Routes.value(path, Response("404 Not Found", "no such page")));
+            s->disconnectFromHost();
+        });
+    }
+};
+
+const QByteArray Descriptor = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<jnlp spec=\"1.0+\" codebase=\"http://x/rep\">\n"
+                              "  <information><title>Enterprise Services Builder</title></information>\n</jnlp>\n";
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QString Header(const QByteArray& head, const QByteArray& name)
+{
+    for (const QByteArray& line : head.split('\n'))
+        if (line.toLower().startsWith(QByteArray(name.toLower() + ':')))
+            return QString::fromLatin1(line.mid(name.size() + 1).trimmed());
+    return QString();
+}
+
+}  // namespace
+
+class TestJnlp : public QObject {
+    Q_OBJECT
+
+private:
+    // A stand-in for javaws that writes its arguments and working folder, one per line.
+    QString MakeJavaws(const TTestEnv& env)
+    {
+        const QString path = env.root.filePath(QStringLiteral("jre bin/javaws"));
+        QDir().mkpath(QFileInfo(path).path());
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        f.write("#!/bin/sh\n{ printf '%s\\n' \"$@\"; pwd -P; } > \"$0.tmp\" && mv \"$0.tmp\" \"$0.record\"\n");
+        f.close();
+        f.setPermissions(f.permissions() | QFile::ExeOwner | QFile::ExeUser);
+        return path;
+    }
+    static void WaitForFetches(TfrmMain& w)
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(w.Http()->findChildren<QNetworkReply*>().isEmpty(), 15000);
+    }
+
+private slots:
+    void paths_data()
+    {
+        QTest::addColumn<QString>("profil");
+        QTest::addColumn<QString>("sid");
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<QString>("file");   // relative to the per-user folder; empty: refused
+        QTest::newRow("built-in tool") << "Customer 1" << "DEV" << "http://h:50000/rep/start/repository.jnlp"
+                                       << "Customer_1/DEV_repository.jnlp";
+        QTest::newRow("other SID, own file") << "Customer 1" << "QAS" << "http://h:50000/rep/start/repository.jnlp"
+                                             << "Customer_1/QAS_repository.jnlp";
+        QTest::newRow("name after backslash") << "Customer" << "DEV" << "http://h:50000/dir\\directory.jnlp"
+                                              << "Customer/DEV_directory.jnlp";
+        QTest::newRow("name after colon") << "Customer" << "DEV" << "jnlp:directory.jnlp" << "Customer/DEV_directory.jnlp";
+        QTest::newRow("SID with separators") << "Customer" << "../../etc" << "http://h/a.jnlp"
+                                             << "Customer/.._.._etc_a.jnlp";
+        QTest::newRow("SID dot dot") << "Customer" << ".." << "http://h/a.jnlp" << "Customer/.._a.jnlp";
+        QTest::newRow("profile with separators") << "../up" << "DEV" << "http://h/a.jnlp" << ".._up/DEV_a.jnlp";
+        QTest::newRow("profile dot dot") << ".." << "DEV" << "http://h/a.jnlp" << "__/DEV_a.jnlp";
+        QTest::newRow("no profile") << "" << "DEV" << "http://h/a.jnlp" << "";
+    }
+    void paths()
+    {
+        QFETCH(QString, profil);
+        QFETCH(QString, sid);
+        QFETCH(QString, url);
+        QFETCH(QString, file);
+        tyJnlpPaths p;
+        const bool ok = JnlpPaths(QStringLiteral("/data/user/"), profil, sid, url, &p);
+        QCOMPARE(ok, !file.isEmpty());
+        if (!ok)
+            return;
+        QCOMPARE(p.File, QStringLiteral("/data/user/") + file);
+        QCOMPARE(p.Folder, QStringLiteral("/data/user/") + file.section(QLatin1Char('/'), 0, 0) + QLatin1Char('/'));
+    }
+
+    void lines_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QByteArray>("stored");
+        QTest::newRow("LF") << QByteArray("a\nb\n") << QByteArray("a\r\nb\r\n");
+        QTest::newRow("CR LF kept") << QByteArray("a\r\nb\r\n") << QByteArray("a\r\nb\r\n");
+        QTest::newRow("CR only") << QByteArray("a\rb") << QByteArray("a\r\nb\r\n");
+        QTest::newRow("mixed, empty lines") << QByteArray("a\n\r\n\rb") << QByteArray("a\r\n\r\n\r\nb\r\n");
+        QTest::newRow("last line ended") << QByteArray("<jnlp/>") << QByteArray("<jnlp/>\r\n");
+    }
+    void lines()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(QByteArray, stored);
+        QCOMPARE(ToCrLfLines(body), stored);
+    }
+
+    void rootElement_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<bool>("jnlp");
+        QTest::newRow("descriptor") << Descriptor << true;
+        QTest::newRow("doctype and comment first") << QByteArray("<!DOCTYPE jnlp><!-- x --><jnlp><x/></jnlp>") << true;
+        QTest::newRow("HTML page") << QByteArray("<!DOCTYPE html><html><body>Logon</body></html>") << false;
+        QTest::newRow("jnlp inside another root") << QByteArray("<html><jnlp/></html>") << false;
+        QTest::newRow("empty") << QByteArray() << false;
+        QTest::newRow("text") << QByteArray("jnlp") << false;
+    }
+    void rootElement()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(bool, jnlp);
+        QCOMPARE(IsJnlpDocument(body), jnlp);
+    }
+
+    // First launch fetches once (a click during the fetch adds nothing), stores CR LF lines and
+    // runs javaws with the descriptor as its one argument in the descriptor's folder; a later
+    // launch sends no request.
+    void firstLaunch()
+    {
+        TTestEnv env;
+        TfrmMain w(nullptr, env.exeDir);
+        TTestServer server;
+        server.Routes["/rep/start/repository.jnlp"] = Response("200 OK", Descriptor, "Content-Type: application/x-java-jnlp-file\r\n");
+        const QString javaws = MakeJavaws(env);
+        const QString record = javaws + QStringLiteral(".record");
+        const QString url = server.Url("/rep/start/repository.jnlp");
+
+        w.LaunchJavaWebStart(url, QStringLiteral("DEV"), QStringLiteral("Customer 1"), javaws, w.FUserPath);
+        w.LaunchJavaWebStart(url, QStringLiteral("DEV"), QStringLiteral("Customer 1"), javaws, w.FUserPath);
+        WaitForFetches(w);
+        QCOMPARE(server.TotalHits(), 1);
+        QCOMPARE(Header(server.Heads.first(), "Accept"), QStringLiteral("text/html, */*"));
+        QCOMPARE(Header(server.Heads.first(), "User-Agent"), QStringLiteral("Mozilla/3.0 (compatible; Indy Library)"));
+
+        const QString folder = w.FUserPath + QStringLiteral("Customer_1/");
+        const QString file = folder + QStringLiteral("DEV_repository.jnlp");
+        QCOMPARE(ReadAll(file), ToCrLfLines(Descriptor));
+        QVERIFY(ReadAll(file).contains("?>\r\n<jnlp"));
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(record), 10000);
+        const QList<QByteArray> lines = ReadAll(record).split('\n');
+        QCOMPARE(lines.value(0), QFile::encodeName(file));
+        QCOMPARE(lines.value(1), QFile::encodeName(QFileInfo(folder).canonicalFilePath()));
+        QCOMPARE(lines.size(), 3);   // two lines and the final line break
+        QCOMPARE(Dlg::TakeShown().size(), 0);
+
+        QFile::remove(record);
+        w.LaunchJavaWebStart(url, QStringLiteral("DEV"), QStringLiteral("Customer 1"), javaws, w.FUserPath);
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(record), 10000);
+        QCOMPARE(server.TotalHits(), 1);
+        QCOMPARE(Dlg::TakeShown().size(), 0);
+    }
+
+    void redirectFollowed()
+    {
+        TTestEnv env;
+        TfrmMain w(nullptr, env.exeDir);
+        TTestServer server;
+        server.Routes["/old/repository.jnlp"] = Response("302 Found", "", "Location: /new/repository.jnlp\r\n");
+        server.Routes["/new/repository.jnlp"] = Response("200 OK", Descriptor);
+        w.LaunchJavaWebStart(server.Url("/old/repository.jnlp"), QStringLiteral("DEV"), QStringLiteral("Customer"),
+                             env.root.filePath(QStringLiteral("none/javaws")), w.FUserPath);
+        WaitForFetches(w);
+        QCOMPARE(ReadAll(w.FUserPath + QStringLiteral("Customer/DEV_repository.jnlp")), ToCrLfLines(Descriptor));
+        // No cookie from the first answer went back with the second request.
+        QCOMPARE(server.Heads.size(), 2);
+        QVERIFY(Header(server.Heads.at(1), "Cookie").isEmpty());
+    }
+
+    // Each failed fetch shows one message, stores nothing, runs nothing, and the next click
+    // tries again.
+    void fetchFails_data()
+    {
+        QTest::addColumn<QByteArray>("answer");   // empty: nobody listens on the port
+        QTest::addColumn<QString>("message");     // a part of the text; "URL" stands for the URL
+        const QByteArray login = "<!DOCTYPE html>\n<html><head><title>Logon</title></head><body><form/></body></html>\n";
+        QTest::newRow("404") << Response("404 Not Found", "gone") << "Not Found";
+        QTest::newRow("unreachable port") << QByteArray() << "Connection refused";
+        QTest::newRow("HTML page with 200")
+            << Response("200 OK", login, "Set-Cookie: JSESSIONID=1\r\n") << "URL is not a Java Web Start descriptor";
+        QTest::newRow("redirect to a logon page")
+            << Response("302 Found", "", "Location: /logon.html\r\nSet-Cookie: JSESSIONID=2\r\n")
+            << "URL is not a Java Web Start descriptor";
+        QTest::newRow("redirect loop") << Response("302 Found", "", "Location: /rep/repository.jnlp\r\n") << "redirect";
+        QTest::newRow("over 10 MB") << Response("200 OK", "<jnlp>" + QByteArray(MaxDescriptorSize, ' ') + "</jnlp>")
+                                    << "The answer of URL is larger than 10 MB";
+    }
+    void fetchFails()
+    {
+        QFETCH(QByteArray, answer);
+        QFETCH(QString, message);
+        TTestEnv env;
+        TfrmMain w(nullptr, env.exeDir);
+        TTestServer server;
+        server.Routes["/rep/repository.jnlp"] = answer;
+        server.Routes["/logon.html"] = Response("200 OK", "<html><body>Logon</body></html>");
+        QString url = server.Url("/rep/repository.jnlp");
+        if (answer.isEmpty()) {
+            QTcpServer closed;
+            QVERIFY(closed.listen(QHostAddress::LocalHost));
+            url = QStringLiteral("http://127.0.0.1:%1/rep/repository.jnlp").arg(closed.serverPort());
+        }
+        message.replace(QStringLiteral("URL"), url);
+        const QString folder = w.FUserPath + QStringLiteral("Customer/");
+
+        for (int click = 1; click <= 2; ++click) {
+            w.LaunchJavaWebStart(url, QStringLiteral("DEV"), QStringLiteral("Customer"),
+                                 env.root.filePath(QStringLiteral("none/javaws")), w.FUserPath);
+            WaitForFetches(w);
+            const QList<Dlg::Shown> shown = Dlg::TakeShown();
+            QCOMPARE(shown.size(), 1);   // no launch-failure message: nothing was run
+            QCOMPARE(shown.first().kind, Dlg::Kind::Error);
+            QVERIFY2(shown.first().text.contains(message, Qt::CaseInsensitive), qPrintable(shown.first().text));
+            QVERIFY(QDir(folder).entryList(QDir::Files | QDir::Hidden).isEmpty());
+            if (!answer.isEmpty())
+                QVERIFY(server.Hits.value("/rep/repository.jnlp") >= click);
+        }
+        for (const QByteArray& head : std::as_const(server.Heads))
+            QVERIFY(Header(head, "Cookie").isEmpty());
+    }
+
+    // A stored descriptor whose program cannot start gives the message of the shell's code.
+    void launchFails_data()
+    {
+        QTest::addColumn<QString>("program");   // relative to the test folder
+        QTest::addColumn<bool>("create");       // a file without the run bit
+        QTest::addColumn<QString>("message");   // "PROGRAM" and "DOCUMENT" stand for the paths
+        QTest::newRow("missing program") << "bin/javaws" << false << "The specified file (\"PROGRAM\") was not found.";
+        QTest::newRow("not runnable") << "bin/javaws" << true
+                                      << "The operating system denied access to the specified file (\"DOCUMENT\").";
+    }
+    void launchFails()
+    {
+        QFETCH(QString, program);
+        QFETCH(bool, create);
+        QFETCH(QString, message);
+        TTestEnv env;
+        TfrmMain w(nullptr, env.exeDir);
+        program = env.root.filePath(program);
+        QDir().mkpath(QFileInfo(program).path());
+        if (create) {
+            QFile f(program);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        const QString document = w.FUserPath + QStringLiteral("Customer/DEV_directory.jnlp");
+        QDir().mkpath(QFileInfo(document).path());
+        QVERIFY(WriteDescriptor(document, Descriptor));
+        w.LaunchJavaWebStart(QStringLiteral("http://127.0.0.1:1/dir/directory.jnlp"), QStringLiteral("DEV"),
+                             QStringLiteral("Customer"), program, w.FUserPath);
+        const QList<Dlg::Shown> shown = Dlg::TakeShown();
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown.first().text, QString(message).replace(QStringLiteral("PROGRAM"), program)
+                                         .replace(QStringLiteral("DOCUMENT"), document));
+    }
+
+    void failureTexts()
+    {
+        const QString doc = QStringLiteral("/u/Customer/DEV_repository.jnlp");
+        QCOMPARE(LaunchFailureMessage(3, QStringLiteral("/j/javaws"), doc),
+                 QStringLiteral("The specified path (\"/u/Customer/\") was not found."));
+        QCOMPARE(LaunchFailureMessage(31, QStringLiteral("/j/javaws"), doc),
+                 QStringLiteral("There is no application associated with the given file name extension (\".jnlp\")."));
+        QCOMPARE(LaunchFailureMessage(7, QStringLiteral("/j/javaws"), doc), QStringLiteral("Execution error 7"));
+    }
+
+    void writeIsAtomic()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("missing/DEV_a.jnlp"));
+        QString error;
+        QVERIFY(!WriteDescriptor(path, Descriptor, &error));
+        QCOMPARE(error, QStringLiteral("Cannot create file ") + path);
+        QVERIFY(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+    }
+};
+
+QTEST_MAIN(TestJnlp)
+#include "tst_jnlp.moc"
