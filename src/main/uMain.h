@@ -170,6 +170,11 @@ private:
     // ---- main/uMainSystems.cpp ----
     void CreateSystemButtons();
     void CreateToolBoxes();
+    void SystemButtonClicked(QToolButton* button);   // pressed look of the group, then sbtSIDClick
+    void SetToolPicture(QLabel* picture, const QString& fileName);
+    QToolButton* FsbtSID[MaxSystem] = {};                      // sbtSID001..006
+    QToolButton* FsbtChild[MaxSystem][MaxShownChild] = {};     // sbtSID101..609
+    QList<QWidget*> FPO74MainOnly;                             // hidden while a child is selected
 
     // ---- launch/uMainLaunch.cpp ----
     QNetworkAccessManager* FHttp = nullptr;

@@ -1,13 +1,526 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Placeholder, to be replaced: system buttons, tool boxes, tool click.
+// The Main page: one button per main system and its adapter engines, the tool boxes of the
+// selected system, and the click on a tool label.
 #include "main/uMain.h"
 
-void TfrmMain::CreateSystemButtons() {}
-void TfrmMain::CreateToolBoxes() {}
-void TfrmMain::BuildSystemButtons() {}
-void TfrmMain::sbtSIDClick(QToolButton*) {}
-void TfrmMain::SelectSystemTools() {}
-void TfrmMain::ShowCustomTools(tyGoupApplications) {}
-void TfrmMain::HideToolBoxes() {}
-void TfrmMain::HideCustomTools() {}
-void TfrmMain::lblToolClick(QLabel*) {}
+#include "launch/ToolTable.h"
+#include "main/uColors.h"
+#include "main/uDialogs.h"
+
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPixmap>
+#include <QToolButton>
+
+#include <algorithm>
+#include <functional>
+
+// The pictures live in a static library: their registration must be pulled in by a call.
+static void InitSystemsResources() { Q_INIT_RESOURCE(systems); }
+
+namespace {
+
+constexpr int PanelWidth = 840;
+constexpr int PanelHeight = 120;
+constexpr int MainButtonWidth = 80;
+constexpr int MainButtonHeight = 40;
+constexpr int MainButtonTop = 10;
+constexpr int ChildButtonWidth = 40;
+constexpr int ChildButtonHeight = 20;
+constexpr int BoxWidth = 672;
+constexpr int BoxHeight = 183;
+constexpr int StandardBoxTop = 130;
+constexpr int ToolsBoxTop = 330;
+constexpr int PictureSize = 48;
+constexpr int32_t ToolTextColor = 9069845;   // red 21, green 101, blue 138
+const QString DefaultToolsPicture = QStringLiteral(":/systems/tools.png");
+
+struct tyPlace {
+    int Top = 0;
+    int Left = 0;   // offset from the main button's left edge
+};
+
+// Row n: places of children 1..n under their main button; rows of three, each row centred.
+constexpr tyPlace ChildButtonLayout[MaxShownChild + 1][MaxShownChild] = {
+    {},
+    {{50, 20}},
+    {{50, 0}, {50, 40}},
+    {{50, 0}, {50, 40}, {70, 20}},
+    {{50, 0}, {50, 40}, {70, 0}, {70, 40}},
+    {{50, -20}, {50, 20}, {50, 60}, {70, 0}, {70, 40}},
+    {{50, -20}, {50, 20}, {50, 60}, {70, -20}, {70, 20}, {70, 60}},
+    {{50, -20}, {50, 20}, {50, 60}, {70, -20}, {70, 20}, {70, 60}, {90, 20}},
+    {{50, -20}, {50, 20}, {50, 60}, {70, -20}, {70, 20}, {70, 60}, {90, 0}, {90, 40}},
+    {{50, -20}, {50, 20}, {50, 60}, {70, -20}, {70, 20}, {70, 60}, {90, -20}, {90, 20}, {90, 60}},
+};
+
+// A label that reports a left click (press and release on it) to its owner.
+class TToolLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+    std::function<void(QLabel*)> OnClick;
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        QLabel::mouseReleaseEvent(event);
+        if (OnClick && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+            OnClick(this);
+    }
+};
+
+QFont MakeFont(const char* family, int pixelSize, bool bold)
+{
+    QFont f{QString::fromLatin1(family)};
+    f.setPixelSize(pixelSize);
+    f.setBold(bold);
+    return f;
+}
+
+void SetTextColor(QWidget* w, int32_t color)
+{
+    const QColor c = ColorToQColor(color);
+    QPalette p = w->palette();
+    p.setColor(QPalette::WindowText, c);
+    p.setColor(QPalette::ButtonText, c);
+    w->setPalette(p);
+}
+
+struct tySectionDef {
+    const char* Picture;
+    int PictureLeft, PictureTop;
+    const char* Resource;
+    const char* Title;
+    int TitleLeft, TitleTop;
+    const char* Caption;
+};
+
+struct tyToolLabelDef {
+    const char* Name;
+    int Left, Top;
+    const char* Caption;
+    int Tag;   // 0: a plain text, not a tool
+};
+
+const tySectionDef PO74Sections[] = {
+    {"imgPO74_EntrepriseServicesRepository", 16, 37, "repository", "lblPO74_EntrepriseServicesRepository", 72, 31, "Entreprise Services Repository"},
+    {"imgPO74_IntegrationDirectory", 344, 37, "directory", "lblPO74_IntegrationDirectory", 400, 31, "Integration Directory"},
+    {"imgPO74_SystemLandscape", 16, 112, "landscape", "lblPO74_SystemLandscape", 72, 106, "System Landscape"},
+    {"imgPO74_ConfigurationAndMonitoring", 344, 112, "monitoring", "lblPO74_ConfigurationAndMonitoring", 400, 106, "Configuration and Monitoring"},
+};
+const tyToolLabelDef PO74Tools[] = {
+    {"lblPO74_EntrepriseServicesBuilder", 72, 54, "Entreprise Services Builder", 12},
+    {"lblPO74_Separator", 232, 54, " | ", 0},
+    {"lblPO74_WebUI", 247, 54, "Web UI", 13},
+    {"lblPO74_ServicesRegistry", 72, 74, "Services Registry", 14},
+    {"lblPO74_IntegrationBuilder", 400, 54, "Integration Builder", 22},
+    {"lblPO74_SystemLandscapeDirectory", 72, 129, "System Landscape Directory", 31},
+    {"lblPO74_ConfigurationAndMonitoringHome", 400, 129, "Configuration and Monitoring Home", 43},
+    {"lblPO74_SAPNetWeaverAdministrator", 400, 149, "SAP NetWeaver Administrator", 42},
+};
+// Shown for main systems only: adapter engines have no repository or directory of their own.
+const char* const PO74MainOnly[] = {
+    "imgPO74_EntrepriseServicesRepository", "lblPO74_EntrepriseServicesRepository",
+    "lblPO74_EntrepriseServicesBuilder", "lblPO74_Separator", "lblPO74_WebUI", "lblPO74_ServicesRegistry",
+    "imgPO74_IntegrationDirectory", "lblPO74_IntegrationDirectory", "lblPO74_IntegrationBuilder",
+};
+
+const tySectionDef PI71Sections[] = {
+    {"imgPI71_EntrepriseServicesRepository", 16, 37, "repository", "lblPI71_EntrepriseServicesRepository", 72, 31, "Entreprise Services Repository"},
+    {"imgPI71_IntegrationDirectory", 344, 37, "directory", "lblPI71_IntegrationDirectory", 400, 31, "Integration Directory"},
+    {"imgPI71_SystemLandscape", 16, 112, "landscape", "lblPI71_SystemLandscape", 72, 106, "System Landscape"},
+    {"imgPI71_ConfigurationAndMonitoring", 344, 112, "monitoring", "lblPI71_ConfigurationAndMonitoring", 400, 106, "Configuration and Monitoring"},
+};
+const tyToolLabelDef PI71Tools[] = {
+    {"lblPI71_EntrepriseServicesBuilder", 72, 54, "Entreprise Services Builder", 11},
+    {"lblPI71_ServicesRegistry", 72, 74, "Services Registry", 14},
+    {"lblPI71_IntegrationBuilder", 400, 54, "Integration Builder", 21},
+    {"lblPI71_SystemLandscapeDirectory", 70, 129, "System Landscape Directory", 31},
+    {"lblPI71_RuntimeWorkbench", 400, 129, "Runtime Workbench", 41},
+    {"lblPI71_NetWeaverAdministrator", 400, 149, "NetWeaver Administrator", 42},
+};
+
+const tySectionDef PI70Sections[] = {
+    {"imgPI70_IntegrationBuilderDesign", 16, 37, "design", "lblPI70_IntegrationBuilderDesign", 72, 31, "Integration Builder: Design"},
+    {"imgPI70_IntegrationBuilderConfiguration", 344, 37, "configuration", "lblPI70_IntegrationBuilderConfiguration", 400, 31, "Integration Builder: Configuration"},
+    {"imgPI70_SystemLandscape", 16, 112, "landscape", "lblPI70_SystemLandscape", 72, 106, "System Landscape"},
+    {"imgPI70_IntegrationMonitoring", 344, 112, "monitoring", "lblPI70_IntegrationMonitoring", 400, 106, "Integration Monitoring"},
+};
+const tyToolLabelDef PI70Tools[] = {
+    {"lblPI70_IntegrationRepository", 72, 54, "Integration Repository", 11},
+    {"lblPI70_IntegrationDirectory", 400, 54, "Integration Directory", 21},
+    {"lblPI70_SystemLandscapeDirectory", 72, 129, "System Landscape Directory", 31},
+    {"lblPI70_RuntimeWorkbench", 400, 129, "Runtime Workbench", 41},
+};
+
+const tySectionDef SLDSections[] = {
+    {"imgSLD_SystemLandscape", 16, 37, "landscape", "lblSLD_SystemLandscape", 72, 31, "System Landscape"},
+    {"imgSLD_ConfigurationAndMonitoring", 344, 37, "monitoring", "lblSLD_ConfigurationAndMonitoring", 400, 31, "Configuration and Monitoring"},
+};
+const tyToolLabelDef SLDTools[] = {
+    {"lblSLD_SystemLandscapeDirectory", 72, 54, "System Landscape Directory", 31},
+    {"lblSLD_SAPNetWeaverAdministrator", 400, 54, "SAP NetWeaver Administrator", 42},
+};
+
+// Places of the "More tools" groups 1..4: picture, title, tool 1, tool 2 (tool 2 is 20 lower).
+struct tyGroupPlace {
+    int PictureLeft, PictureTop, TextLeft, TitleTop, ToolTop;
+};
+constexpr tyGroupPlace ToolGroupPlaces[4] = {
+    {16, 37, 72, 31, 54}, {344, 37, 400, 31, 54}, {16, 112, 72, 106, 129}, {344, 112, 400, 106, 129}};
+
+QString GroupControlName(const char* prefix, int j, const char* suffix = "")
+{
+    return QLatin1String(prefix) + QString::number(j) + QLatin1String(suffix);
+}
+
+}  // namespace
+
+// ---- creation ----
+
+void TfrmMain::CreateSystemButtons()
+{
+    pnlSID = new QWidget(tshMain);
+    pnlSID->setObjectName(QStringLiteral("pnlSID"));
+    pnlSID->setGeometry(0, 0, PanelWidth, PanelHeight);
+    pnlSID->setBackgroundRole(QPalette::Window);
+    pnlSID->setAutoFillBackground(true);
+
+    const QFont mainFont = MakeFont("Verdana", 32, true);
+    const QFont childFont = MakeFont("Verdana", 13, true);
+    auto makeButton = [this](const QString& name, const QFont& font, int width, int height) {
+        auto* b = new QToolButton(pnlSID);
+        b->setObjectName(name);
+        b->setFont(font);
+        b->resize(width, height);
+        b->setCheckable(true);
+        b->setAutoExclusive(false);   // one group, but all may be up
+        b->setAutoRaise(true);
+        b->setCursor(Qt::PointingHandCursor);
+        b->hide();
+        connect(b, &QToolButton::clicked, this, [this, b] { SystemButtonClicked(b); });
+        return b;
+    };
+    for (int m = 1; m <= MaxSystem; ++m) {
+        QToolButton* b = makeButton(QStringLiteral("sbtSID00") + QString::number(m), mainFont,
+                                    MainButtonWidth, MainButtonHeight);
+        b->move(0, MainButtonTop);
+        FsbtSID[m - 1] = b;
+        for (int c = 1; c <= MaxShownChild; ++c)
+            FsbtChild[m - 1][c - 1] = makeButton(QStringLiteral("sbtSID") + QString::number(m) + QLatin1Char('0')
+                                                     + QString::number(c),
+                                                 childFont, ChildButtonWidth, ChildButtonHeight);
+    }
+}
+
+void TfrmMain::CreateToolBoxes()
+{
+    InitSystemsResources();
+    const QFont titleFont = MakeFont("Arial", 16, true);
+    const QFont toolFont = MakeFont("Arial", 13, false);
+    const int boxLeft = std::max(0, (tshMain->width() - BoxWidth) / 2);
+
+    auto makeBox = [&](QGroupBox*& box, const char* name, const char* title, int top) {
+        box = new QGroupBox(QLatin1String(title), tshMain);
+        box->setObjectName(QLatin1String(name));
+        box->setGeometry(boxLeft, top, BoxWidth, BoxHeight);
+        box->hide();
+    };
+    auto makePicture = [](QGroupBox* box, const QString& name, int left, int top) {
+        auto* img = new QLabel(box);
+        img->setObjectName(name);
+        img->setGeometry(left, top, PictureSize, PictureSize);
+        img->setAlignment(Qt::AlignCenter);
+        return img;
+    };
+    auto makeTitle = [&](QGroupBox* box, const QString& name, int left, int top, const QString& caption) {
+        auto* lbl = new QLabel(caption, box);
+        lbl->setObjectName(name);
+        lbl->setFont(titleFont);
+        SetTextColor(lbl, ToolTextColor);
+        lbl->setGeometry(left, top, 256, 19);
+        return lbl;
+    };
+    auto makeTool = [&](QGroupBox* box, const QString& name, int left, int top, const QString& caption, int tag) {
+        QLabel* lbl = nullptr;
+        if (tag > 0) {
+            auto* tool = new TToolLabel(caption, box);
+            tool->OnClick = [this](QLabel* l) { lblToolClick(l); };
+            tool->setCursor(Qt::PointingHandCursor);
+            tool->setProperty("tag", tag);
+            lbl = tool;
+        } else {
+            lbl = new QLabel(caption, box);
+        }
+        lbl->setObjectName(name);
+        lbl->setFont(toolFont);
+        SetTextColor(lbl, ToolTextColor);
+        lbl->move(left, top);
+        lbl->adjustSize();
+        return lbl;
+    };
+    auto fillBox = [&](QGroupBox* box, const auto& sections, const auto& tools) {
+        for (const tySectionDef& s : sections) {
+            QLabel* img = makePicture(box, QLatin1String(s.Picture), s.PictureLeft, s.PictureTop);
+            img->setPixmap(QPixmap(QStringLiteral(":/systems/") + QLatin1String(s.Resource) + QStringLiteral(".png")));
+            makeTitle(box, QLatin1String(s.Title), s.TitleLeft, s.TitleTop, QLatin1String(s.Caption));
+        }
+        for (const tyToolLabelDef& t : tools)
+            makeTool(box, QLatin1String(t.Name), t.Left, t.Top, QLatin1String(t.Caption), t.Tag);
+    };
+
+    makeBox(gbxPO74, "gbxPO74", "Process Integration Tools", StandardBoxTop);
+    fillBox(gbxPO74, PO74Sections, PO74Tools);
+    makeBox(gbxPI71, "gbxPI71", "Exchange Infrastructure Tools", StandardBoxTop);
+    fillBox(gbxPI71, PI71Sections, PI71Tools);
+    makeBox(gbxPI70, "gbxPI70", "Exchange Infrastructure Tools", StandardBoxTop);
+    fillBox(gbxPI70, PI70Sections, PI70Tools);
+    makeBox(gbxSLD, "gbxSLD", "SLD Tools", StandardBoxTop);
+    fillBox(gbxSLD, SLDSections, SLDTools);
+    FPO74MainOnly.clear();
+    for (const char* name : PO74MainOnly)
+        FPO74MainOnly.append(gbxPO74->findChild<QWidget*>(QLatin1String(name)));
+
+    makeBox(gbxTOOLS, "gbxTOOLS", "More tools", ToolsBoxTop);
+    for (int j = 1; j <= 4; ++j) {
+        const tyGroupPlace& p = ToolGroupPlaces[j - 1];
+        makePicture(gbxTOOLS, GroupControlName("imgTOOLS_G", j), p.PictureLeft, p.PictureTop);
+        makeTitle(gbxTOOLS, GroupControlName("lblTOOLS_G", j, "Title"), p.TextLeft, p.TitleTop, QString());
+        for (int k = 1; k <= 2; ++k)
+            makeTool(gbxTOOLS, GroupControlName("lblTOOLS_G", j, "_Tool") + QString::number(k), p.TextLeft,
+                     p.ToolTop + 20 * (k - 1), QString(), 10 * (j + 4) + k);
+    }
+}
+
+// ---- system buttons ----
+
+void TfrmMain::BuildSystemButtons()
+{
+    const tyLandscape& l = FProfil.LandscapeType;
+    const int n = int(l.SBX) + int(l.DEV) + int(l.QAS) + int(l.PPR) + int(l.PRD) + int(l.SLD);
+    // A profile with systems but no role flag has no spacing of its own: give it the six-slot
+    // spacing, in which any of the six systems fits inside the panel.
+    const int slotCount = n > 0 ? n : MaxSystem;
+    const int gap = (PanelWidth - 120 * slotCount) / (2 * slotCount);
+
+    int x = 0;
+    bool first = true;
+    for (int m = 1; m <= MaxSystem; ++m) {
+        x += gap + 20;
+        QToolButton* b = FsbtSID[m - 1];
+        const tyMainSytem& sys = FProfil.Systems[size_t(m - 1)];
+        if (sys.SID.isEmpty()) {
+            b->hide();
+            b->setText(QString());
+            for (QToolButton* c : FsbtChild[m - 1]) {
+                c->hide();
+                c->setText(QString());
+            }
+            continue;
+        }
+        b->move(x, MainButtonTop);
+        b->setText(sys.SID);
+        SetTextColor(b, sys.Color);
+        b->show();
+        if (first) {
+            first = false;
+            sbtSIDClick(b);
+        }
+        // Rows exist for 0 to 9 children; a larger or negative count never reaches past them.
+        const int row = std::clamp(int(sys.NbChild), 0, MaxShownChild);
+        for (int c = 1; c <= MaxShownChild; ++c) {
+            QToolButton* cb = FsbtChild[m - 1][c - 1];
+            if (c <= row) {
+                const tyChildSystem& child = sys.Child[size_t(c - 1)];
+                const tyPlace& p = ChildButtonLayout[row][c - 1];
+                cb->setText(child.SID);
+                SetTextColor(cb, child.Color);
+                cb->move(x + p.Left, p.Top);
+                cb->show();
+            } else {
+                cb->setText(QString());
+                cb->hide();
+            }
+        }
+        x += MainButtonWidth + 20 + gap;
+    }
+}
+
+void TfrmMain::SystemButtonClicked(QToolButton* button)
+{
+    if (button->isChecked()) {
+        for (int m = 0; m < MaxSystem; ++m) {
+            if (FsbtSID[m] != button)
+                FsbtSID[m]->setChecked(false);
+            for (QToolButton* c : FsbtChild[m])
+                if (c != button)
+                    c->setChecked(false);
+        }
+    }
+    sbtSIDClick(button);
+}
+
+void TfrmMain::sbtSIDClick(QToolButton* button)
+{
+    const QString s = button->objectName().mid(6);
+    if (s.size() != 3)
+        return;
+    const int first = s.at(0).digitValue();
+    const int third = s.at(2).digitValue();
+    if (first == 0) {
+        FNoSystem = third;
+        FNoSubSystem = 0;
+    } else {
+        FNoSystem = first;
+        FNoSubSystem = third;
+    }
+    SelectSystemTools();
+}
+
+// ---- tool boxes ----
+
+void TfrmMain::SelectSystemTools()
+{
+    const tyChildSystem& s = SelectedSystem(FProfil, FNoSystem, FNoSubSystem);
+    const bool childSelected = FNoSubSystem != 0;
+
+    switch (s.AppKind) {
+    case 1: {
+        const auto dev = std::find_if(FProfil.Systems.begin(), FProfil.Systems.end(), [](const tyMainSytem& m) {
+            return m.SystemType == QLatin1String("Development");
+        });
+        if (dev != FProfil.Systems.end())
+            ShowCustomTools(dev->Applications);
+        else
+            HideCustomTools();
+        break;
+    }
+    case 2:
+        // The parent's tools; a main system has no parent, so nothing of the previous
+        // selection may stay on screen.
+        if (childSelected)
+            ShowCustomTools(FProfil.Systems[size_t(FNoSystem - 1)].Applications);
+        else
+            HideCustomTools();
+        break;
+    case 3: {
+        const tyChildSystem* found = nullptr;
+        for (const tyMainSytem& m : FProfil.Systems) {
+            if (m.SID == s.AppRefSID) {
+                found = &m;
+                break;
+            }
+            const int nb = std::clamp(int(m.NbChild), 0, MaxShownChild);
+            for (int c = 0; c < nb && !found; ++c)
+                if (m.Child[size_t(c)].SID == s.AppRefSID)
+                    found = &m.Child[size_t(c)];
+            if (found)
+                break;
+        }
+        if (found)
+            ShowCustomTools(found->Applications);
+        else
+            HideCustomTools();
+        break;
+    }
+    case 4:
+        ShowCustomTools(s.Applications);
+        break;
+    default:   // 0: no tools; above 4: unknown, so nothing of the previous selection stays
+        HideCustomTools();
+        break;
+    }
+
+    const QVector<tyApplication>& apps = tbApplications();
+    const QString& type = s.ApplicationType;
+    gbxSLD->setVisible(type == apps[0].ID);
+    gbxPI70->setVisible(type == apps[1].ID);
+    gbxPI71->setVisible(type == apps[2].ID);
+    gbxPO74->setVisible(type == apps[3].ID || type == apps[4].ID);
+    if (!gbxPO74->isHidden())
+        for (QWidget* w : std::as_const(FPO74MainOnly))
+            w->setVisible(!childSelected);
+
+    tshMainResize();
+}
+
+void TfrmMain::ShowCustomTools(tyGoupApplications groups)
+{
+    int disabled = 0;
+    for (int j = 1; j <= 4; ++j) {
+        const tyToolGroup& g = groups[size_t(j - 1)];
+        auto* img = gbxTOOLS->findChild<QLabel*>(GroupControlName("imgTOOLS_G", j));
+        auto* title = gbxTOOLS->findChild<QLabel*>(GroupControlName("lblTOOLS_G", j, "Title"));
+        if (g.Enabled) {
+            SetToolPicture(img, FCommonPath + g.PictureFile);
+            img->show();
+            title->setText(g.GroupName);
+            title->show();
+        } else {
+            img->hide();
+            title->hide();
+            ++disabled;
+        }
+        for (int k = 1; k <= 2; ++k) {
+            auto* tool = gbxTOOLS->findChild<QLabel*>(GroupControlName("lblTOOLS_G", j, "_Tool") + QString::number(k));
+            if (g.Enabled) {
+                const tyCustomTool& t = g.Tool[size_t(k - 1)];
+                tool->setText(t.Name);
+                tool->setProperty("hint", t.URL);   // read back by the click, never shown
+                tool->adjustSize();
+                tool->show();
+            } else {
+                tool->hide();
+            }
+        }
+    }
+    gbxTOOLS->setVisible(disabled < 4);
+}
+
+void TfrmMain::SetToolPicture(QLabel* picture, const QString& fileName)
+{
+    QPixmap pm;
+    if (QFileInfo(fileName).isFile())
+        pm.load(fileName);
+    if (pm.isNull())   // missing or unreadable: the same default as the wizard shows
+        pm.load(DefaultToolsPicture);
+    if (pm.width() > PictureSize || pm.height() > PictureSize)
+        pm = pm.scaled(PictureSize, PictureSize, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    picture->setPixmap(pm);
+}
+
+void TfrmMain::HideToolBoxes()
+{
+    gbxPI70->hide();
+    gbxPI71->hide();
+    gbxPO74->hide();
+    gbxSLD->hide();
+    gbxTOOLS->hide();
+}
+
+void TfrmMain::HideCustomTools()
+{
+    gbxTOOLS->hide();
+}
+
+// ---- tool click ----
+
+void TfrmMain::lblToolClick(QLabel* label)
+{
+    tyToolClick click;
+    click.Tag = label->property("tag").toInt();
+    click.Caption = label->text();
+    click.ComponentName = label->objectName();
+    click.Hint = label->property("hint").toString();
+    click.PI70Shown = !gbxPI70->isHidden();
+    click.PI71Shown = !gbxPI71->isHidden();
+    const tyToolResolution r = ResolveTool(FProfil, FNoSystem, FNoSubSystem, click);
+    if (!r.Error.isEmpty())
+        Dlg::Error(this, r.Error);
+    if (r.Launch == tyLaunchKind::JavaWebStart)
+        LaunchJavaWebStart(r.WebTool.Tool.URL, r.SID, FProfil.ProfilName, FProfil.JavaWebStart, FUserPath);
+    else
+        OpenToolWeb(r.WebTool);
+}

@@ -1,0 +1,89 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "launch/ToolTable.h"
+
+#include <algorithm>
+
+const QVector<tyToolEntry>& ToolTable()
+{
+    static const QVector<tyToolEntry> table = {
+        {11, QStringLiteral("Integration Repository"), QStringLiteral("Entreprise Services Builder"),
+         QStringLiteral("http://<host>:5<sys#>00/rep/start/repository.jnlp")},
+        {12, QStringLiteral("Entreprise Services Builder"), {},
+         QStringLiteral("http://<host>:5<sys#>00/rep/start/sso/Repository.jsp")},
+        {13, QStringLiteral("Web UI"), {}, QStringLiteral("http://<host>:5<sys#>00/rep/webui/ext?method=home")},
+        {14, QStringLiteral("Services Registry"), {}, QStringLiteral("http://<host>:5<sys#>00/sr")},
+        {21, QStringLiteral("Integration Directory"), QStringLiteral("Integration Builder"),
+         QStringLiteral("http://<host>:5<sys#>00/rep/start/directory.jnlp")},
+        {22, QStringLiteral("Integration Builder"), {},
+         QStringLiteral("http://<host>:5<sys#>00/dir/start/sso/Directory.jsp")},
+        {31, QStringLiteral("System Landscape Directory"), {}, QStringLiteral("http://<host>:5<sys#>00/sld")},
+        {41, QStringLiteral("Runtime Workbench"), {}, QStringLiteral("http://<host>:5<sys#>00/rwb")},
+        {42, QStringLiteral("NetWeaver Administrator"), {}, QStringLiteral("http://<host>:5<sys#>00/nwa")},
+        {43, QStringLiteral("Configuration and Monitoring Home"), {}, QStringLiteral("http://<host>:5<sys#>00/pimon")},
+    };
+    return table;
+}
+
+const tyChildSystem& SelectedSystem(const tyProfil& profil, int noSystem, int noSubSystem)
+{
+    static const tyChildSystem none;
+    if (noSystem < 1 || noSystem > MaxSystem || noSubSystem < 0 || noSubSystem > MaxShownChild)
+        return none;
+    const tyMainSytem& main = profil.Systems[size_t(noSystem - 1)];
+    if (noSubSystem == 0)
+        return main;
+    return main.Child[size_t(noSubSystem - 1)];
+}
+
+QString FormatSystemNr(int32_t systemNr)
+{
+    return QString::number(systemNr).rightJustified(2, QLatin1Char('0'));
+}
+
+QString ResolveUrlTemplate(const QString& urlTemplate, const QString& hostName, int32_t systemNr)
+{
+    QString url = urlTemplate;
+    url.replace(QLatin1String("<host>"), hostName, Qt::CaseInsensitive);
+    url.replace(QLatin1String("<sys#>"), FormatSystemNr(systemNr), Qt::CaseInsensitive);
+    return url;
+}
+
+tyToolResolution ResolveTool(const tyProfil& profil, int noSystem, int noSubSystem, const tyToolClick& click)
+{
+    tyToolResolution r;
+    r.WebTool.ID = click.Tag + 1000 * noSystem + 100 * noSubSystem;
+
+    const tyChildSystem& sys = SelectedSystem(profil, noSystem, noSubSystem);
+    r.SID = sys.SID;
+    r.WebTool.Color = sys.Color;
+
+    QString name;
+    QString urlTemplate;
+    if (click.Tag >= FirstCustomToolTag && click.Tag <= LastCustomToolTag) {
+        name = click.Caption;
+        urlTemplate = click.Hint;
+    } else {
+        const QVector<tyToolEntry>& table = ToolTable();
+        const auto it = std::find_if(table.begin(), table.end(),
+                                     [&](const tyToolEntry& e) { return e.Tag == click.Tag; });
+        if (it == table.end()) {
+            r.Error = click.ComponentName + QLatin1Char('.') + QString::number(click.Tag)
+                      + QStringLiteral(" manquant !");
+        } else {
+            urlTemplate = it->URL;
+            if (it->NamePI71.isEmpty())
+                name = it->Name;
+            else if (click.PI70Shown)
+                name = it->Name;
+            else if (click.PI71Shown)
+                name = it->NamePI71;
+        }
+    }
+
+    r.WebTool.Tool.Name = sys.SID + QStringLiteral(": ") + name;
+    r.WebTool.Tool.URL = ResolveUrlTemplate(urlTemplate, sys.HostName, sys.SystemNr);
+    r.Launch = r.WebTool.Tool.URL.endsWith(QLatin1String(".jnlp"), Qt::CaseSensitive)
+                   ? tyLaunchKind::JavaWebStart
+                   : tyLaunchKind::WebTab;
+    return r;
+}

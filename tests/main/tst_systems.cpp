@@ -1,0 +1,488 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "TestEnv.h"
+
+#include "main/uColors.h"
+#include "main/uMain.h"
+
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QImage>
+#include <QLabel>
+#include <QPalette>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+
+QString MainButtonName(int m) { return QStringLiteral("sbtSID00%1").arg(m); }
+QString ChildButtonName(int m, int c) { return QStringLiteral("sbtSID") + QString::number(m) + QLatin1Char('0') + QString::number(c); }
+
+void SetRoles(tyLandscape& l, const QString& roles)
+{
+    l.SBX = roles.contains(QLatin1String("SBX"));
+    l.DEV = roles.contains(QLatin1String("DEV"));
+    l.QAS = roles.contains(QLatin1String("QAS"));
+    l.PPR = roles.contains(QLatin1String("PPR"));
+    l.PRD = roles.contains(QLatin1String("PRD"));
+    l.SLD = roles.contains(QLatin1String("SLD"));
+}
+
+tyToolGroup Group(const QString& name, const QString& picture = QString())
+{
+    tyToolGroup g;
+    g.Enabled = true;
+    g.GroupName = name;
+    g.PictureFile = picture;
+    g.Tool[0] = {name + QStringLiteral(" one"), QStringLiteral("http://<host>:5<sys#>00/one")};
+    g.Tool[1] = {name + QStringLiteral(" two"), QStringLiteral("http://<host>:5<sys#>00/two")};
+    return g;
+}
+
+QStringList ShownBoxes(const TfrmMain& w)
+{
+    QStringList shown;
+    for (const char* name : {"gbxPO74", "gbxPI71", "gbxPI70", "gbxSLD", "gbxTOOLS"})
+        if (!w.findChild<QGroupBox*>(QLatin1String(name))->isHidden())
+            shown << QString::fromLatin1(name).mid(3);
+    return shown;
+}
+
+}  // namespace
+
+class TestSystems : public QObject {
+    Q_OBJECT
+
+private slots:
+    void spacing_data();
+    void spacing();
+    void childButtons_data();
+    void childButtons();
+    void childPlacesForThree();
+    void clickSelects();
+    void clearedProfile();
+    void boxVisibility_data();
+    void boxVisibility();
+    void customTools();
+    void captionColour_data();
+    void captionColour();
+    void toolLabels();
+    void unknownTagReported();
+};
+
+void TestSystems::spacing_data()
+{
+    QTest::addColumn<QString>("roles");
+    QTest::addColumn<QStringList>("sids");
+    QTest::addColumn<QList<int>>("lefts");   // -1: hidden
+    QTest::addColumn<int>("selected");
+
+    QTest::newRow("DEV QAS PRD") << "DEV QAS PRD" << QStringList{"DEV", "QAS", "PRD", "", "", ""}
+                                 << QList<int>{100, 380, 660, -1, -1, -1} << 1;
+    QTest::newRow("one role") << "PRD" << QStringList{"PRD", "", "", "", "", ""}
+                              << QList<int>{380, -1, -1, -1, -1, -1} << 1;
+    QTest::newRow("six roles") << "SBX DEV QAS PPR PRD SLD" << QStringList{"S", "D", "Q", "P", "R", "L"}
+                               << QList<int>{30, 170, 310, 450, 590, 730} << 1;
+    // A system without SID advances the place by gap + 20 only.
+    QTest::newRow("systems without SID in between")
+        << "SBX DEV QAS PPR PRD SLD" << QStringList{"", "D", "", "P", "", ""}
+        << QList<int>{-1, 60, -1, 230, -1, -1} << 2;
+    QTest::newRow("no role flag: six-role spacing")
+        << "" << QStringList{"A", "B", "", "", "", ""} << QList<int>{30, 170, -1, -1, -1, -1} << 1;
+}
+
+void TestSystems::spacing()
+{
+    QFETCH(QString, roles);
+    QFETCH(QStringList, sids);
+    QFETCH(QList<int>, lefts);
+    QFETCH(int, selected);
+
+    TTestEnv env;
+    TfrmMain w(nullptr, env.exeDir);
+    SetRoles(w.FProfil.LandscapeType, roles);
+    for (int m = 1; m <= MaxSystem; ++m)
+        w.FProfil.Systems[m - 1].SID = sids.at(m - 1);
+    w.BuildSystemButtons();
+
+    for (int m = 1; m <= MaxSystem; ++m) {
+        auto* b = w.pnlSID->findChild<QToolButton*>(MainButtonName(m));
+        QVERIFY(b);
+        QCOMPARE(b->isHidden(), lefts.at(m - 1) < 0);
+        QCOMPARE(b->text(), sids.at(m - 1));
+        if (lefts.at(m - 1) >= 0)
+            QCOMPARE(b->geometry(), QRect(lefts.at(m - 1), 10, 80, 40));
+    }
+    QCOMPARE(w.FNoSystem, selected);
+    QCOMPARE(w.FNoSubSystem, 0);
+}
+
+void TestSystems::childButtons_data()
+{
+    QTest::addColumn<int>("nbChild");
+    QTest::addColumn<int>("shown");
+    QTest::newRow("none") << 0 << 0;
+    QTest::newRow("one") << 1 << 1;
+    QTest::newRow("nine") << 9 << 9;
+    QTest::newRow("ten shows nine") << 10 << 9;
+    QTest::newRow("far above") << 1000 << 9;
+    QTest::newRow("negative") << -3 << 0;
+}
+
+void TestSystems::childButtons()
+{
+    QFETCH(int, nbChild);
+    QFETCH(int, shown);
+
+    TTestEnv env;
+    TfrmMain w(nullptr, env.exeDir);
+    w.FProfil.LandscapeType.DEV = true;
+    tyMainSytem& sys = w.FProfil.Systems[0];
+    sys.SID = QStringLiteral("DEV");
+    sys.NbChild = nbChild;
+    for (int c = 1; c <= MaxChild; ++c)
+        sys.Child[c - 1].SID = QStringLiteral("C%1").arg(c);
+    w.BuildSystemButtons();
+
+    for (int c = 1; c <= MaxShownChild; ++c) {
+        auto* b = w.pnlSID->findChild<QToolButton*>(ChildButtonName(1, c));
+        QVERIFY(b);
+        QCOMPARE(!b->isHidden(), c <= shown);
+        QCOMPARE(b->text(), c <= shown ? QStringLiteral("C%1").arg(c) : QString());
+        if (c <= shown)   // every shown child stays under its main button, inside the panel
+            QVERIFY(w.pnlSID->rect().contains(b->geometry()));
+    }
+    QVERIFY(!w.pnlSID->findChild<QToolButton*>(ChildButtonName(1, 10)));
+}
+
+void TestSystems::childPlacesForThree()
+{
+    TTestEnv env;
+    TfrmMain w(nullptr, env.exeDir);
+    SetRoles(w.FProfil.LandscapeType, QStringLiteral("DEV QAS PRD"));
+    for (int m = 1; m <= 3; ++m)
+        w.FProfil.Systems[m - 1].SID = QStringLiteral("S%1").arg(m);
+    tyMainSytem& qas = w.FProfil.Systems[1];
+    for (int c = 1; c <= MaxShownChild; ++c)
+        qas.Child[c - 1].SID = QStringLiteral("Q%1").arg(c);
+    qas.NbChild = 9;
+    w.BuildSystemButtons();
+    qas.NbChild = 3;   // a rebuild must not leave the earlier buttons 4..9 behind
+    w.BuildSystemButtons();
+
+    const int x = w.pnlSID->findChild<QToolButton*>(MainButtonName(2))->x();
+    QCOMPARE(x, 380);
+    const QList<QPoint> places{{x, 50}, {x + 40, 50}, {x + 20, 70}};
+    for (int c = 1; c <= MaxShownChild; ++c) {
+        auto* b = w.pnlSID->findChild<QToolButton*>(ChildButtonName(2, c));
+        if (c <= 3) {
+            QVERIFY(!b->isHidden());
+            QCOMPARE(b->geometry(), QRect(places.at(c - 1), QSize(40, 20)));
+            QCOMPARE(b->text(), QStringLiteral("Q%1").arg(c));
+        } else {
+            QVERIFY(b->isHidden());
+            QCOMPARE(b->text(), QString());
+        }
+    }
+}
+
+void TestSystems::clickSelects()
+{
+    TTestEnv env;
+    TfrmMain w(nullptr, env.exeDir);
+    SetRoles(w.FProfil.LandscapeType, QStringLiteral("DEV QAS PRD"));
+    for (int m = 1; m <= 3; ++m)
+        w.FProfil.Systems[m - 1].SID = QStringLiteral("S%1").arg(m);
+    w.FProfil.Systems[2].NbChild = 3;
+    w.BuildSystemButtons();
+
+    auto* child = w.pnlSID->findChild<QToolButton*>(QStringLiteral("sbtSID302"));
+    auto* main1 = w.pnlSID->findChild<QToolButton*>(QStringLiteral("sbtSID001"));
+    QVERIFY(!main1->isChecked());   // selecting the first system leaves its look alone
+    child->click();
+    QCOMPARE(w.FNoSystem, 3);
+    QCOMPARE(w.FNoSubSystem, 2);
+    QVERIFY(child->isChecked());
+
+    main1->click();   // one group: the other button goes up
+    QCOMPARE(w.FNoSystem, 1);
+    QCOMPARE(w.FNoSubSystem, 0);
+    QVERIFY(main1->isChecked());
+    QVERIFY(!child->isChecked());
+
+    main1->click();   // all may be up; the selection stays
+    QVERIFY(!main1->isChecked());
+    QCOMPARE(w.FNoSystem, 1);
+}
+
+void TestSystems::clearedProfile()
+{
+    TTestEnv env;
+    TfrmMain w(nullptr, env.exeDir);
+    w.FProfil.LandscapeType.DEV = true;
+    w.FProfil.Systems[0].SID = QStringLiteral("DEV");
+    w.FProfil.Systems[0].NbChild = 2;
+    w.BuildSystemButtons();
+    QCOMPARE(w.FNoSystem, 1);
+
+    w.FProfil = tyProfil();
+    w.FNoSystem = 4;   // a profile without systems leaves the selection as it was
+    w.BuildSystemButtons();
+    const QList<QToolButton*> buttons = w.pnlSID->findChildren<QToolButton*>();
+    QCOMPARE(buttons.size(), MaxSystem * (1 + MaxShownChild));
+    for (QToolButton* b : buttons) {
+        QVERIFY2(b->isHidden(), qPrintable(b->objectName()));
+        QVERIFY(b->text().isEmpty());
+    }
+    QCOMPARE(w.FNoSystem, 4);
+    QVERIFY(Dlg::TakeShown().isEmpty());
+}
+
+void TestSystems::boxVisibility_data()
+{
+    QTest::addColumn<int>("m");
+    QTest::addColumn<int>("c");
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<int>("appKind");
+    QTest::addColumn<QString>("refSID");
+    QTest::addColumn<QStringList>("boxes");
+    QTest::addColumn<QString>("groupTitle");   // title of group 1 in "More tools"
+    QTest::addColumn<bool>("po74MainOnly");
+
+    const QStringList po74{"PO74"};
+    QTest::newRow("SOL") << 1 << 0 << "SOL" << 0 << "" << QStringList{"SLD"} << "" << false;
+    QTest::newRow("PI70") << 1 << 0 << "PI70" << 0 << "" << QStringList{"PI70"} << "" << false;
+    QTest::newRow("PI71") << 1 << 0 << "PI71" << 0 << "" << QStringList{"PI71"} << "" << false;
+    QTest::newRow("PI73") << 1 << 0 << "PI73" << 0 << "" << po74 << "" << true;
+    QTest::newRow("PO74") << 1 << 0 << "PO74" << 0 << "" << po74 << "" << true;
+    QTest::newRow("unknown type") << 1 << 0 << "PO75" << 0 << "" << QStringList{} << "" << false;
+    QTest::newRow("empty type still follows AppKind")
+        << 1 << 0 << "" << 4 << "" << QStringList{"TOOLS"} << "Sandbox group" << false;
+    QTest::newRow("child of a PO74 system, AppKind 2")
+        << 2 << 1 << "PO74" << 2 << "" << QStringList{"PO74", "TOOLS"} << "Development group" << false;
+    QTest::newRow("AppKind 1") << 3 << 0 << "PI71" << 1 << "" << QStringList{"PI71", "TOOLS"}
+                               << "Development group" << false;
+    QTest::newRow("AppKind 1 on a child") << 3 << 1 << "" << 1 << "" << QStringList{"TOOLS"}
+                                          << "Development group" << false;
+    QTest::newRow("AppKind 3, child of another system")
+        << 1 << 0 << "PI70" << 3 << "QA1" << QStringList{"PI70", "TOOLS"} << "QA1 group" << false;
+    QTest::newRow("AppKind 3, main system") << 3 << 1 << "" << 3 << "SBX" << QStringList{"TOOLS"}
+                                            << "Sandbox group" << false;
+    QTest::newRow("AppKind 3, no such SID") << 1 << 0 << "" << 3 << "XYZ" << QStringList{} << "" << false;
+    QTest::newRow("AppKind 3, letter case differs") << 1 << 0 << "" << 3 << "qa1" << QStringList{} << "" << false;
+    QTest::newRow("AppKind 4 on a child") << 3 << 1 << "PI73" << 4 << "" << QStringList{"PO74", "TOOLS"}
+                                          << "QA1 group" << false;
+    QTest::newRow("AppKind 2 on a main system hides") << 3 << 0 << "" << 2 << "" << QStringList{} << "" << false;
+    QTest::newRow("AppKind 5 hides") << 3 << 1 << "" << 5 << "" << QStringList{} << "" << false;
+}
+
+void TestSystems::boxVisibility()
+{
+    QFETCH(int, m);
+    QFETCH(int, c);
+    QFETCH(QString, type);
+    QFETCH(int, appKind);
+    QFETCH(QString, refSID);
+    QFETCH(QStringList, boxes);
+    QFETCH(QString, groupTitle);
+    QFETCH(bool, po74MainOnly);
+
+    TTestEnv env;
+    TfrmMain w(nullptr, env.exeDir);
+    SetRoles(w.FProfil.LandscapeType, QStringLiteral("SBX DEV QAS"));
+    tySystems& s = w.FProfil.Systems;
+    const char* types[] = {"Sandbox", "Development", "Quality Insurance"};
+    const char* sids[] = {"SBX", "DEV", "QAS"};
+    for (int i = 0; i < 3; ++i) {
+        s[i].SystemType = QLatin1String(types[i]);
+        s[i].SID = QLatin1String(sids[i]);
+        s[i].AppKind = 4;
+        s[i].Applications[0] = Group(QLatin1String(types[i]) + QStringLiteral(" group"));
+        s[i].NbChild = 1;
+        s[i].Child[0].SystemType = s[i].SystemType;
+        s[i].Child[0].SID = QLatin1String(sids[i]).left(2) + QLatin1Char('1');
+        s[i].Child[0].Applications[0] = Group(s[i].Child[0].SID + QStringLiteral(" group"));
+    }
+    tyChildSystem& selected = c == 0 ? static_cast<tyChildSystem&>(s[m - 1]) : s[m - 1].Child[c - 1];
+    selected.ApplicationType = type;
+    selected.AppKind = uint8_t(appKind);
+    selected.AppRefSID = refSID;
+
+    // Another system with every box's worth of content first, so that nothing may be left over.
+    s[1].ApplicationType = QStringLiteral("PO74");
+    w.BuildSystemButtons();
+    w.sbtSIDClick(w.pnlSID->findChild<QToolButton*>(MainButtonName(2)));
+    QCOMPARE(ShownBoxes(w), (QStringList{"PO74", "TOOLS"}));
+
+    w.sbtSIDClick(w.pnlSID->findChild<QToolButton*>(c == 0 ? MainButtonName(m) : ChildButtonName(m, c)));
+    QCOMPARE(w.FNoSystem, m);
+    QCOMPARE(w.FNoSubSystem, c);
+    QCOMPARE(ShownBoxes(w), boxes);
+    if (!groupTitle.isEmpty())
+        QCOMPARE(w.gbxTOOLS->findChild<QLabel*>(QStringLiteral("lblTOOLS_G1Title"))->text(), groupTitle);
+    if (boxes.contains(QLatin1String("PO74"))) {
+        for (const char* name : {"imgPO74_EntrepriseServicesRepository", "lblPO74_EntrepriseServicesRepository",
+                                 "lblPO74_EntrepriseServicesBuilder", "lblPO74_Separator", "lblPO74_WebUI",
+                                 "lblPO74_ServicesRegistry", "imgPO74_IntegrationDirectory",
+                                 "lblPO74_IntegrationDirectory", "lblPO74_IntegrationBuilder"})
+            QCOMPARE(!w.gbxPO74->findChild<QWidget*>(QLatin1String(name))->isHidden(), po74MainOnly);
+        for (const char* name : {"imgPO74_SystemLandscape", "lblPO74_SystemLandscapeDirectory",
+                                 "imgPO74_ConfigurationAndMonitoring", "lblPO74_SAPNetWeaverAdministrator"})
+            QVERIFY(!w.gbxPO74->findChild<QWidget*>(QLatin1String(name))->isHidden());
+    }
+}
+
+void TestSystems::customTools()
+{
+    TTestEnv env;
+    TfrmMain w(nullptr, env.exeDir);
+    QImage big(96, 64, QImage::Format_ARGB32);
+    big.fill(Qt::red);
+    QVERIFY(big.save(env.commonDir + QStringLiteral("big.png")));
+    QImage small(16, 16, QImage::Format_ARGB32);
+    small.fill(Qt::blue);
+    QVERIFY(small.save(env.commonDir + QStringLiteral("small.png")));
+    QFile broken(env.commonDir + QStringLiteral("broken.png"));
+    QVERIFY(broken.open(QIODevice::WriteOnly));
+    broken.write("not a picture");
+    broken.close();
+
+    tyGoupApplications groups;
+    w.ShowCustomTools(groups);
+    QVERIFY(w.gbxTOOLS->isHidden());   // four disabled groups
+
+    groups[2] = Group(QStringLiteral("Third"), QStringLiteral("big.png"));
+    w.ShowCustomTools(groups);
+    QVERIFY(!w.gbxTOOLS->isHidden());
+    for (int j = 1; j <= 4; ++j) {
+        const bool on = j == 3;
+        const QString g = QString::number(j);
+        QCOMPARE(!w.gbxTOOLS->findChild<QLabel*>(QStringLiteral("imgTOOLS_G") + g)->isHidden(), on);
+        QCOMPARE(!w.gbxTOOLS->findChild<QLabel*>(QStringLiteral("lblTOOLS_G") + g + QStringLiteral("Title"))->isHidden(), on);
+        for (int k = 1; k <= 2; ++k)
+            QCOMPARE(!w.gbxTOOLS->findChild<QLabel*>(QStringLiteral("lblTOOLS_G%1_Tool%2").arg(j).arg(k))->isHidden(), on);
+    }
+    auto* tool = w.gbxTOOLS->findChild<QLabel*>(QStringLiteral("lblTOOLS_G3_Tool2"));
+    QCOMPARE(tool->text(), QStringLiteral("Third two"));
+    QCOMPARE(tool->property("hint").toString(), QStringLiteral("http://<host>:5<sys#>00/two"));
+    QCOMPARE(tool->property("tag").toInt(), 72);
+    QVERIFY(tool->toolTip().isEmpty());
+    QCOMPARE(w.gbxTOOLS->findChild<QLabel*>(QStringLiteral("lblTOOLS_G3Title"))->text(), QStringLiteral("Third"));
+
+    // Pictures: scaled down keeping their shape, small ones as they are, unreadable ones replaced.
+    const QImage fallback = QPixmap(QStringLiteral(":/systems/tools.png")).toImage();
+    QCOMPARE(fallback.size(), QSize(48, 48));
+    groups[0] = Group(QStringLiteral("Missing"), QStringLiteral("nowhere.png"));
+    groups[1] = Group(QStringLiteral("Small"), QStringLiteral("small.png"));
+    groups[3] = Group(QStringLiteral("Broken"), QStringLiteral("broken.png"));
+    w.ShowCustomTools(groups);
+    auto picture = [&](int j) { return w.gbxTOOLS->findChild<QLabel*>(QStringLiteral("imgTOOLS_G%1").arg(j)); };
+    QCOMPARE(picture(1)->pixmap().toImage(), fallback);
+    QCOMPARE(picture(2)->pixmap().size(), QSize(16, 16));
+    QCOMPARE(picture(3)->pixmap().size(), QSize(48, 32));
+    QCOMPARE(picture(4)->pixmap().toImage(), fallback);
+    QVERIFY(picture(2)->alignment() & Qt::AlignCenter);
+    QCOMPARE(w.gbxTOOLS->findChild<QLabel*>(QStringLiteral("lblTOOLS_G4_Tool1"))->text(), QStringLiteral("Broken one"));
+}
+
+void TestSystems::captionColour_data()
+{
+    QTest::addColumn<int>("color");
+    QTest::addColumn<QColor>("expected");
+    QTest::newRow("red in the low byte") << 0x0000FF << QColor(255, 0, 0);
+    QTest::newRow("9069845") << 9069845 << QColor(21, 101, 138);
+    QTest::newRow("system colour: highlight")
+        << int(SystemColorCode(13)) << QGuiApplication::palette().color(QPalette::Active, QPalette::Highlight);
+    QTest::newRow("system colour: window text")
+        << int(SystemColorCode(8)) << QGuiApplication::palette().color(QPalette::Active, QPalette::Text);
+}
+
+void TestSystems::captionColour()
+{
+    QFETCH(int, color);
+    QFETCH(QColor, expected);
+
+    TTestEnv env;
+    TfrmMain w(nullptr, env.exeDir);
+    w.FProfil.LandscapeType.DEV = true;
+    tyMainSytem& sys = w.FProfil.Systems[0];
+    sys.SID = QStringLiteral("DEV");
+    sys.Color = color;
+    sys.NbChild = 1;
+    sys.Child[0].SID = QStringLiteral("AE1");
+    sys.Child[0].Color = color;
+    w.BuildSystemButtons();
+    for (const QString& name : {MainButtonName(1), ChildButtonName(1, 1)})
+        QCOMPARE(w.pnlSID->findChild<QToolButton*>(name)->palette().color(QPalette::ButtonText), expected);
+}
+
+void TestSystems::toolLabels()
+{
+    TTestEnv env;
+    TfrmMain w(nullptr, env.exeDir);
+    const QColor text(21, 101, 138);
+    const QList<QPair<QGroupBox*, int>> boxes{
+        {w.gbxPO74, 7}, {w.gbxPI71, 6}, {w.gbxPI70, 4}, {w.gbxSLD, 2}, {w.gbxTOOLS, 8}};
+    for (const auto& [box, tools] : boxes) {
+        QVERIFY(box);
+        QCOMPARE(box->parentWidget(), w.tshMain);
+        QCOMPARE(box->size(), QSize(672, 183));
+        int tagged = 0;
+        for (QLabel* l : box->findChildren<QLabel*>()) {
+            if (l->objectName().startsWith(QLatin1String("img")))
+                continue;
+            QCOMPARE(l->font().family(), QStringLiteral("Arial"));
+            QCOMPARE(l->palette().color(QPalette::WindowText), text);
+            if (l->objectName().endsWith(QLatin1String("Title")) || l->font().bold()) {
+                QCOMPARE(l->font().pixelSize(), 16);
+                QCOMPARE(l->size(), QSize(256, 19));
+            } else {
+                QCOMPARE(l->font().pixelSize(), 13);
+            }
+            if (l->property("tag").isValid()) {
+                ++tagged;
+                QCOMPARE(l->cursor().shape(), Qt::PointingHandCursor);
+            }
+        }
+        QCOMPARE(tagged, tools);
+    }
+    // A few places and tags where a slip would go unseen.
+    auto label = [&](const char* name) { return w.findChild<QLabel*>(QLatin1String(name)); };
+    QCOMPARE(label("lblPI71_SystemLandscapeDirectory")->pos(), QPoint(70, 129));
+    QCOMPARE(label("lblPO74_WebUI")->pos(), QPoint(247, 54));
+    QCOMPARE(label("lblPO74_WebUI")->property("tag").toInt(), 13);
+    QCOMPARE(label("lblPO74_Separator")->text(), QStringLiteral(" | "));
+    QVERIFY(!label("lblPO74_Separator")->property("tag").isValid());
+    QCOMPARE(label("lblPI70_IntegrationRepository")->property("tag").toInt(), 11);
+    QCOMPARE(label("lblSLD_SAPNetWeaverAdministrator")->pos(), QPoint(400, 54));
+    QCOMPARE(label("lblTOOLS_G4_Tool2")->pos(), QPoint(400, 149));
+    QCOMPARE(label("lblTOOLS_G4_Tool2")->property("tag").toInt(), 82);
+    QCOMPARE(label("imgPO74_ConfigurationAndMonitoring")->geometry(), QRect(344, 112, 48, 48));
+    QVERIFY(!label("imgPO74_ConfigurationAndMonitoring")->pixmap().isNull());
+}
+
+void TestSystems::unknownTagReported()
+{
+    TTestEnv env;
+    TfrmMain w(nullptr, env.exeDir);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.PageControl->setCurrentWidget(w.tshMain);
+    w.FProfil.LandscapeType.SLD = true;
+    w.FProfil.Systems[0].SID = QStringLiteral("SLD");
+    w.FProfil.Systems[0].ApplicationType = QStringLiteral("SOL");
+    w.BuildSystemButtons();
+    w.sbtSIDClick(w.pnlSID->findChild<QToolButton*>(MainButtonName(1)));
+    auto* label = w.gbxSLD->findChild<QLabel*>(QStringLiteral("lblSLD_SAPNetWeaverAdministrator"));
+    QVERIFY(label->isVisible());
+    Dlg::TakeShown();
+
+    label->setProperty("tag", 99);
+    QTest::mouseClick(label, Qt::LeftButton);
+    const QList<Dlg::Shown> shown = Dlg::TakeShown();
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown.at(0).kind, Dlg::Kind::Error);
+    QCOMPARE(shown.at(0).text, QStringLiteral("lblSLD_SAPNetWeaverAdministrator.99 manquant !"));
+}
+
+QTEST_MAIN(TestSystems)
+#include "tst_systems.moc"
