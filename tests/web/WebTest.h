@@ -91,18 +91,16 @@ private:
     QHash<QByteArray, TServedPage> FPages;
 };
 
-// Runs script in the page's main world and stores its answer in out; fails the test when no
-// answer comes.
-#define RUN_JS(view, script, out)                                                              \
-    do {                                                                                       \
-        auto state_ = std::make_shared<std::pair<bool, QVariant>>();                           \
-        (view)->page()->runJavaScript((script), [state_](const QVariant& v) {                  \
-            state_->first = true;                                                              \
-            state_->second = v;                                                                \
-        });                                                                                    \
-        QTRY_VERIFY_WITH_TIMEOUT(state_->first, 15000);                                        \
-        (out) = state_->second;                                                                \
-    } while (0)
+// Runs script in the page's main world and waits for its answer; false when none comes.
+inline bool RunJs(QWebEngineView* view, const QString& script, QVariant* out)
+{
+    auto state = std::make_shared<std::pair<bool, QVariant>>();
+    view->page()->runJavaScript(script, [state](const QVariant& v) { *state = {true, v}; });
+    const bool answered = QTest::qWaitFor([&state] { return state->first; }, 15000);
+    *out = state->second;
+    return answered;
+}
+#define RUN_JS(view, script, out) QVERIFY(RunJs((view), (script), &(out)))
 
 // Loads url in view and waits for the load to finish.
 #define LOAD_PAGE(view, url)                                                                   \
