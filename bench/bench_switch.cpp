@@ -71,17 +71,20 @@ int main(int argc, char* argv[])
     }
 
     constexpr int rounds = 200;
-    std::vector<double> ms;
+    std::vector<double> ms, readMs;
     ms.reserve(rounds);
+    readMs.reserve(rounds);
     QElapsedTimer t;
     for (int i = 0; i < rounds; ++i) {
         t.start();
         w.ReadProfil(ProfileBaseName(names[i % 2]));   // as the profile list names it
+        readMs.push_back(double(t.nsecsElapsed()) / 1e6);
         w.BuildSystemButtons();
         // select a child of system 4, as a click would
         w.findChild<QToolButton*>(QStringLiteral("sbtSID405"))->click();
         ms.push_back(double(t.nsecsElapsed()) / 1e6);
     }
+    std::sort(readMs.begin(), readMs.end());
     if (w.FProfil.Systems[3].Child[4].SID.isEmpty() || w.FNoSystem != 4 || w.FNoSubSystem != 5) {
         std::fprintf(stderr, "the profile was not read back (%s, %d/%d)\n", qPrintable(w.FProfil.Systems[3].Child[4].SID), w.FNoSystem, w.FNoSubSystem);
         return 1;
@@ -90,5 +93,7 @@ int main(int argc, char* argv[])
     std::printf("profile switch (read + build buttons + select), %d rounds: median %.3f ms, "
                 "p10 %.3f ms, p90 %.3f ms\n",
                 rounds, ms[ms.size() / 2], ms[ms.size() / 10], ms[ms.size() * 9 / 10]);
+    std::printf("  of which reading the profile: median %.3f ms, p90 %.3f ms\n", readMs[readMs.size() / 2],
+                readMs[readMs.size() * 9 / 10]);
     return 0;
 }
