@@ -21,6 +21,9 @@
 #include <QScreen>
 #include <QTimer>
 
+// The picture lives in a static library; its resources must be registered by hand.
+static void InitLaunchResources() { Q_INIT_RESOURCE(launch); }
+
 namespace {
 
 QStringList gTestRoots;
@@ -49,6 +52,7 @@ bool WriteList(const QString& listFile, const QStringList& found)
 TfrmSearchJavaws::TfrmSearchJavaws(QWidget* parent, int durationSec)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
+    InitLaunchResources();
     setObjectName(QStringLiteral("frmSearchJavaws"));
     setWindowTitle(QStringLiteral("Searching \"Java Web Start\""));
 
