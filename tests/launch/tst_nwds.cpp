@@ -1,0 +1,199 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// NWDS start: the configuration kept in section "NWDS" of the settings file, the dialog that
+// asks for it, and the start of a stand-in program that records its arguments.
+#include "TestEnv.h"
+#include "launch/uNWDSsetup.h"
+#include "main/uMain.h"
+#include "platform/IniFile.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+
+#include <functional>
+
+namespace {
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Acts on the configuration dialog whenever one is open, and counts how often that happened.
+class TDialogDriver {
+public:
+    explicit TDialogDriver(std::function<void(TfrmNWDSsetup*)> action) : FAction(std::move(action))
+    {
+        QObject::connect(&FTimer, &QTimer::timeout, [this] {
+            auto* dlg = qobject_cast<TfrmNWDSsetup*>(QApplication::activeModalWidget());
+            if (dlg && dlg != FLast) {
+                FLast = dlg;
+                ++Opened;
+                NWDS = dlg->ledtNWDS->text();
+                Java = dlg->ledtJava->text();
+                FAction(dlg);
+            }
+        });
+        FTimer.start(5);
+    }
+    int Opened = 0;
+    QString NWDS, Java;   // the fields as the dialog opened
+
+private:
+    std::function<void(TfrmNWDSsetup*)> FAction;
+    QTimer FTimer;
+    TfrmNWDSsetup* FLast = nullptr;
+};
+
+}  // namespace
+
+class TestNWDS : public QObject {
+    Q_OBJECT
+
+    struct TFixture {
+        TTestEnv env;
+        TfrmMain w{nullptr, env.exeDir};
+        QString nwds, java, record;
+        TFixture()
+        {
+            // A stand-in NWDS in a folder with a blank, and a file standing for the Java runtime.
+            nwds = env.root.filePath(QStringLiteral("nw ds/nwds"));
+            java = env.root.filePath(QStringLiteral("jdk/bin/java"));
+            record = nwds + QStringLiteral(".record");
+            QDir().mkpath(QFileInfo(nwds).path());
+            QDir().mkpath(QFileInfo(java).path());
+            QFile script(nwds);
+            script.open(QIODevice::WriteOnly);
+            script.write("#!/bin/sh\n{ echo \"$#\"; printf '%s\\n' \"$@\"; pwd -P; } > \"$0.tmp\" && mv \"$0.tmp\" \"$0.record\"\n");
+            script.close();
+            script.setPermissions(script.permissions() | QFile::ExeOwner);
+            QFile(java).open(QIODevice::WriteOnly);
+        }
+        void Store(const QString& executable, const QString& javaPath)
+        {
+            TIniFile ini(w.FSettingsFile);
+            ini.WriteString(QStringLiteral("NWDS"), QStringLiteral("Executable"), executable);
+            ini.WriteString(QStringLiteral("NWDS"), QStringLiteral("Java"), javaPath);
+            QVERIFY(ini.UpdateFile());
+        }
+        QString Stored(const char* key) const
+        {
+            return TIniFile(w.FSettingsFile).ReadString(QStringLiteral("NWDS"), QLatin1String(key));
+        }
+        // The started program's lines: argument count, the arguments, the working folder.
+        QStringList Started() const
+        {
+            return QString::fromLocal8Bit(ReadAll(record)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        }
+    };
+
+private slots:
+    // First use: the dialog opens; both browses fill their edits; after OK both keys are stored
+    // (Executable first) and NWDS starts with "-vm" and the Java path as two arguments.
+    void firstUse()
+    {
+        TFixture f;
+        TDialogDriver driver([&](TfrmNWDSsetup* dlg) {
+            Dlg::PushFileName(f.nwds);
+            dlg->bbtNWDS->click();
+            Dlg::PushFileName(f.java);
+            dlg->bbtJava->click();
+            Dlg::PushFileName(QString());   // a cancelled browse keeps the edit
+            dlg->bbtJava->click();
+            dlg->btnOK->click();
+        });
+        f.w.RunNWDS(true);
+        QCOMPARE(driver.Opened, 1);
+        QVERIFY(driver.NWDS.isEmpty() && driver.Java.isEmpty());
+        QCOMPARE(f.Stored("Executable"), f.nwds);
+        QCOMPARE(f.Stored("Java"), f.java);
+        const QByteArray ini = ReadAll(f.w.FSettingsFile);
+        QVERIFY(ini.indexOf("Executable=") < ini.indexOf("Java="));
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(f.record), 10000);
+        QCOMPARE(f.Started(), (QStringList{QStringLiteral("2"), QStringLiteral("-vm"), f.java,
+                                           QFileInfo(QFileInfo(f.nwds).path()).canonicalFilePath()}));
+    }
+
+    // A stored program that has gone opens the dialog with the stale paths; Cancel keeps
+    // everything as it was.
+    void staleExecutable()
+    {
+        TFixture f;
+        const QString gone = f.env.root.filePath(QStringLiteral("old/nwds"));
+        const QString goneJava = f.env.root.filePath(QStringLiteral("old/java"));
+        f.Store(gone, goneJava);
+        const QByteArray before = ReadAll(f.w.FSettingsFile);
+        TDialogDriver driver([](TfrmNWDSsetup* dlg) { dlg->btnCancel->click(); });
+        f.w.RunNWDS(true);
+        QCOMPARE(driver.Opened, 1);
+        QCOMPARE(driver.NWDS, gone);
+        QCOMPARE(driver.Java, goneJava);
+        QCOMPARE(ReadAll(f.w.FSettingsFile), before);
+    }
+
+    // A Java path naming no file: NWDS starts without arguments, the path is written back as it
+    // was, and no dialog opens.
+    void missingJava()
+    {
+        TFixture f;
+        const QString goneJava = f.env.root.filePath(QStringLiteral("old/java"));
+        f.Store(f.nwds, goneJava);
+        TDialogDriver driver([](TfrmNWDSsetup* dlg) { dlg->btnCancel->click(); });
+        f.w.RunNWDS(true);
+        QCOMPARE(driver.Opened, 0);
+        QCOMPARE(f.Stored("Executable"), f.nwds);
+        QCOMPARE(f.Stored("Java"), goneJava);
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(f.record), 10000);
+        QCOMPARE(f.Started().value(0), QStringLiteral("0"));
+    }
+
+    // Cancel with no usable program stores nothing; a path typed into the dialog that names no
+    // file is not kept either.
+    void cancelOrNoFile_data()
+    {
+        QTest::addColumn<bool>("ok");
+        QTest::newRow("cancel") << false;
+        QTest::newRow("OK with a missing file") << true;
+    }
+    void cancelOrNoFile()
+    {
+        QFETCH(bool, ok);
+        TFixture f;
+        TDialogDriver driver([&](TfrmNWDSsetup* dlg) {
+            dlg->ledtNWDS->setText(f.env.root.filePath(QStringLiteral("typo/nwds")));
+            dlg->ledtJava->setText(f.java);
+            (ok ? dlg->btnOK : dlg->btnCancel)->click();
+        });
+        f.w.RunNWDS(true);
+        QCOMPARE(driver.Opened, 1);
+        QVERIFY(!TIniFile(f.w.FSettingsFile).SectionExists(QStringLiteral("NWDS")));
+    }
+
+    // The menu entry always shows the dialog, prefilled, and stores what it gives; the button
+    // with a usable program shows none and starts it.
+    void menuShowsDialog()
+    {
+        TFixture f;
+        f.Store(f.nwds, f.java);
+        TDialogDriver driver([&](TfrmNWDSsetup* dlg) {
+            dlg->ledtJava->clear();
+            dlg->btnOK->click();
+        });
+        f.w.mnuNWDSConfiguration->trigger();
+        QCOMPARE(driver.Opened, 1);
+        QCOMPARE(driver.NWDS, f.nwds);
+        QCOMPARE(driver.Java, f.java);
+        QCOMPARE(f.Stored("Java"), QString());
+
+        f.w.bbtNWDS->click();
+        QCOMPARE(driver.Opened, 1);
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(f.record), 10000);
+        QCOMPARE(f.Started().value(0), QStringLiteral("0"));
+    }
+};
+
+QTEST_MAIN(TestNWDS)
+#include "tst_nwds.moc"
