@@ -7,7 +7,6 @@
 #include "profiles/FolderTree.h"
 #include "profiles/uWizard.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QHBoxLayout>
@@ -71,7 +70,7 @@ void TfrmManageProfiles::RefreshProfileList()
     {
         const QSignalBlocker block(lbxProfile);
         lbxProfile->clear();
-        lbxProfile->addItems(ListProfiles(FMain->FUserPath, [] { QCoreApplication::processEvents(); }));
+        lbxProfile->addItems(ListProfiles(FMain->FUserPath));
     }
     lbxProfileClick();
 }

@@ -6,13 +6,16 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QPointer>
+#include <QTest>
 #include <QStringList>
 #include <QTimer>
 #include <functional>
 #include <memory>
 
 // Runs act on the next modal dialog of type T as soon as it is open (it is opened by exec()
-// after this call). The watcher gives up after a few seconds so that a test cannot hang.
+// after this call). The watcher gives up after a few seconds, and a dialog left open by a
+// failed check is closed, so that a test cannot hang.
 template <typename T>
 void WhenModal(std::function<void(T*)> act)
 {
@@ -23,7 +26,11 @@ void WhenModal(std::function<void(T*)> act)
         if (auto* d = qobject_cast<T*>(QApplication::activeModalWidget())) {
             timer->stop();
             timer->deleteLater();
+            QPointer<T> open(d);
             act(d);
+            // A failed check inside act leaves the dialog open: close it so the test ends.
+            if (open && open->isVisible() && QTest::currentTestFailed())
+                open->reject();
         } else if (++*tries > 1000) {
             timer->stop();
             timer->deleteLater();
