@@ -25,16 +25,21 @@ bool PrintPage(QWebEngineView* browser, QPrinter* printer)
     QPointer<QWebEngineView> guard(browser);
     QEventLoop loop;
     bool ok = false;
+    bool done = false;
     const auto finished = QObject::connect(browser, &QWebEngineView::printFinished, &loop, [&](bool success) {
         ok = success;
+        done = true;
         loop.quit();
     });
-    const auto gone = QObject::connect(browser, &QObject::destroyed, &loop, &QEventLoop::quit);
+    const auto gone = QObject::connect(browser, &QObject::destroyed, &loop, [&] {
+        done = true;
+        loop.quit();
+    });
     browser->print(printer);
-    loop.exec();
+    if (!done)   // a refusal can come at once, before the loop would run
+        loop.exec();
     QObject::disconnect(gone);
-    if (guard)
-        QObject::disconnect(finished);
+    QObject::disconnect(finished);
     return ok && guard;
 }
 

@@ -167,6 +167,7 @@ void TfrmMain::OpenToolWeb(const tyWebTool& tool)
         named(titre, "pnlToolTitre");
         titre->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         titre->setAlignment(Qt::AlignCenter);
+        titre->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);   // a long URL must not widen the window
         statusLayout->addWidget(titre, 1);
         statusLayout->addWidget(lock);
         statusLayout->addWidget(zone);
@@ -239,7 +240,8 @@ void TfrmMain::OpenToolWeb(const tyWebTool& tool)
     if (status)
         sheetLayout->addWidget(status);
 
-    browser->load(QUrl(tool.Tool.URL, QUrl::TolerantMode));
+    // Like the address bar: a URL typed without its scheme still opens.
+    browser->load(QUrl::fromUserInput(tool.Tool.URL));
     PageControl->setCurrentWidget(sheet);
     browser->setFocus();
 }

@@ -230,6 +230,13 @@ private slots:
         QVERIFY(Part<QLabel>("imgToolLock", n)->isHidden());
         QVERIFY(!Part<QLabel>("imgToolUnLock", n)->isHidden());
 
+        // A long URL is cut in the status bar, not the window widened.
+        const int width = w->width();   // the status bar's minimum width must stay below it
+        const QString longUrl = url + QStringLiteral("?") + QString(3000, QLatin1Char('x'));
+        LOAD_PAGE(Part<QWebEngineView>("NewWebBrowser", n), longUrl);
+        QCOMPARE(Part<QLabel>("pnlToolTitre", n)->text(), QLatin1Char(' ') + longUrl);
+        QVERIFY(Part<QWidget>("pnlToolStatut", n)->minimumSizeHint().width() < width);
+
         // An https page, even one that fails to load, shows only the closed padlock.
         QTcpServer closed;
         QVERIFY(closed.listen(QHostAddress::LocalHost));
