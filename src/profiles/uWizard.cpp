@@ -31,6 +31,9 @@
 #include <QVBoxLayout>
 #include <QValidator>
 
+// The pictures live in a static library: nothing would pull them in without this.
+static void RegisterProfilesResources() { Q_INIT_RESOURCE(profiles); }
+
 namespace {
 QQueue<QString> gInputAnswers;
 
@@ -193,6 +196,8 @@ bool TUpDown::eventFilter(QObject* watched, QEvent* event)
 
 TfrmWizard::TfrmWizard(QWidget* parent, const QString& commonPath) : QDialog(parent), FCommonPath(commonPath)
 {
+    static const bool registered = (RegisterProfilesResources(), true);
+    Q_UNUSED(registered);
     FormCreate();
 }
 

@@ -466,6 +466,7 @@ private slots:
         auto* image = w->findChild<QToolButton*>(QStringLiteral("sbtG2Image"));
         auto* picture = w->findChild<QLabel*>(QStringLiteral("imgG2Picture"));
         const QImage defaultPicture = QPixmap(QStringLiteral(":/profiles/tool.png")).toImage();
+        QCOMPARE(defaultPicture.size(), QSize(48, 48));
         QCOMPARE(picture->pixmap().toImage(), defaultPicture);
         QImage red(32, 32, QImage::Format_RGB32);
         red.fill(Qt::red);
