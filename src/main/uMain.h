@@ -104,12 +104,22 @@ public:
     // ---- links/uMainLinks.cpp ----
     void BuildWebPage(QWidget* tshWeb);       // the list and its buttons, under the page header
     void BuildHintsPage(QWidget* tshHints);   // the read-only rich text, under the page header
-    void WriteDefaultWebList();
+    bool WriteDefaultWebList();   // false (message shown) when the shared file cannot be written
     void ReadWebList();
-    void SaveWebList();
+    bool SaveWebList();           // false (message shown) when the file cannot be written
     void FillWebList();
     void UpdateWebButtons();
     bool LoadHints();
+    QLabel* pnlHintsTitle = nullptr;
+    QLabel* pnlWebTitle = nullptr;
+    QPushButton* bbtCloseHints = nullptr;
+    QPushButton* bbtCloseWeb = nullptr;
+    QPushButton* bbtWebAdd = nullptr;       // tag 1
+    QPushButton* bbtWebEdit = nullptr;      // tag 2
+    QPushButton* bbtWebUp = nullptr;        // tag 3
+    QPushButton* bbtWebDown = nullptr;      // tag 4
+    QPushButton* bbtWebDelete = nullptr;    // tag 5
+    QPushButton* bbtWebGoToURL = nullptr;
 
     // ---- controls, found by object name as well ----
     QWidget* pnlMain = nullptr;
@@ -185,6 +195,9 @@ private:
     void bbtWebGoToURLClick();
     void DeleteWebLink(int index);
     void MoveWebLink(int index, int delta);
+    void lbxWebClick();
+    void lbxWebDblClick();
+    int WebSelection() const;   // the selected line of lbxWeb, -1 for none
 };
 
 // The one application-wide event filter: swallows Ctrl+N before any window sees it.

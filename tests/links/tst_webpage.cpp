@@ -1,0 +1,354 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The Web and Hints pages of the main window, and the link editor.
+#include "TestEnv.h"
+#include "links/WebList.h"
+#include "links/uEditURL.h"
+#include "main/uMain.h"
+#include "platform/IniFile.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QTextEdit>
+#include <QTimer>
+
+#include <functional>
+
+namespace {
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void WriteAll(const QString& path, const QByteArray& data)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(data);
+}
+
+QStringList Titles(const QVector<tyURL>& links)
+{
+    QStringList t;
+    for (const tyURL& u : links)
+        t << u.UrlTitle;
+    return t;
+}
+
+QStringList Lines(const QListWidget* list)
+{
+    QStringList t;
+    for (int i = 0; i < list->count(); ++i)
+        t << list->item(i)->text();
+    return t;
+}
+
+// Runs action on the link editor once it is shown modally.
+void OnEditor(QObject* owner, std::function<void(TfrmEditURL*)> action)
+{
+    auto* timer = new QTimer(owner);
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, action] {
+        if (auto* dlg = qobject_cast<TfrmEditURL*>(QApplication::activeModalWidget())) {
+            timer->stop();
+            timer->deleteLater();
+            action(dlg);
+        }
+    });
+    timer->start();
+}
+
+QVector<tyURL> Links(int n)
+{
+    QVector<tyURL> links;
+    for (int i = 0; i < n; ++i)
+        links.append({QStringLiteral("L%1").arg(i), QStringLiteral("http://h%1.example/").arg(i), i != 1});
+    return links;
+}
+
+}  // namespace
+
+class TestWebPage : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { Dlg::ClearShown(); }
+
+    void firstStartWritesDefaultsAndCopies()
+    {
+        TTestEnv env;
+        TfrmMain w(nullptr, env.exeDir);
+        QVERIFY(QFile::exists(w.FWeb_common_file));
+        QCOMPARE(w.FWeb_common_file, env.exeDir + QStringLiteral("URL.ini"));
+        const QByteArray shared = ReadAll(w.FWeb_common_file);
+        QVERIFY(!shared.isEmpty());
+        QCOMPARE(ReadAll(w.FWeb_user_file), shared);
+        QCOMPARE(Titles(w.FtbURL), Titles(DefaultWebLinks()));
+        w.FillWebList();
+        QCOMPARE(Lines(w.lbxWeb), Titles(DefaultWebLinks()));
+        QVERIFY(Dlg::TakeShown().isEmpty());
+    }
+
+    void existingUserFileIsKept()
+    {
+        TTestEnv env;
+        const QByteArray mine("[Web]\r\nNb=1\r\nUrlTitle1=Mine\r\nUrlLink1=https://mine.example/\r\n");
+        WriteAll(env.userDir + QStringLiteral("URL.ini"), mine);
+        TfrmMain w(nullptr, env.exeDir);
+        QVERIFY(QFile::exists(w.FWeb_common_file));   // the shared defaults are written all the same
+        QCOMPARE(ReadAll(w.FWeb_user_file), mine);
+        QCOMPARE(Titles(w.FtbURL), QStringList{QStringLiteral("Mine")});
+    }
+
+    void buttonStates_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("selected");
+        QTest::addColumn<QString>("enabled");   // Add Edit Up Down Delete Follow
+        QTest::newRow("empty list") << 0 << -1 << "100000";
+        QTest::newRow("nothing selected") << 3 << -1 << "100000";
+        QTest::newRow("first") << 3 << 0 << "110111";
+        QTest::newRow("middle, invalid URL") << 3 << 1 << "111110";
+        QTest::newRow("last") << 3 << 2 << "111011";
+        QTest::newRow("single") << 1 << 0 << "110011";
+    }
+    void buttonStates()
+    {
+        QFETCH(int, count);
+        QFETCH(int, selected);
+        QFETCH(QString, enabled);
+        TTestEnv env;
+        TfrmMain w(nullptr, env.exeDir);
+        w.FtbURL = Links(count);
+        w.FillWebList();
+        if (selected >= 0)
+            w.lbxWeb->setCurrentRow(selected);
+        const QPushButton* buttons[] = {w.bbtWebAdd, w.bbtWebEdit, w.bbtWebUp, w.bbtWebDown, w.bbtWebDelete,
+                                        w.bbtWebGoToURL};
+        QString got;
+        for (const QPushButton* b : buttons)
+            got += b->isEnabled() ? QLatin1Char('1') : QLatin1Char('0');
+        QCOMPARE(got, enabled);
+        // the refill always ends with no selection
+        w.FillWebList();
+        QCOMPARE(w.lbxWeb->selectedItems().size(), 0);
+        QVERIFY(!w.bbtWebEdit->isEnabled());
+    }
+
+    void deleteAsksFirst()
+    {
+        TTestEnv env;
+        TfrmMain w(nullptr, env.exeDir);
+        w.FtbURL = Links(5);
+        QVERIFY(w.SaveWebList());
+        w.FillWebList();
+        w.lbxWeb->setCurrentRow(2);
+
+        Dlg::PushAnswer(QMessageBox::No);
+        QTest::mouseClick(w.bbtWebDelete, Qt::LeftButton);
+        QList<Dlg::Shown> shown = Dlg::TakeShown();
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown.first().kind, Dlg::Kind::Confirmation);
+        QCOMPARE(shown.first().text, QStringLiteral("Remove the link \"L2\" ?"));
+        QCOMPARE(w.FtbURL.size(), qsizetype(5));
+        QCOMPARE(ReadWebFile(w.FWeb_user_file).size(), qsizetype(5));
+
+        Dlg::PushAnswer(QMessageBox::Yes);
+        QTest::mouseClick(w.bbtWebDelete, Qt::LeftButton);
+        QCOMPARE(Dlg::TakeShown().size(), 1);
+        QCOMPARE(Titles(w.FtbURL), (QStringList{"L0", "L1", "L3", "L4"}));
+        QCOMPARE(Lines(w.lbxWeb), Titles(w.FtbURL));
+        QCOMPARE(w.lbxWeb->selectedItems().size(), 0);
+        QCOMPARE(Titles(ReadWebFile(w.FWeb_user_file)), Titles(w.FtbURL));
+        const TIniFile ini(w.FWeb_user_file);
+        QCOMPARE(ini.ReadString(QStringLiteral("Web"), QStringLiteral("UrlTitle5")), QStringLiteral("L4"));
+    }
+
+    void moveKeepsSelection()
+    {
+        TTestEnv env;
+        TfrmMain w(nullptr, env.exeDir);
+        w.FtbURL = Links(3);
+        w.FillWebList();
+        w.lbxWeb->setCurrentRow(0);
+        QTest::mouseClick(w.bbtWebDown, Qt::LeftButton);
+        QCOMPARE(Titles(w.FtbURL), (QStringList{"L1", "L0", "L2"}));
+        QCOMPARE(w.lbxWeb->currentRow(), 1);
+        QVERIFY(w.bbtWebUp->isEnabled());
+        QTest::mouseClick(w.bbtWebDown, Qt::LeftButton);
+        QCOMPARE(w.lbxWeb->currentRow(), 2);
+        QVERIFY(!w.bbtWebDown->isEnabled());
+        QTest::mouseClick(w.bbtWebUp, Qt::LeftButton);
+        QCOMPARE(Titles(w.FtbURL), (QStringList{"L1", "L0", "L2"}));
+        QCOMPARE(w.lbxWeb->currentRow(), 1);
+        QCOMPARE(Titles(ReadWebFile(w.FWeb_user_file)), Titles(w.FtbURL));
+    }
+
+    void addAndEditThroughEditor()
+    {
+        TTestEnv env;
+        TfrmMain w(nullptr, env.exeDir);
+        w.FtbURL = Links(2);
+        w.FillWebList();
+
+        OnEditor(this, [](TfrmEditURL* dlg) {
+            dlg->ledtTitle->setText(QStringLiteral("New"));
+            dlg->ledtURL->setText(QStringLiteral("https://new.example/path"));
+            QTest::mouseClick(dlg->bbtOk, Qt::LeftButton);
+        });
+        QTest::mouseClick(w.bbtWebAdd, Qt::LeftButton);
+        QCOMPARE(w.FtbURL.size(), qsizetype(3));
+        QCOMPARE(w.FtbURL.last().UrlLink, QStringLiteral("https://new.example/path"));
+        QVERIFY(w.FtbURL.last().UrlOK);
+        QCOMPARE(Lines(w.lbxWeb).last(), QStringLiteral("New"));
+        QCOMPARE(w.lbxWeb->selectedItems().size(), 0);
+        // kept in the per-user file at once, as the next start reads it
+        QCOMPARE(Titles(ReadWebFile(w.FWeb_user_file)), Titles(w.FtbURL));
+        QCOMPARE(ReadWebFile(w.FWeb_user_file).last(), w.FtbURL.last());
+
+        w.lbxWeb->setCurrentRow(1);
+        QString shownTitle;
+        OnEditor(this, [&shownTitle](TfrmEditURL* dlg) {
+            shownTitle = dlg->ledtTitle->text();
+            dlg->ledtURL->setText(QString());   // an empty link can be confirmed
+            QTest::mouseClick(dlg->bbtOk, Qt::LeftButton);
+        });
+        QTest::mouseClick(w.bbtWebEdit, Qt::LeftButton);
+        QCOMPARE(shownTitle, QStringLiteral("L1"));
+        QCOMPARE(w.FtbURL.at(1).UrlLink, QString());
+        QVERIFY(!w.FtbURL.at(1).UrlOK);
+        QCOMPARE(w.lbxWeb->currentRow(), 1);
+        QVERIFY(!w.bbtWebGoToURL->isEnabled());
+
+        OnEditor(this, [](TfrmEditURL* dlg) {
+            dlg->ledtTitle->setText(QStringLiteral("Discarded"));
+            QTest::mouseClick(dlg->bbtCancel, Qt::LeftButton);
+        });
+        const QByteArray before = ReadAll(w.FWeb_user_file);
+        QTest::mouseClick(w.bbtWebEdit, Qt::LeftButton);
+        QCOMPARE(w.FtbURL.at(1).UrlTitle, QStringLiteral("L1"));
+        QCOMPARE(ReadAll(w.FWeb_user_file), before);
+    }
+
+    void failedSaveKeepsChangeInMemory()
+    {
+        TTestEnv env;
+        TfrmMain w(nullptr, env.exeDir);
+        WriteAll(env.userDir + QStringLiteral("blocker"), "a file where a folder should be");
+        w.FWeb_user_file = env.userDir + QStringLiteral("blocker/URL.ini");
+        w.FtbURL = Links(2);
+        w.FillWebList();
+        Dlg::TakeShown();
+        OnEditor(this, [](TfrmEditURL* dlg) {
+            dlg->ledtTitle->setText(QStringLiteral("Kept"));
+            QTest::mouseClick(dlg->bbtOk, Qt::LeftButton);
+        });
+        QTest::mouseClick(w.bbtWebAdd, Qt::LeftButton);
+        const QList<Dlg::Shown> shown = Dlg::TakeShown();
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown.first().kind, Dlg::Kind::Error);
+        QCOMPARE(shown.first().text, QStringLiteral("Unable to write to %1").arg(w.FWeb_user_file));
+        QCOMPARE(Titles(w.FtbURL).last(), QStringLiteral("Kept"));
+        QCOMPARE(Lines(w.lbxWeb).last(), QStringLiteral("Kept"));
+    }
+
+    void followTheLink()
+    {
+        TTestEnv env;
+        TfrmMain w(nullptr, env.exeDir);
+        w.resize(900, 600);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.ShowTabSheet(w.tshWeb);
+        w.FtbURL = Links(3);
+        w.FillWebList();
+
+        w.lbxWeb->setCurrentRow(2);
+        QTest::mouseClick(w.bbtWebGoToURL, Qt::LeftButton);
+        QCOMPARE(env.opened, QList<QUrl>{QUrl(QStringLiteral("http://h2.example/"))});
+
+        // a double click (press, release, double-click) follows a valid link, and not an invalid one
+        auto doubleClick = [&w](int row) {
+            const QPoint at = w.lbxWeb->visualItemRect(w.lbxWeb->item(row)).center();
+            QTest::mouseClick(w.lbxWeb->viewport(), Qt::LeftButton, {}, at);
+            QTest::mouseDClick(w.lbxWeb->viewport(), Qt::LeftButton, {}, at);
+        };
+        env.opened.clear();
+        doubleClick(1);
+        QCOMPARE(w.lbxWeb->currentRow(), 1);
+        QVERIFY(env.opened.isEmpty());
+        doubleClick(0);
+        QCOMPARE(w.lbxWeb->currentRow(), 0);
+        QCOMPARE(env.opened, QList<QUrl>{QUrl(QStringLiteral("http://h0.example/"))});
+
+        QTest::mouseClick(w.bbtCloseWeb, Qt::LeftButton);
+        QVERIFY(!w.PageControl->isTabVisible(w.PageControl->indexOf(w.tshWeb)));
+        QCOMPARE(w.PageControl->currentWidget(), w.tshMain);
+    }
+
+    void editorOkFollowsURL_data()
+    {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<bool>("ok");
+        QTest::newRow("empty") << QString() << true;
+        QTest::newRow("valid") << QStringLiteral("https://help.sap.com/docs") << true;
+        QTest::newRow("no scheme") << QStringLiteral("not a link") << false;
+        QTest::newRow("no host") << QStringLiteral("http://") << false;
+    }
+    void editorOkFollowsURL()
+    {
+        QFETCH(QString, url);
+        QFETCH(bool, ok);
+        TfrmEditURL dlg;
+        dlg.ledtURL->setText(QStringLiteral("x"));
+        dlg.ledtURL->setText(url);
+        QCOMPARE(dlg.bbtOk->isEnabled(), ok);
+        QCOMPARE(dlg.windowTitle(), QStringLiteral("On the Web"));
+    }
+
+    void hints()
+    {
+        TTestEnv env;
+        TfrmMain w(nullptr, env.exeDir);
+        const int tab = w.PageControl->indexOf(w.tshHints);
+        QCOMPARE(w.FHints_file, env.exeDir + QStringLiteral("Hints.rtf"));
+
+        QVERIFY(!w.LoadHints());
+        QTest::mouseClick(w.bbtHints, Qt::LeftButton);
+        const QList<Dlg::Shown> shown = Dlg::TakeShown();
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown.first().kind, Dlg::Kind::Error);
+        QCOMPARE(shown.first().text, QStringLiteral("Hints file \"Hints.rtf\" not found."));
+        QVERIFY(!w.PageControl->isTabVisible(tab));
+
+        // the program's own hints document
+        QVERIFY(QFile::copy(QStringLiteral(TORVALK_FIXTURES "/../../resources/Hints.rtf"), w.FHints_file));
+        QTest::mouseClick(w.bbtHints, Qt::LeftButton);
+        QVERIFY(Dlg::TakeShown().isEmpty());
+        QVERIFY(w.PageControl->isTabVisible(tab));
+        QCOMPARE(w.PageControl->currentWidget(), w.tshHints);
+        const QString text = w.rchHints->toPlainText();
+        QVERIFY(text.startsWith(QStringLiteral("Important URLs, Transaction Codes, ABAP Reports")));
+        QVERIFY(text.contains(QStringLiteral("SXMB_MONI")));
+        QVERIFY(text.contains(QStringLiteral("http://<host>:5<sys#>00/dir/start/index.jsp")));
+        QVERIFY(w.rchHints->isReadOnly());
+        QCOMPARE(w.rchHints->lineWrapMode(), QTextEdit::NoWrap);
+
+        // closing and opening again reads the file again
+        QTest::mouseClick(w.bbtCloseHints, Qt::LeftButton);
+        QVERIFY(!w.PageControl->isTabVisible(tab));
+        QCOMPARE(w.PageControl->currentWidget(), w.tshMain);
+        WriteAll(w.FHints_file, "{\\rtf1 Changed\\par}");
+        QTest::mouseClick(w.bbtHints, Qt::LeftButton);
+        QCOMPARE(w.rchHints->toPlainText(), QStringLiteral("Changed"));
+    }
+};
+
+QTEST_MAIN(TestWebPage)
+#include "tst_webpage.moc"
