@@ -68,12 +68,15 @@ void TfrmMain::BuildHintsPage(QWidget* page)
                                  pnlHintsTitle, "bbtCloseHints", bbtCloseHints));
     connect(bbtCloseHints, &QPushButton::clicked, this, [this, page] { HideTabSheet(page, true); });
 
-    // A browser so that the links of the document can be followed, in the user's own browser.
+    // A browser so that the web links of the document can be followed, in the user's own
+    // browser; other schemes in a document are not handed to the desktop.
     auto* browser = new QTextBrowser(page);
     browser->setOpenLinks(false);
     connect(browser, &QTextBrowser::anchorClicked, this, [this](const QUrl& url) {
+        const QString scheme = url.scheme().toLower();
         const QString target = url.toString();
-        if (IsValidLink(target))
+        if ((scheme == QLatin1String("http") || scheme == QLatin1String("https") || scheme == QLatin1String("ftp")) &&
+            IsValidLink(target))
             ShellOpen(this, target);
     });
     rchHints = browser;

@@ -13,6 +13,9 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QTextBrowser>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QTimer>
 
@@ -334,11 +337,21 @@ private slots:
         QVERIFY(w.PageControl->isTabVisible(tab));
         QCOMPARE(w.PageControl->currentWidget(), w.tshHints);
         const QString text = w.rchHints->toPlainText();
-        QVERIFY(text.startsWith(QStringLiteral("Important URLs, Transaction Codes, ABAP Reports")));
+        QVERIFY(text.startsWith(QStringLiteral("Replace <host> by the host name")));
+        QVERIFY(text.contains(QStringLiteral("URLs of a PI/PO system\n")));
         QVERIFY(text.contains(QStringLiteral("SXMB_MONI")));
         QVERIFY(text.contains(QStringLiteral("http://<host>:5<sys#>00/dir/start/index.jsp")));
         QVERIFY(w.rchHints->isReadOnly());
         QCOMPARE(w.rchHints->lineWrapMode(), QTextEdit::NoWrap);
+
+        // its web links open in the user's browser; other schemes are not handed on
+        auto* browser = qobject_cast<QTextBrowser*>(w.rchHints);
+        QVERIFY(browser);
+        QTextCursor link = w.rchHints->document()->find(QStringLiteral("SAP Help Portal"));
+        QVERIFY(link.charFormat().isAnchor());
+        emit browser->anchorClicked(QUrl(link.charFormat().anchorHref()));
+        emit browser->anchorClicked(QUrl(QStringLiteral("file:///etc/passwd")));
+        QCOMPARE(env.opened, QList<QUrl>{QUrl(QStringLiteral("https://help.sap.com"))});
 
         // closing and opening again reads the file again
         QTest::mouseClick(w.bbtCloseHints, Qt::LeftButton);
