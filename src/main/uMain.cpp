@@ -265,7 +265,8 @@ void TfrmMain::FormShow()
             if (cbxProfil->itemText(i).compare(name, Qt::CaseInsensitive) == 0)
                 found = i;
         cbxProfil->setCurrentIndex(found);
-        ReadProfil(name);
+        // File names differ in letter case here: read the file under the spelling it has.
+        ReadProfil(found >= 0 ? cbxProfil->itemText(found) : name);
     } else {
         ClearProfil(FProfil);
     }

@@ -1,0 +1,429 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The main window's start: folders and start files, the last profile, the display flags, the
+// fixed pages, the menu and the application-wide Ctrl+N filter.
+#include "TestEnv.h"
+
+#include "main/uMain.h"
+#include "model/ProfileFile.h"
+#include "platform/IniFile.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QtTest>
+
+namespace {
+
+void SaveProfile(const TTestEnv& env, const QString& name, const QString& sid)
+{
+    tyProfil p;
+    p.ProfilName = name;
+    p.LandscapeType.DEV = true;
+    p.Systems[1].SystemType = QStringLiteral("DEV");
+    p.Systems[1].SID = sid;
+    p.Systems[1].HostName = QStringLiteral("host");
+    QString error;
+    QVERIFY2(SaveProfil(p, env.userDir, &error), qPrintable(error));
+}
+
+void WriteSettings(const TfrmMain& w, const QString& key, const QString& value)
+{
+    TIniFile ini(w.FSettingsFile);
+    ini.WriteString(QStringLiteral("Common"), key, value);
+    QVERIFY(ini.UpdateFile());
+}
+
+QByteArray ReadBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool TabShown(const TfrmMain& w, QWidget* page) { return w.PageControl->isTabVisible(w.PageControl->indexOf(page)); }
+
+int VisibleSystemButtons(const TfrmMain& w)
+{
+    int n = 0;
+    const auto buttons = w.findChildren<QToolButton*>();
+    for (const QToolButton* b : buttons)
+        if (b->objectName().startsWith(QLatin1String("sbtSID")) && b->isVisible())
+            ++n;
+    return n;
+}
+
+bool AnyToolBoxVisible(const TfrmMain& w)
+{
+    for (const QGroupBox* box : {w.gbxPO74, w.gbxPI71, w.gbxPI70, w.gbxSLD, w.gbxTOOLS})
+        if (box && box->isVisible())
+            return true;
+    return false;
+}
+
+}  // namespace
+
+class TestMainWindow : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void firstStart();
+    void startFilesAreKept();
+    void lastProfile_data();
+    void lastProfile();
+    void pickingProfileWritesLastProfil();
+    void displayFlags_data();
+    void displayFlags();
+    void hintsAndWebPages();
+    void menuEntries();
+    void manageProfilesRefreshesList();
+    void resizeKeepsMainPageCentred();
+    void ctrlNIsSwallowed();
+};
+
+void TestMainWindow::initTestCase()
+{
+    QCoreApplication::setApplicationName(QStringLiteral("Torvalk"));
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("Torvalk"));
+}
+
+void TestMainWindow::firstStart()
+{
+    TTestEnv env;
+    TfrmMain w(nullptr, env.exeDir);
+    w.show();
+
+    QVERIFY(Dlg::TakeShown().isEmpty());
+    QCOMPARE(w.windowTitle(), QStringLiteral("Torvalk"));
+    QCOMPARE(w.size(), QSize(848, 590));
+    QCOMPARE(w.FUserPath, env.userDir);
+    QCOMPARE(w.FCommonPath, env.commonDir);
+    QCOMPARE(w.FHints_file, env.exeDir + QStringLiteral("Hints.rtf"));
+    QCOMPARE(w.Fjws_list_file, env.commonDir + QStringLiteral("Javaws.lst"));
+    QVERIFY(w.FSettingsFile.startsWith(env.userDir));
+
+    // No profile, no system, no tool box, both flags off.
+    QCOMPARE(w.cbxProfil->currentIndex(), -1);
+    QCOMPARE(w.FProfil, tyProfil());
+    QCOMPARE(VisibleSystemButtons(w), 0);
+    QVERIFY(!AnyToolBoxVisible(w));
+    QVERIFY(!w.FStatutVisible);
+    QVERIFY(!w.FShowSource);
+    QVERIFY(!w.mnuShowStatusbar->isChecked());
+    QVERIFY(!w.mnuShowSourceCode->isChecked());
+    QVERIFY(!w.mnuShowFormFields->isVisible());
+
+    // Only the Main page is shown; the template page never is.
+    QCOMPARE(w.PageControl->currentWidget(), w.tshMain);
+    QVERIFY(TabShown(w, w.tshMain));
+    QVERIFY(!TabShown(w, w.tshHints));
+    QVERIFY(!TabShown(w, w.tshWeb));
+    QVERIFY(!TabShown(w, w.tshTool0));
+
+    // The bottom bar: a list without free text, and Quit kept at the right edge.
+    QVERIFY(!w.cbxProfil->isEditable());
+    QVERIFY(w.cbxProfil->font().bold());
+    QCOMPARE(w.cbxProfil->geometry(), QRect(4, 4, 150, 22));
+    QCOMPARE(w.bbtInformations->geometry(), QRect(410, 4, 100, 25));
+    QCOMPARE(w.BitBtn3->geometry(), QRect(765, 4, 75, 25));
+    w.resize(1000, 600);
+    QTRY_COMPARE(w.BitBtn3->x(), w.pnlMain->width() - 83);
+    QVERIFY(w.imgLock && !w.imgLock->isVisible() && !w.imgLock->pixmap().isNull());
+    QVERIFY(w.imgUnLock && !w.imgUnLock->isVisible() && !w.imgUnLock->pixmap().isNull());
+}
+
+void TestMainWindow::startFilesAreKept()
+{
+    TTestEnv env;
+    {
+        // First start: the shared link list gets its defaults, the user's is a copy of it.
+        TfrmMain w(nullptr, env.exeDir);
+        QVERIFY(QFileInfo::exists(env.exeDir + QStringLiteral("URL.ini")));
+        QCOMPARE(ReadBytes(env.userDir + QStringLiteral("URL.ini")), ReadBytes(env.exeDir + QStringLiteral("URL.ini")));
+    }
+    // A user list that exists is neither overwritten nor merged.
+    QFile user(env.userDir + QStringLiteral("URL.ini"));
+    QVERIFY(user.open(QIODevice::WriteOnly));
+    user.write("[Web]\r\nNb=0\r\n");
+    user.close();
+    TfrmMain w(nullptr, env.exeDir);
+    QCOMPARE(ReadBytes(env.userDir + QStringLiteral("URL.ini")), QByteArray("[Web]\r\nNb=0\r\n"));
+    QVERIFY(Dlg::TakeShown().isEmpty());
+}
+
+void TestMainWindow::lastProfile_data()
+{
+    QTest::addColumn<QString>("lastProfil");
+    QTest::addColumn<QString>("selected");   // empty: nothing selected, empty profile
+    QTest::addColumn<QString>("sid");
+    QTest::newRow("exact name") << "Dev_and_test" << "Dev_and_test" << "DEV";
+    QTest::newRow("other letter case") << "DEV_AND_TEST" << "Dev_and_test" << "DEV";
+    QTest::newRow("deleted profile") << "Gone" << "" << "";
+    QTest::newRow("outside the folder") << "../Dev_and_test" << "" << "";
+}
+
+void TestMainWindow::lastProfile()
+{
+    QFETCH(QString, lastProfil);
+    QFETCH(QString, selected);
+    QFETCH(QString, sid);
+    TTestEnv env;
+    SaveProfile(env, QStringLiteral("Dev and test"), QStringLiteral("DEV"));
+    SaveProfile(env, QStringLiteral("Prod"), QStringLiteral("PRD"));
+    QFile::copy(env.userDir + QStringLiteral("Dev_and_test.prf"), env.root.filePath(QStringLiteral("Dev_and_test.prf")));
+    {
+        TfrmMain first(nullptr, env.exeDir);
+        WriteSettings(first, QStringLiteral("LastProfil"), lastProfil);
+    }
+    TfrmMain w(nullptr, env.exeDir);
+    QCOMPARE(w.cbxProfil->count(), 2);
+    w.show();
+    QCOMPARE(w.cbxProfil->currentText(), selected);
+    QCOMPARE(w.FProfil.Systems[1].SID, sid);
+    QCOMPARE(w.FProfil.ProfilName, sid.isEmpty() ? QString() : QStringLiteral("Dev and test"));
+    QCOMPARE(VisibleSystemButtons(w) > 0, !sid.isEmpty());
+    QVERIFY(!AnyToolBoxVisible(w));
+    QVERIFY(Dlg::TakeShown().isEmpty());
+}
+
+void TestMainWindow::pickingProfileWritesLastProfil()
+{
+    TTestEnv env;
+    SaveProfile(env, QStringLiteral("Alpha"), QStringLiteral("AAA"));
+    SaveProfile(env, QStringLiteral("Beta"), QStringLiteral("BBB"));
+    TfrmMain w(nullptr, env.exeDir);
+    w.show();
+    QCOMPARE(w.cbxProfil->currentIndex(), -1);
+    QCOMPARE(w.ReadSetting(QStringLiteral("LastProfil")), QString());
+
+    // A pick with the keyboard, as the user makes it.
+    QSignalSpy picked(w.cbxProfil, &QComboBox::activated);
+    w.cbxProfil->setFocus();
+    QTest::keyClick(w.cbxProfil, Qt::Key_Down);
+    QCOMPARE(picked.count(), 1);
+    const QString name = w.cbxProfil->currentText();
+    QVERIFY(!name.isEmpty());
+    QCOMPARE(w.ReadSetting(QStringLiteral("LastProfil")), name);
+    QCOMPARE(w.FProfil.ProfilName, name);
+    QVERIFY(VisibleSystemButtons(w) > 0);
+
+    // Refilling the list (as after managing profiles) is no pick: the setting stays.
+    w.FillProfilList();
+    QCOMPARE(w.cbxProfil->currentIndex(), -1);
+    QCOMPARE(w.ReadSetting(QStringLiteral("LastProfil")), name);
+
+    TfrmMain again(nullptr, env.exeDir);
+    again.show();
+    QCOMPARE(again.cbxProfil->currentText(), name);
+    QCOMPARE(again.FProfil.ProfilName, name);
+}
+
+void TestMainWindow::displayFlags_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("stored");      // "<none>": key missing
+    QTest::addColumn<bool>("flag");
+    for (const char* key : {"StatutVisible", "ShowSource"}) {
+        QTest::addRow("%s missing", key) << key << "<none>" << false;
+        QTest::addRow("%s TRUE", key) << key << "TRUE" << true;
+        QTest::addRow("%s true", key) << key << "true" << false;
+        QTest::addRow("%s 1", key) << key << "1" << false;
+        QTest::addRow("%s FALSE", key) << key << "FALSE" << false;
+    }
+}
+
+void TestMainWindow::displayFlags()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, stored);
+    QFETCH(bool, flag);
+    TTestEnv env;
+    const bool status = key == QLatin1String("StatutVisible");
+    {
+        TfrmMain first(nullptr, env.exeDir);
+        if (stored != QLatin1String("<none>"))
+            WriteSettings(first, key, stored);
+    }
+    TfrmMain w(nullptr, env.exeDir);
+    w.show();
+    bool& value = status ? w.FStatutVisible : w.FShowSource;
+    QAction* entry = status ? w.mnuShowStatusbar : w.mnuShowSourceCode;
+    QCOMPARE(value, flag);
+    QCOMPARE(entry->isChecked(), flag);
+
+    // Toggling writes the upper-case words at once, and a new window reads them back.
+    entry->trigger();
+    QCOMPARE(value, !flag);
+    QCOMPARE(entry->isChecked(), !flag);
+    QCOMPARE(w.ReadSetting(key), flag ? QStringLiteral("FALSE") : QStringLiteral("TRUE"));
+    TfrmMain again(nullptr, env.exeDir);
+    again.show();
+    QCOMPARE(status ? again.FStatutVisible : again.FShowSource, !flag);
+    QCOMPARE(status ? again.FShowSource : again.FStatutVisible, false);
+    QVERIFY(Dlg::TakeShown().isEmpty());
+}
+
+void TestMainWindow::hintsAndWebPages()
+{
+    TTestEnv env;
+    TfrmMain w(nullptr, env.exeDir);
+    w.show();
+
+    QTest::mouseClick(w.bbtHints, Qt::LeftButton);
+    QList<Dlg::Shown> shown = Dlg::TakeShown();
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown[0].kind, Dlg::Kind::Error);
+    QCOMPARE(shown[0].text, QStringLiteral("Hints file \"Hints.rtf\" not found."));
+    QVERIFY(!TabShown(w, w.tshHints));
+
+    QFile hints(w.FHints_file);
+    QVERIFY(hints.open(QIODevice::WriteOnly));
+    hints.write("{\\rtf1\\ansi Use transaction SXMB_MONI.\\par}");
+    hints.close();
+    QTest::mouseClick(w.bbtHints, Qt::LeftButton);
+    QVERIFY(TabShown(w, w.tshHints));
+    QCOMPARE(w.PageControl->currentWidget(), w.tshHints);
+
+    QTest::mouseClick(w.BitBtn2, Qt::LeftButton);
+    QVERIFY(TabShown(w, w.tshWeb));
+    QCOMPARE(w.PageControl->currentWidget(), w.tshWeb);
+    // Hints open behind another page comes to the front; Web in the same case stays put.
+    QTest::mouseClick(w.bbtHints, Qt::LeftButton);
+    QCOMPARE(w.PageControl->currentWidget(), w.tshHints);
+    QTest::mouseClick(w.BitBtn2, Qt::LeftButton);
+    QCOMPARE(w.PageControl->currentWidget(), w.tshHints);
+
+    w.HideTabSheet(w.tshHints, true);
+    QVERIFY(!TabShown(w, w.tshHints));
+    QCOMPARE(w.PageControl->currentWidget(), w.tshMain);
+    w.ShowTabSheet(w.tshHints);
+    QCOMPARE(w.PageControl->currentWidget(), w.tshHints);
+    QVERIFY(Dlg::TakeShown().isEmpty());
+}
+
+void TestMainWindow::menuEntries()
+{
+    TTestEnv env;
+    TfrmMain w(nullptr, env.exeDir);
+    w.show();
+    QStringList captions;
+    const auto actions = w.pmInformations->actions();
+    for (const QAction* a : actions)
+        captions << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    QCOMPARE(captions, (QStringList{QStringLiteral("Show status bar button"), QStringLiteral("Show source code button"),
+                                    QStringLiteral("Show Forms analysis button"), QStringLiteral("-"),
+                                    QStringLiteral("Open common directory"), QStringLiteral("Open user directory"),
+                                    QStringLiteral("Update Java Web Start list"), QStringLiteral("NWDS Configuration"),
+                                    QStringLiteral("-"), QStringLiteral("About ...")}));
+
+    w.mnuOpenDirectoryCommon->trigger();
+    w.mnuOpenDirectoryUser->trigger();
+    QCOMPARE(env.opened.size(), 2);
+    QCOMPARE(QDir(env.opened[0].toLocalFile()), QDir(env.commonDir));
+    QCOMPARE(QDir(env.opened[1].toLocalFile()), QDir(env.userDir));
+
+    // Answering No to the search question leaves the list untouched.
+    QFile list(w.Fjws_list_file);
+    QVERIFY(list.open(QIODevice::WriteOnly));
+    list.write("/usr/bin/javaws\r\n");
+    list.close();
+    Dlg::PushAnswer(QMessageBox::No);
+    w.mnuUpdateJavaWebStartlist->trigger();
+    const QList<Dlg::Shown> shown = Dlg::TakeShown();
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown[0].kind, Dlg::Kind::Confirmation);
+    QCOMPARE(shown[0].text, QStringLiteral("Search again all instances of \"javaws.exe\" on your computer ?"));
+    QCOMPARE(ReadBytes(w.Fjws_list_file), QByteArray("/usr/bin/javaws\r\n"));
+}
+
+void TestMainWindow::manageProfilesRefreshesList()
+{
+    TTestEnv env;
+    SaveProfile(env, QStringLiteral("Alpha"), QStringLiteral("AAA"));
+    TfrmMain w(nullptr, env.exeDir);
+    WriteSettings(w, QStringLiteral("LastProfil"), QStringLiteral("Alpha"));
+    w.show();
+    QCOMPARE(w.cbxProfil->currentText(), QStringLiteral("Alpha"));
+    SaveProfile(env, QStringLiteral("Beta"), QStringLiteral("BBB"));
+
+    // The dialog is closed as soon as it runs; the poll stops with the test.
+    bool closed = false;
+    QTimer closer;
+    closer.setInterval(10);
+    connect(&closer, &QTimer::timeout, &w, [&closed, &closer] {
+        if (QWidget* dialog = QApplication::activeModalWidget()) {
+            dialog->close();
+            closed = true;
+            closer.stop();
+        }
+    });
+    closer.start();
+    QTest::mouseClick(w.bbtManageProfiles, Qt::LeftButton);
+    QVERIFY(closed);
+    QCOMPARE(w.cbxProfil->count(), 2);
+    QCOMPARE(w.cbxProfil->currentIndex(), -1);
+    QCOMPARE(w.FProfil.Systems[1].SID, QStringLiteral("AAA"));
+}
+
+void TestMainWindow::resizeKeepsMainPageCentred()
+{
+    TTestEnv env;
+    SaveProfile(env, QStringLiteral("Alpha"), QStringLiteral("AAA"));
+    TfrmMain w(nullptr, env.exeDir);
+    WriteSettings(w, QStringLiteral("LastProfil"), QStringLiteral("Alpha"));
+    w.show();
+    if (!w.pnlSID)
+        QSKIP("no system panel on the Main page yet");
+    for (int width : {900, 1301}) {
+        w.resize(width, 700);
+        const int W = w.tshMain->width();
+        QTRY_COMPARE(w.pnlSID->x(), (W - w.pnlSID->width()) / 2);
+        for (const QGroupBox* box : {w.gbxPO74, w.gbxPI71, w.gbxPI70, w.gbxSLD})
+            if (box)
+                QCOMPARE(box->pos(), QPoint((W - box->width()) / 2, 130));
+        if (w.gbxTOOLS)
+            QCOMPARE(w.gbxTOOLS->pos(), QPoint((W - w.gbxTOOLS->width()) / 2, 330));
+    }
+}
+
+void TestMainWindow::ctrlNIsSwallowed()
+{
+    TTestEnv env;
+    TfrmMain w(nullptr, env.exeDir);
+    // Two application shortcuts: Ctrl+N must never fire, Ctrl+M shows that shortcuts do.
+    QMap<QString, int> fired;
+    for (const QString& keys : {QStringLiteral("Ctrl+N"), QStringLiteral("Ctrl+M")}) {
+        auto* action = new QAction(&w);
+        action->setShortcut(QKeySequence(keys));
+        action->setShortcutContext(Qt::ApplicationShortcut);
+        w.addAction(action);
+        connect(action, &QAction::triggered, &w, [&fired, keys] { ++fired[keys]; });
+    }
+    w.show();
+
+    // Any window of the program, not only the main one.
+    QLineEdit edit;
+    edit.show();
+    edit.activateWindow();
+    edit.setFocus();
+    QVERIFY(QTest::qWaitForWindowActive(&edit));
+
+    QTest::keyClick(&edit, Qt::Key_N, Qt::ControlModifier);
+    QTest::keyClick(&edit, Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::keyClick(&edit, Qt::Key_N);
+    QTest::keyClick(&edit, Qt::Key_M, Qt::ControlModifier);
+    QTest::keyClicks(&edit, QStringLiteral("N"));
+    QCOMPARE(edit.text(), QStringLiteral("nN"));
+    QCOMPARE(fired.value(QStringLiteral("Ctrl+N")), 0);
+    QCOMPARE(fired.value(QStringLiteral("Ctrl+M")), 1);
+}
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"
