@@ -3,12 +3,15 @@
 #include "model/uTypes.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QTimer>
 
 #include <cstdio>
 
 int main(int argc, char* argv[])
 {
+    QElapsedTimer sinceMain;   // the benchmark sets this against the loader's share
+    sinceMain.start();
     // The web tabs share GL contexts; this must be said before the application exists, while
     // the web engine itself starts only with the first web tab.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
@@ -22,8 +25,8 @@ int main(int argc, char* argv[])
     frmMain.show();
     // For the start-up benchmark: report once the first show has been handled, then leave.
     if (qEnvironmentVariableIntValue("TORVALK_BENCH_QUIT_ON_SHOW") == 1) {
-        QTimer::singleShot(0, &app, [] {
-            std::fputs("shown\n", stdout);
+        QTimer::singleShot(0, &app, [&sinceMain] {
+            std::printf("shown %.1f\n", double(sinceMain.nsecsElapsed()) / 1e6);
             std::fflush(stdout);
             QCoreApplication::quit();
         });
