@@ -16,7 +16,6 @@
 #include <QComboBox>
 #include <QFileInfo>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
@@ -26,7 +25,6 @@
 #include <QScreen>
 #include <QTabWidget>
 #include <QTimer>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <functional>
@@ -121,7 +119,8 @@ void TfrmMain::FormCreate()
     qApp->installEventFilter(new TCtrlNFilter(this));
 
     resize(848, 590);
-    // The width below which the bottom bar's buttons would overlap the Quit button.
+    // 864 pixels for the whole window with its frame, that is the client width of 848: below
+    // it the bottom bar's buttons would run under the Quit button.
     setMinimumWidth(848);
     if (const QScreen* s = screen())
         move(s->availableGeometry().center() - rect().center());
