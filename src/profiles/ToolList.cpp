@@ -19,26 +19,38 @@ QString DecodeListText(const QByteArray& data)
     return QString::fromLatin1(data);
 }
 
-bool ReadTextLines(const QString& path, QStringList* lines, QString* error)
+namespace {
+bool ReadAllBytes(const QString& path, QByteArray* data, QString* error)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (error)
-            *error = file.errorString();
-        return false;
+    if (file.open(QIODevice::ReadOnly)) {
+        *data = file.readAll();
+        if (file.error() == QFileDevice::NoError)
+            return true;
     }
-    const QByteArray data = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    lines->clear();
+    if (error)
+        *error = file.errorString();
+    return false;
+}
+
+// The list's text split into lines (CR LF, LF or CR), without a leading byte-order mark.
+QStringList ListLines(const QByteArray& data)
+{
     static const QRegularExpression lineEnd(QStringLiteral("\r\n|\n|\r"));
     QString text = DecodeListText(data);
     if (text.startsWith(QChar(0xFEFF)))
         text.remove(0, 1);
-    for (const QString& line : text.split(lineEnd))
+    return text.split(lineEnd);
+}
+}  // namespace
+
+bool ReadTextLines(const QString& path, QStringList* lines, QString* error)
+{
+    QByteArray data;
+    if (!ReadAllBytes(path, &data, error))
+        return false;
+    lines->clear();
+    for (const QString& line : ListLines(data))
         if (!line.isEmpty())
             lines->append(line);
     return true;
@@ -47,11 +59,7 @@ bool ReadTextLines(const QString& path, QStringList* lines, QString* error)
 QVector<tyCustomTool> ParseToolList(const QByteArray& data)
 {
     QVector<tyCustomTool> tools;
-    static const QRegularExpression lineEnd(QStringLiteral("\r\n|\n|\r"));
-    QString text = DecodeListText(data);
-    if (text.startsWith(QChar(0xFEFF)))
-        text.remove(0, 1);
-    for (const QString& line : text.split(lineEnd)) {
+    for (const QString& line : ListLines(data)) {
         if (line.trimmed().isEmpty())
             continue;
         const int tab = line.indexOf(QLatin1Char('\t'));
@@ -79,18 +87,9 @@ bool WriteToolList(const QString& path, QString* error)
 
 bool ReadToolList(const QString& path, QVector<tyCustomTool>* tools, QString* error)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (error)
-            *error = file.errorString();
+    QByteArray data;
+    if (!ReadAllBytes(path, &data, error))
         return false;
-    }
-    const QByteArray data = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
     *tools = ParseToolList(data);
     return true;
 }

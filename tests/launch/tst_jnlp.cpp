@@ -70,7 +70,7 @@ private:
     }
 };
 
-const QByteArray Descriptor = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<jnlp spec=\"1.0+\" codebase=\"http://x/rep\">\n"
+const QByteArray Descriptor = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<jnlp codebase=\"http://x/rep\">\n"
                               "  <information><title>Enterprise Services Builder</title></information>\n</jnlp>\n";
 
 QByteArray ReadAll(const QString& path)
