@@ -13,6 +13,7 @@
 #include "web/uForms.h"
 #include "web/uSource.h"
 
+#include <algorithm>
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
@@ -208,11 +209,12 @@ void TfrmMain::OpenToolWeb(const tyWebTool& tool)
 
     auto* name = new QLabel(tool.Tool.Name, title);
     named(name, "stTooolName");
-    name->setGeometry(8, 4, 346, 33);
     QFont nameFont(QStringLiteral("Arial"));
     nameFont.setPointSize(18);
     nameFont.setBold(true);
     name->setFont(nameFont);
+    // The name grows with its text, as a static text does, so long tool names are not cut off.
+    name->setGeometry(8, 4, std::max(346, name->sizeHint().width()), 33);
 
     auto* progress = new QProgressBar(sheet);
     named(progress, "ProgressBar");

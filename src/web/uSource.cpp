@@ -7,6 +7,8 @@
 #include <QVBoxLayout>
 #include <QWebEnginePage>
 #include <QWebEngineScript>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QWebEngineView>
 #include <Qsci/qscilexerhtml.h>
 #include <Qsci/qsciscintilla.h>
@@ -16,7 +18,10 @@ QFont CourierNew(int pixelSize, bool bold = false)
 {
     QFont font(QStringLiteral("Courier New"));
     font.setStyleHint(QFont::Monospace);
-    font.setPixelSize(pixelSize);
+    // The editor sizes its styles by point size only, so a pixel size is turned into points here.
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const qreal dpi = screen ? screen->logicalDotsPerInchY() : 96.0;
+    font.setPointSizeF(pixelSize * 72.0 / (dpi > 0 ? dpi : 96.0));
     font.setBold(bold);
     return font;
 }
