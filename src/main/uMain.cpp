@@ -6,6 +6,7 @@
 #include "launch/uSearchJavaws.h"
 #include "main/uDialogs.h"
 #include "main/uShell.h"
+#include "main/WebTabs.h"
 #include "model/Folders.h"
 #include "model/ProfileFile.h"
 #include "model/Settings.h"

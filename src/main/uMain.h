@@ -4,7 +4,9 @@
 //   main/uMain.cpp         start-up, pages, profile selection, menu, keyboard filter
 //   main/uMainSystems.cpp  system buttons, tool boxes, tool click dispatch
 //   launch/uMainLaunch.cpp Java Web Start launch, NWDS
-//   web/uMainWeb.cpp       web tool tabs, their status, page source and forms
+//   main/uMainWebHost.cpp  web tool tabs: bookkeeping, closing, header menu, progress; the rest
+//                          is handed to the web module (main/WebTabs.h), loaded with the first tab
+//   web/uMainWeb.cpp       (in the web module) building a tab, its status, page source and forms
 //   links/uMainLinks.cpp   link list, Web page, Hints page
 #pragma once
 
@@ -15,6 +17,8 @@
 #include <QSet>
 #include <QString>
 #include <QVector>
+
+#include <memory>
 
 class QComboBox;
 class QLabel;
@@ -31,6 +35,7 @@ class QListWidget;
 class QTextEdit;
 class QKeyEvent;
 class QUrl;
+class IWebTabs;
 
 class TfrmMain : public QMainWindow {
     Q_OBJECT
@@ -84,7 +89,7 @@ public:
     void RunNWDS(bool launch);
     QNetworkAccessManager* Http();   // created on first use
 
-    // ---- web/uMainWeb.cpp ----
+    // ---- main/uMainWebHost.cpp ----
     void OpenToolWeb(const tyWebTool& tool);
     void PrintToolWeb(int n);
     void CloseToolWeb(int n);
@@ -189,6 +194,10 @@ private:
     // ---- launch/uMainLaunch.cpp ----
     QNetworkAccessManager* FHttp = nullptr;
     QSet<QString> FFetching;   // descriptor paths whose fetch is under way
+
+    // ---- main/uMainWebHost.cpp ----
+    IWebTabs* WebTabs();   // created with the first tab that needs it; null if the module fails
+    std::unique_ptr<IWebTabs> FWebTabs;
 
     // ---- links/uMainLinks.cpp ----
     void bbtWebClick(int tag);

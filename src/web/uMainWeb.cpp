@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Web tool tabs: one page of PageControl per open web tool, with its header, progress bar,
-// optional status bar and browser. Every part of tab n is named by its role followed by n and
-// found again by that name; the tab number is the "tag" property of its buttons and browser,
-// the tool ID that of its sheet.
+// Web tool tabs, the share that needs the web engine (main/WebTabs.h): one page of PageControl
+// per open web tool, with its header, progress bar, optional status bar and browser. Every part
+// of tab n is named by its role followed by n and found again by that name; the tab number is
+// the "tag" property of its buttons and browser, the tool ID that of its sheet.
 #include "main/uMain.h"
 
+#include "main/WebTabs.h"
 #include "main/uColors.h"
 #include "platform/UrlZones.h"
 #include "web/PrintPreview.h"
@@ -14,7 +15,7 @@
 #include "web/uSource.h"
 
 #include <algorithm>
-#include <QAction>
+#include <memory>
 #include <QComboBox>
 #include <QDir>
 #include <QFrame>
@@ -26,7 +27,6 @@
 #include <QStandardPaths>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QTimer>
 #include <QVBoxLayout>
 #include <QWebEngineDownloadRequest>
 #include <QWebEngineProfile>
@@ -88,58 +88,70 @@ QLabel* PanelImage(QFrame* panel, const QString& name, const QPixmap& picture)
 
 QPixmap PictureOf(const QLabel* label) { return label ? label->pixmap() : QPixmap(); }
 
+class TWebTabs final : public IWebTabs {
+public:
+    explicit TWebTabs(TfrmMain& window) : w(window) {}
+    void Open(const tyWebTool& tool) override;
+    void Print(int n) override;
+    void ShowSource(int n) override;
+    void ShowForms(int n) override;
+    void DownloadComplete(int n) override;
+    void DocumentComplete(int n) override;
+
+private:
+    QWebEngineView* Browser(int n) const { return Part<QWebEngineView>(w.PageControl, "NewWebBrowser", n); }
+    TfrmMain& w;
+};
+
+// Runs as the web code is linked in or its module loaded.
+[[maybe_unused]] const bool Registered = (RegisterWebTabsFactory([](TfrmMain& window) -> std::unique_ptr<IWebTabs> {
+                             return std::make_unique<TWebTabs>(window);
+                         }),
+                         true);
+
 }  // namespace
 
-void TfrmMain::OpenToolWeb(const tyWebTool& tool)
-{
-    // A tool that is open already comes to the front. A closed tab awaiting removal is gone
-    // for the user, so it does not count.
-    for (int i = 1; i < PageControl->count(); ++i) {
-        if (PageControl->widget(i)->property(TagProperty).toInt() == tool.ID && PageControl->isTabVisible(i)) {
-            PageControl->setCurrentIndex(i);
-            return;
-        }
-    }
-    if (tool.Tool.URL.isEmpty())
-        return;
 
-    if (FNbWebBrowser == 0) {
+void TWebTabs::Open(const tyWebTool& tool)
+{
+    QTabWidget* PageControl = w.PageControl;
+    if (w.FNbWebBrowser == 0) {
         InitWebResources();
         // Once per window, with the first tab: the web engine starts only here.
-        connect(QWebEngineProfile::defaultProfile(), &QWebEngineProfile::downloadRequested, this,
-                [this](QWebEngineDownloadRequest* download) {
+        QObject::connect(QWebEngineProfile::defaultProfile(), &QWebEngineProfile::downloadRequested, &w,
+                         [this](QWebEngineDownloadRequest* download) {
             const QWebEngineView* view = QWebEngineView::forPage(download->page());
             if (download->state() != QWebEngineDownloadRequest::DownloadRequested || !view
-                || !PageControl->isAncestorOf(view))
+                || !w.PageControl->isAncestorOf(view))
                 return;
-            const QString folder = FDownloadPath.isEmpty()
+            const QString folder = w.FDownloadPath.isEmpty()
                                        ? QStandardPaths::writableLocation(QStandardPaths::DownloadLocation)
-                                       : FDownloadPath;
+                                       : w.FDownloadPath;
             QDir().mkpath(folder);
             download->setDownloadDirectory(folder);
             download->accept();
         });
         QTabBar* tabBar = PageControl->tabBar();
         tabBar->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(tabBar, &QWidget::customContextMenuRequested, this, [this, tabBar](const QPoint& pos) {
-            const QWidget* sheet = PageControl->widget(tabBar->tabAt(pos));
+        QObject::connect(tabBar, &QWidget::customContextMenuRequested, &w, [this, tabBar](const QPoint& pos) {
+            const QWidget* sheet = w.PageControl->widget(tabBar->tabAt(pos));
             const QString prefix = QStringLiteral("tshTool");
             const int n = sheet && sheet->objectName().startsWith(prefix) ? sheet->objectName().mid(prefix.size()).toInt() : 0;
             if (n > 0)
-                CreateToolWebMenu(n)->popup(tabBar->mapToGlobal(pos));
+                w.CreateToolWebMenu(n)->popup(tabBar->mapToGlobal(pos));
         });
     }
 
-    const int n = ++FNbWebBrowser;
-    ++FNbWebBrowserOpened;
-    cbxProfil->setEnabled(FNbWebBrowserOpened == 0);
-    bbtManageProfiles->setEnabled(FNbWebBrowserOpened == 0);
+    const int n = ++w.FNbWebBrowser;
+    ++w.FNbWebBrowserOpened;
+    w.cbxProfil->setEnabled(w.FNbWebBrowserOpened == 0);
+    w.bbtManageProfiles->setEnabled(w.FNbWebBrowserOpened == 0);
     const QString num = QString::number(n);
     const QColor color = ColorToQColor(tool.Color);
-    const QColor windowColor = palette().color(QPalette::Window);
-    auto named = [&num](QWidget* w, const char* role) {
-        w->setObjectName(QLatin1String(role) + num);
-        return w;
+    const QColor windowColor = w.palette().color(QPalette::Window);
+    auto named = [&num](QWidget* widget, const char* role) {
+        widget->setObjectName(QLatin1String(role) + num);
+        return widget;
     };
 
     auto* sheet = named(new QWidget(PageControl), "tshTool");
@@ -152,7 +164,7 @@ void TfrmMain::OpenToolWeb(const tyWebTool& tool)
     sheetLayout->setSpacing(0);
 
     QFrame* status = nullptr;
-    if (FStatutVisible) {
+    if (w.FStatutVisible) {
         status = new QFrame(sheet);
         named(status, "pnlToolStatut");
         status->setFixedHeight(27);
@@ -162,8 +174,8 @@ void TfrmMain::OpenToolWeb(const tyWebTool& tool)
         QFrame* zone = SunkenPanel(status, QStringLiteral("pnlToolZone") + num);
         PanelImage(zone, QStringLiteral("imgToolZone") + num, QPixmap());
         QFrame* lock = SunkenPanel(status, QStringLiteral("pnlToolLock") + num);
-        PanelImage(lock, QStringLiteral("imgToolLock") + num, PictureOf(imgLock))->hide();
-        PanelImage(lock, QStringLiteral("imgToolUnLock") + num, PictureOf(imgUnLock))->hide();
+        PanelImage(lock, QStringLiteral("imgToolLock") + num, PictureOf(w.imgLock))->hide();
+        PanelImage(lock, QStringLiteral("imgToolUnLock") + num, PictureOf(w.imgUnLock))->hide();
         auto* titre = new QLabel(status);
         named(titre, "pnlToolTitre");
         titre->setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -181,8 +193,8 @@ void TfrmMain::OpenToolWeb(const tyWebTool& tool)
     auto* title = named(new TToolHeader(head), "pnlToolTitle");
     headLayout->addWidget(title);
     title->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(title, &QWidget::customContextMenuRequested, this, [this, title, n](const QPoint& pos) {
-        CreateToolWebMenu(n)->popup(title->mapToGlobal(pos));
+    QObject::connect(title, &QWidget::customContextMenuRequested, &w, [this, title, n](const QPoint& pos) {
+        w.CreateToolWebMenu(n)->popup(title->mapToGlobal(pos));
     });
     auto* gradient = new TGradientLabel(title);
     named(gradient, "glblTool");
@@ -200,9 +212,9 @@ void TfrmMain::OpenToolWeb(const tyWebTool& tool)
         b->setFocusPolicy(Qt::NoFocus);
         b->setGeometry(0, 4, 33, 33);
         b->setProperty(TToolHeader::RightGap, rightGap);
-        connect(b, &QPushButton::clicked, this, [this, b, click] { (this->*click)(TagOf(b)); });
+        QObject::connect(b, &QPushButton::clicked, &w, [this, b, click] { (w.*click)(TagOf(b)); });
     };
-    if (FShowSource)
+    if (w.FShowSource)
         button("bbtToolSource", ":/web/source.png", "Page source", 90, &TfrmMain::ShowSourceToolWeb);
     button("bbtToolPrint", ":/web/print.png", "Print preview", 49, &TfrmMain::PrintToolWeb);
     button("bbtToolClose", ":/web/close.png", "Close", 8, &TfrmMain::CloseToolWeb);
@@ -228,12 +240,12 @@ void TfrmMain::OpenToolWeb(const tyWebTool& tool)
     auto* browser = new QWebEngineView(sheet);
     named(browser, "NewWebBrowser");
     browser->setProperty(TagProperty, n);
-    connect(browser, &QWebEngineView::loadStarted, this, [this, browser] { WebBrowserDownloadBegin(TagOf(browser)); });
-    connect(browser, &QWebEngineView::loadProgress, this,
-            [this, browser](int p) { WebBrowserProgressChange(TagOf(browser), p, 100); });
-    connect(browser, &QWebEngineView::loadFinished, this, [this, browser](bool) {
-        WebBrowserDownloadComplete(TagOf(browser));
-        WebBrowserDocumentComplete(TagOf(browser));
+    QObject::connect(browser, &QWebEngineView::loadStarted, &w, [this, browser] { w.WebBrowserDownloadBegin(TagOf(browser)); });
+    QObject::connect(browser, &QWebEngineView::loadProgress, &w,
+                     [this, browser](int p) { w.WebBrowserProgressChange(TagOf(browser), p, 100); });
+    QObject::connect(browser, &QWebEngineView::loadFinished, &w, [this, browser](bool) {
+        w.WebBrowserDownloadComplete(TagOf(browser));
+        w.WebBrowserDocumentComplete(TagOf(browser));
     });
 
     sheetLayout->addWidget(head);
@@ -248,112 +260,48 @@ void TfrmMain::OpenToolWeb(const tyWebTool& tool)
     browser->setFocus();
 }
 
-void TfrmMain::PrintToolWeb(int n)
+void TWebTabs::Print(int n)
 {
-    if (auto* browser = Part<QWebEngineView>(PageControl, "NewWebBrowser", n))
-        ShowPrintPreview(browser, this);
+    if (auto* browser = Browser(n))
+        ShowPrintPreview(browser, &w);
 }
 
-void TfrmMain::CloseToolWeb(int n)
+void TWebTabs::ShowSource(int n)
 {
-    PageControl->setCurrentWidget(tshMain);
-    FNoTabToDelete = n;
-    // Removals queue up, so that a second close within the timer's interval removes both tabs;
-    // a tab already queued (a double click) is not counted twice.
-    QWidget* sheet = Part<QWidget>(PageControl, "tshTool", n);
-    if (sheet && !FTabsToDelete.contains(n)) {
-        PageControl->setTabVisible(PageControl->indexOf(sheet), false);
-        FTabsToDelete.append(n);
-    }
-    tmrDelTabSheet->start();
-}
-
-void TfrmMain::tmrDelTabSheetTimer()
-{
-    tmrDelTabSheet->stop();
-    const QList<int> pending = std::exchange(FTabsToDelete, {});
-    if (pending.isEmpty())
-        return;
-    for (int n : pending) {
-        --FNbWebBrowserOpened;
-        // The sheet takes every part of the tab along.
-        delete Part<QWidget>(PageControl, "tshTool", n);
-    }
-    cbxProfil->setEnabled(FNbWebBrowserOpened == 0);
-    bbtManageProfiles->setEnabled(cbxProfil->isEnabled());
-}
-
-void TfrmMain::ShowSourceToolWeb(int n)
-{
-    if (auto* browser = Part<QWebEngineView>(PageControl, "NewWebBrowser", n))
+    if (auto* browser = Browser(n))
         ShowPageSource(browser);
 }
 
-void TfrmMain::FormToolWeb(int n)
+void TWebTabs::ShowForms(int n)
 {
-    if (auto* browser = Part<QWebEngineView>(PageControl, "NewWebBrowser", n))
+    if (auto* browser = Browser(n))
         ShowPageForms(browser);
 }
 
-QMenu* TfrmMain::CreateToolWebMenu(int n)
+void TWebTabs::DownloadComplete(int n)
 {
-    auto* menu = new QMenu(this);
-    menu->setObjectName(QStringLiteral("pmToolWeb") + QString::number(n));
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    auto entry = [this, menu, n](const char* name, const char* caption, void (TfrmMain::*click)(int)) {
-        QAction* action = menu->addAction(QLatin1String(caption));
-        action->setObjectName(QLatin1String(name));
-        connect(action, &QAction::triggered, this, [this, n, click] { (this->*click)(n); });
-    };
-    entry("mnuToolSource", "Page source", &TfrmMain::ShowSourceToolWeb);
-    entry("mnuToolForms", "Forms analysis", &TfrmMain::FormToolWeb);
-    entry("mnuToolPrint", "Print preview", &TfrmMain::PrintToolWeb);
-    menu->addSeparator();
-    entry("mnuToolClose", "Close", &TfrmMain::CloseToolWeb);
-    return menu;
-}
-
-void TfrmMain::WebBrowserProgressChange(int n, int progress, int progressMax)
-{
-    auto* bar = Part<QProgressBar>(PageControl, "ProgressBar", n);
-    if (!bar)
+    auto* titre = Part<QLabel>(w.PageControl, "pnlToolTitre", n);
+    if (!w.FStatutVisible || !titre)
         return;
-    if (progress < 0 || progress > progressMax) {
-        bar->hide();
-        return;
-    }
-    bar->setRange(0, progressMax);
-    bar->setValue(progress);
-    bar->setVisible(progress != progressMax);
-}
-
-// A file download goes ahead as the browser and the profile's download handler decide.
-void TfrmMain::WebBrowserDownloadBegin(int) {}
-
-void TfrmMain::WebBrowserDownloadComplete(int n)
-{
-    auto* titre = Part<QLabel>(PageControl, "pnlToolTitre", n);
-    if (!FStatutVisible || !titre)
-        return;
-    auto* browser = Part<QWebEngineView>(PageControl, "NewWebBrowser", n);
+    auto* browser = Browser(n);
     const QUrl url = browser ? browser->url() : QUrl();
     if (!url.isEmpty())
         titre->setText(QLatin1Char(' ') + url.toString());
     const tyZoneAttributes zone = GetUrlZone(url.toString());
-    if (auto* image = Part<QLabel>(PageControl, "imgToolZone", n)) {
+    if (auto* image = Part<QLabel>(w.PageControl, "imgToolZone", n)) {
         image->setPixmap(LoadZoneIcon(zone.IconPath));
         image->setToolTip(zone.DisplayName);
     }
 }
 
-void TfrmMain::WebBrowserDocumentComplete(int n)
+void TWebTabs::DocumentComplete(int n)
 {
-    auto* lock = Part<QLabel>(PageControl, "imgToolLock", n);
-    auto* unlock = Part<QLabel>(PageControl, "imgToolUnLock", n);
-    if (!FStatutVisible || !lock || !unlock)
+    auto* lock = Part<QLabel>(w.PageControl, "imgToolLock", n);
+    auto* unlock = Part<QLabel>(w.PageControl, "imgToolUnLock", n);
+    if (!w.FStatutVisible || !lock || !unlock)
         return;
     // The top document decides, whichever frame completed.
-    auto* browser = Part<QWebEngineView>(PageControl, "NewWebBrowser", n);
+    auto* browser = Browser(n);
     const QString scheme = browser ? browser->url().scheme() : QString();
     if (!scheme.isEmpty())
         lock->setVisible(scheme + QLatin1Char(':') == QLatin1String("https:"));
