@@ -10,6 +10,7 @@
 #include "platform/Shell.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QFile>
 #include <QFont>
 #include <QHBoxLayout>
@@ -22,9 +23,42 @@
 
 namespace {
 
+// The icons of a page's buttons, from the icon theme or else the style, are looked up as the
+// page is first shown: both pages start hidden, and the lookup is a noticeable share of the
+// program's start-up.
+class TIconsOnFirstShow : public QObject {
+public:
+    explicit TIconsOnFirstShow(QWidget* page) : QObject(page) { page->installEventFilter(this); }
+    void Add(QPushButton* button, const char* themeName, QStyle::StandardPixmap fallback)
+    {
+        FIcons.append({button, themeName, fallback});
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show) {
+            watched->removeEventFilter(this);
+            const QStyle* style = static_cast<QWidget*>(watched)->style();
+            for (const Entry& e : FIcons)   // the buttons are the page's children
+                e.button->setIcon(QIcon::fromTheme(QLatin1String(e.themeName), style->standardIcon(e.fallback)));
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    struct Entry {
+        QPushButton* button;
+        const char* themeName;
+        QStyle::StandardPixmap fallback;
+    };
+    QList<Entry> FIcons;
+};
+
 // Header of a fixed page: the title at the left, the close button in a 41 x 41 box at the right.
-QWidget* PageHeader(QWidget* page, const char* titleName, const QString& title, QLabel*& titleLabel,
-                    const char* closeName, QPushButton*& closeButton)
+QWidget* PageHeader(QWidget* page, TIconsOnFirstShow* icons, const char* titleName, const QString& title,
+                    QLabel*& titleLabel, const char* closeName, QPushButton*& closeButton)
 {
     auto* header = new QWidget(page);
     header->setFixedHeight(41);
@@ -48,8 +82,7 @@ QWidget* PageHeader(QWidget* page, const char* titleName, const QString& title, 
     closeButton = new QPushButton(box);
     closeButton->setObjectName(QLatin1String(closeName));
     closeButton->setFixedSize(33, 33);
-    closeButton->setIcon(QIcon::fromTheme(QStringLiteral("window-close"),
-                                          page->style()->standardIcon(QStyle::SP_TitleBarCloseButton)));
+    icons->Add(closeButton, "window-close", QStyle::SP_TitleBarCloseButton);
     closeButton->setToolTip(QStringLiteral("Close"));
     closeButton->setFlat(true);
     boxLayout->addWidget(closeButton);
@@ -64,7 +97,7 @@ void TfrmMain::BuildHintsPage(QWidget* page)
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(PageHeader(page, "pnlHintsTitle", QStringLiteral("Important URLs, Transaction Codes, ABAP Reports"),
+    layout->addWidget(PageHeader(page, new TIconsOnFirstShow(page), "pnlHintsTitle", QStringLiteral("Important URLs, Transaction Codes, ABAP Reports"),
                                  pnlHintsTitle, "bbtCloseHints", bbtCloseHints));
     connect(bbtCloseHints, &QPushButton::clicked, this, [this, page] { HideTabSheet(page, true); });
 
@@ -105,7 +138,8 @@ void TfrmMain::BuildWebPage(QWidget* page)
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(PageHeader(page, "pnlWebTitle", QStringLiteral("On the Web"), pnlWebTitle, "bbtCloseWeb",
+    auto* icons = new TIconsOnFirstShow(page);
+    layout->addWidget(PageHeader(page, icons, "pnlWebTitle", QStringLiteral("On the Web"), pnlWebTitle, "bbtCloseWeb",
                                  bbtCloseWeb));
     connect(bbtCloseWeb, &QPushButton::clicked, this, [this, page] { HideTabSheet(page, true); });
 
@@ -123,7 +157,6 @@ void TfrmMain::BuildWebPage(QWidget* page)
     auto* barLayout = new QHBoxLayout(bar);
     barLayout->setContentsMargins(8, 8, 7, 8);
     barLayout->setSpacing(6);
-    QStyle* style = page->style();
     struct ButtonDef {
         QPushButton*& button;
         const char* name;
@@ -145,7 +178,7 @@ void TfrmMain::BuildWebPage(QWidget* page)
         def.button->setProperty("tag", tag);
         def.button->setFixedSize(25, 25);
         def.button->setToolTip(QLatin1String(def.tip));
-        def.button->setIcon(QIcon::fromTheme(QLatin1String(def.icon), style->standardIcon(def.fallback)));
+        icons->Add(def.button, def.icon, def.fallback);
         connect(def.button, &QPushButton::clicked, this, [this, tag] { bbtWebClick(tag); });
         barLayout->addWidget(def.button);
         ++tag;

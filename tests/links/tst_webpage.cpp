@@ -295,6 +295,27 @@ private slots:
         QCOMPARE(w.PageControl->currentWidget(), w.tshMain);
     }
 
+    // The pages start hidden, and their buttons' icons are looked up as each is first shown.
+    void iconsWithFirstShow()
+    {
+        TTestEnv env;
+        TfrmMain w(nullptr, env.exeDir);
+        w.resize(900, 600);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        const QList<QPushButton*> web{w.bbtCloseWeb, w.bbtWebAdd, w.bbtWebEdit, w.bbtWebUp, w.bbtWebDown, w.bbtWebDelete};
+        for (const QPushButton* b : web)
+            QVERIFY2(b->icon().isNull(), qPrintable(b->objectName()));
+        QVERIFY(w.bbtCloseHints->icon().isNull());
+
+        w.ShowTabSheet(w.tshWeb);
+        for (const QPushButton* b : web)
+            QVERIFY2(!b->icon().isNull(), qPrintable(b->objectName()));
+        QVERIFY(w.bbtCloseHints->icon().isNull());
+        w.ShowTabSheet(w.tshHints);
+        QVERIFY(!w.bbtCloseHints->icon().isNull());
+    }
+
     void editorOkFollowsURL_data()
     {
         QTest::addColumn<QString>("url");
