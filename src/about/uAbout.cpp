@@ -183,7 +183,10 @@ void TfrmAbout::bbtSaveClick()
     QSaveFile file(fileName);
     if (file.open(QIODevice::WriteOnly | QIODevice::Text)) {
         QTextStream out(&file);
-        const QStringList lines = memEULA->toPlainText().split(QLatin1Char('\n'));
+        QString text = memEULA->toPlainText();
+        if (text.endsWith(QLatin1Char('\n')))
+            text.chop(1);   // the last line's own end, not an empty line after it
+        const QStringList lines = text.split(QLatin1Char('\n'));
         for (const QString& line : lines)
             out << line << '\n';
         out.flush();

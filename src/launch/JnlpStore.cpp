@@ -81,6 +81,8 @@ bool IsJnlpDocument(const QByteArray& body)
     return false;
 }
 
+// The body keeps the bytes the server sent; only line ends change. A descriptor names its own
+// encoding in its XML declaration, so converting it to another code page would contradict that.
 QByteArray ToCrLfLines(const QByteArray& body)
 {
     QByteArray out;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "launch/uSearchJavaws.h"
 
+#include "model/DateTimeText.h"
+
 #include "launch/JavawsSearch.h"
 #include "main/uDialogs.h"
 #include "platform/IniFile.h"
@@ -28,13 +30,6 @@ namespace {
 
 QStringList gTestRoots;
 bool gSearching = false;
-
-QString LocaleDateTime(const QDateTime& when)
-{
-    const QLocale locale;
-    return locale.toString(when.date(), QLocale::ShortFormat) + QLatin1Char(' ')
-        + locale.toString(when.time(), QLocale::LongFormat);
-}
 
 bool WriteList(const QString& listFile, const QStringList& found)
 {
@@ -184,10 +179,10 @@ void SearchJavaws(QWidget* parent, const QString& listFile, const QString& setti
     const qint64 ms = elapsed.elapsed();
     TIniFile ini(settingsFile);
     const QString dode = QStringLiteral("DODE");
-    ini.WriteString(dode, QStringLiteral("JavaWebStart_Start"), LocaleDateTime(start));
-    ini.WriteString(dode, QStringLiteral("JavaWebStart_Stop"), LocaleDateTime(stop));
+    ini.WriteString(dode, QStringLiteral("JavaWebStart_Start"), LocaleDateTimeText(start));
+    ini.WriteString(dode, QStringLiteral("JavaWebStart_Stop"), LocaleDateTimeText(stop));
     ini.WriteString(dode, QStringLiteral("JavaWebStart_Duration"),
-                    QLocale().toString(QTime(0, 0).addMSecs(int(ms % (24 * 3600 * 1000))), QLocale::LongFormat));
+                    LocaleTimeText(QTime(0, 0).addMSecs(int(ms % (24 * 3600 * 1000)))));
     ini.WriteInteger(dode, QStringLiteral("JavaWebStart_DurationSec"), int(ms / 1000));
     QString error;
     if (!ini.UpdateFile(&error))

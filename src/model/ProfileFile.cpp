@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "model/ProfileFile.h"
 
+#include "model/DateTimeText.h"
+
 #include "platform/IniFile.h"
 
 #include <QDateTime>
@@ -164,11 +166,7 @@ bool SaveProfil(tyProfil& profil, const QString& userPath, QString* error, const
     ini.WriteString(dode, QStringLiteral("Name"), profil.ProfilName);
     ini.WriteString(dode, QStringLiteral("JavaWebStart"), profil.JavaWebStart);
     ini.WriteString(dode, QStringLiteral("FullPath"), profil.ProfilFile);
-    const QDateTime now = QDateTime::currentDateTime();
-    const QLocale locale;
-    ini.WriteString(dode, QStringLiteral("Date"),
-                    locale.toString(now.date(), QLocale::ShortFormat) + QLatin1Char(' ')
-                        + locale.toString(now.time(), QLocale::LongFormat));
+    ini.WriteString(dode, QStringLiteral("Date"), LocaleDateTimeText(QDateTime::currentDateTime()));
 
     const QString land = QStringLiteral("LandscapeType");
     const tyLandscape& l = profil.LandscapeType;

@@ -106,8 +106,11 @@ private slots:
     {
         TTestEnv env;
         TfrmAbout dlg;
-        const QStringList agreement = dlg.memEULA->toPlainText().split(QLatin1Char('\n'));
+        QStringList agreement = dlg.memEULA->toPlainText().split(QLatin1Char('\n'));
+        if (agreement.last().isEmpty())
+            agreement.removeLast();   // the text's final line end adds no line
         QVERIFY(agreement.size() > 20);
+        QVERIFY(!agreement.last().isEmpty());
         QVERIFY(dlg.memEULA->toPlainText().contains(QStringLiteral("GNU General Public License")));
         QVERIFY(dlg.memEULA->toPlainText().contains(QStringLiteral("without any warranty")));
         QVERIFY(dlg.memEULA->isReadOnly());

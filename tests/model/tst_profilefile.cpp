@@ -7,6 +7,7 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QLocale>
 #include <QtTest>
 
 #include <csignal>
@@ -209,6 +210,12 @@ void TstProfileFile::nameWithBlanks()
     ReadProfil(back, FUserPath, QStringLiteral("Dev_and_test"));
     QCOMPARE(back.ProfilName, QStringLiteral("Dev and test"));
     QCOMPARE(back, p);
+
+    // The save date is the short date and the clock time, with no time-zone name after it.
+    const QString date = TIniFile(p.ProfilFile).ReadString(QStringLiteral("DODE"), QStringLiteral("Date"));
+    const QString zone = QDateTime::currentDateTime().timeZoneAbbreviation();
+    QVERIFY2(!zone.isEmpty() && !date.contains(zone), qPrintable(date));
+    QVERIFY2(date.startsWith(QLocale().toString(QDate::currentDate(), QLocale::ShortFormat) + QLatin1Char(' ')), qPrintable(date));
 }
 
 void TstProfileFile::loweredNbChildKeepsOldSections()
