@@ -6,9 +6,12 @@
 // benchmarks link the web code in, which registers the factory before main().
 #pragma once
 
+#include <QLatin1String>
+#include <QString>
+#include <QWidget>
+
 #include <memory>
 
-class QString;
 class TfrmMain;
 struct tyWebTool;
 
@@ -29,9 +32,19 @@ public:
     virtual void DocumentComplete(int n) = 0;
 };
 
+// Every part of tab n is named by its role followed by n; its buttons and browser carry n, its
+// sheet the tool ID, in this property.
+inline constexpr const char* TagProperty = "tag";
+
+// The part of tab n with the given role below root, or null.
+template <class T>
+T* Part(const QWidget* root, const char* role, int n)
+{
+    return root->findChild<T*>(QLatin1String(role) + QString::number(n));
+}
+
 using WebTabsFactory = std::unique_ptr<IWebTabs> (*)(TfrmMain& window);
 void RegisterWebTabsFactory(WebTabsFactory factory);
-WebTabsFactory RegisteredWebTabsFactory();   // null until the web code is linked in or loaded
 // Loads the web module beside the executable unless a factory is registered already; false,
 // with the reason in *error, when the module cannot be loaded or registers nothing.
 bool LoadWebModule(QString* error);

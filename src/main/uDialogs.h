@@ -26,7 +26,6 @@ QMessageBox::StandardButton Message(QWidget* parent, Kind kind, const QString& t
                                     QMessageBox::StandardButtons buttons = QMessageBox::Ok,
                                     const QString& caption = QString());
 inline void Error(QWidget* parent, const QString& text) { Message(parent, Kind::Error, text); }
-inline void Info(QWidget* parent, const QString& text) { Message(parent, Kind::Information, text); }
 // Yes/No question; true for Yes.
 bool Confirm(QWidget* parent, const QString& text);
 

@@ -166,6 +166,7 @@ void TfrmMain::CreatePages()
 
     CreateSystemButtons();
     CreateToolBoxes();
+    // The window's layout resizes tshMain with the window: this one hook re-centres the page.
     new TResizeHook(tshMain, [this] { tshMainResize(); });
 
     BuildHintsPage(tshHints);
@@ -286,12 +287,6 @@ void TfrmMain::showEvent(QShowEvent* event)
         FShown = true;
         FormShow();
     }
-}
-
-void TfrmMain::resizeEvent(QResizeEvent* event)
-{
-    QMainWindow::resizeEvent(event);
-    tshMainResize();
 }
 
 void TfrmMain::ShowTabSheet(QWidget* page)

@@ -94,6 +94,8 @@ public:
     void PrintToolWeb(int n);
     void CloseToolWeb(int n);
     void tmrDelTabSheetTimer();
+    // cbxProfil and bbtManageProfiles are enabled exactly while no web tab is open.
+    void UpdateProfileControls();
     void ShowSourceToolWeb(int n);
     void FormToolWeb(int n);
     // Browser events of tab n (its progress, load start and load end).
@@ -163,7 +165,6 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
     // ---- main/uMain.cpp ----

@@ -23,14 +23,6 @@
 
 namespace {
 
-const char* const TagProperty = "tag";
-
-template <class T>
-T* Part(const QWidget* root, const char* role, int n)
-{
-    return root->findChild<T*>(QLatin1String(role) + QString::number(n));
-}
-
 WebTabsFactory& Factory()
 {
     static WebTabsFactory factory = nullptr;
@@ -40,8 +32,6 @@ WebTabsFactory& Factory()
 }  // namespace
 
 void RegisterWebTabsFactory(WebTabsFactory factory) { Factory() = factory; }
-
-WebTabsFactory RegisteredWebTabsFactory() { return Factory(); }
 
 bool LoadWebModule(QString* error)
 {
@@ -147,8 +137,13 @@ void TfrmMain::tmrDelTabSheetTimer()
         // The sheet takes every part of the tab along.
         delete Part<QWidget>(PageControl, "tshTool", n);
     }
+    UpdateProfileControls();
+}
+
+void TfrmMain::UpdateProfileControls()
+{
     cbxProfil->setEnabled(FNbWebBrowserOpened == 0);
-    bbtManageProfiles->setEnabled(cbxProfil->isEnabled());
+    bbtManageProfiles->setEnabled(FNbWebBrowserOpened == 0);
 }
 
 QMenu* TfrmMain::CreateToolWebMenu(int n)

@@ -2,6 +2,7 @@
 #include "web/uForms.h"
 
 #include "web/FormsScript.h"
+#include "web/ScriptDialog.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -92,19 +93,13 @@ void TfrmForms::btSubmitClick()
 
 void ShowPageForms(QWebEngineView* browser)
 {
-    if (!browser)
-        return;
-    QPointer<QWebEngineView> guard(browser);
-    browser->page()->runJavaScript(FormsReportScript(), QWebEngineScript::ApplicationWorld,
-                                   [guard](const QVariant& answer) {
+    ShowScriptDialog(browser, FormsReportScript(), [](QWebEngineView* view, const QVariant& answer) -> QDialog* {
         QStringList lines;
-        if (!guard || !FormsReportLines(answer, &lines))
-            return;
-        auto* dialog = new TfrmForms(guard->window());
-        dialog->setAttribute(Qt::WA_DeleteOnClose);
-        dialog->FWebBrowser = guard;
+        if (!FormsReportLines(answer, &lines))
+            return nullptr;
+        auto* dialog = new TfrmForms(view->window());
+        dialog->FWebBrowser = view;
         dialog->Memo->setPlainText(lines.join(QLatin1Char('\n')));
-        dialog->setWindowModality(Qt::ApplicationModal);
-        dialog->show();
+        return dialog;
     });
 }

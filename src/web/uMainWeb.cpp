@@ -34,14 +34,6 @@
 
 namespace {
 
-const char* const TagProperty = "tag";
-
-template <class T>
-T* Part(const QWidget* root, const char* role, int n)
-{
-    return root->findChild<T*>(QLatin1String(role) + QString::number(n));
-}
-
 int TagOf(const QObject* sender) { return sender->property(TagProperty).toInt(); }
 
 // The header keeps its gradient and buttons at fixed distances from its right edge.
@@ -144,8 +136,7 @@ void TWebTabs::Open(const tyWebTool& tool)
 
     const int n = ++w.FNbWebBrowser;
     ++w.FNbWebBrowserOpened;
-    w.cbxProfil->setEnabled(w.FNbWebBrowserOpened == 0);
-    w.bbtManageProfiles->setEnabled(w.FNbWebBrowserOpened == 0);
+    w.UpdateProfileControls();
     const QString num = QString::number(n);
     const QColor color = ColorToQColor(tool.Color);
     const QColor windowColor = w.palette().color(QPalette::Window);

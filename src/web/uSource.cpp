@@ -2,8 +2,8 @@
 #include "web/uSource.h"
 
 #include "web/FormsScript.h"
+#include "web/ScriptDialog.h"
 
-#include <QPointer>
 #include <QVBoxLayout>
 #include <QWebEnginePage>
 #include <QWebEngineScript>
@@ -69,17 +69,11 @@ void TfrmSource::SizeGutter()
 
 void ShowPageSource(QWebEngineView* browser)
 {
-    if (!browser)
-        return;
-    QPointer<QWebEngineView> guard(browser);
-    browser->page()->runJavaScript(PageSourceScript(), QWebEngineScript::ApplicationWorld,
-                                   [guard](const QVariant& answer) {
-        if (!guard || answer.typeId() != QMetaType::QString)
-            return;
-        auto* dialog = new TfrmSource(guard->window());
-        dialog->setAttribute(Qt::WA_DeleteOnClose);
+    ShowScriptDialog(browser, PageSourceScript(), [](QWebEngineView* view, const QVariant& answer) -> QDialog* {
+        if (answer.typeId() != QMetaType::QString)
+            return nullptr;
+        auto* dialog = new TfrmSource(view->window());
         dialog->SynEdit->setText(answer.toString());
-        dialog->setWindowModality(Qt::ApplicationModal);
-        dialog->show();
+        return dialog;
     });
 }

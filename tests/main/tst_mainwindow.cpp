@@ -379,17 +379,17 @@ void TestMainWindow::resizeKeepsMainPageCentred()
     TfrmMain w(nullptr, env.exeDir);
     WriteSettings(w, QStringLiteral("LastProfil"), QStringLiteral("Alpha"));
     w.show();
-    if (!w.pnlSID)
-        QSKIP("no system panel on the Main page yet");
+    QVERIFY(w.pnlSID);
+    QVERIFY(w.gbxTOOLS);
     for (int width : {900, 1301}) {
         w.resize(width, 700);
         const int W = w.tshMain->width();
         QTRY_COMPARE(w.pnlSID->x(), (W - w.pnlSID->width()) / 2);
-        for (const QGroupBox* box : {w.gbxPO74, w.gbxPI71, w.gbxPI70, w.gbxSLD})
-            if (box)
-                QCOMPARE(box->pos(), QPoint((W - box->width()) / 2, 130));
-        if (w.gbxTOOLS)
-            QCOMPARE(w.gbxTOOLS->pos(), QPoint((W - w.gbxTOOLS->width()) / 2, 330));
+        for (const QGroupBox* box : {w.gbxPO74, w.gbxPI71, w.gbxPI70, w.gbxSLD}) {
+            QVERIFY(box);
+            QCOMPARE(box->pos(), QPoint((W - box->width()) / 2, 130));
+        }
+        QCOMPARE(w.gbxTOOLS->pos(), QPoint((W - w.gbxTOOLS->width()) / 2, 330));
     }
 }
 

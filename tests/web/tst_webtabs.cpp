@@ -3,6 +3,7 @@
 // closing, the profile controls, the status bar and progress bar, printing, the header menu
 // and downloads.
 #include "TestEnv.h"
+#include "main/WebTabs.h"
 #include "main/uColors.h"
 #include "main/uMain.h"
 #include "web/PrintPreview.h"
@@ -68,7 +69,7 @@ class TstWebTabs : public QObject {
     template <class T>
     T* Part(const char* role, int n) const
     {
-        return w->findChild<T*>(QLatin1String(role) + QString::number(n));
+        return ::Part<T>(w.get(), role, n);
     }
 
     // Opens a tool and, when asked, waits until its page has loaded; returns the new tab number.
@@ -295,7 +296,15 @@ private slots:
             QCOMPARE(bar->maximum(), progressMax);
             QCOMPARE(bar->value(), progress);
         }
-        w->WebBrowserProgressChange(n + 1000, 30, 100);   // no such tab: nothing happens
+        // No such tab: nothing happens.
+        const int tabs = w->PageControl->count(), opened = w->FNbWebBrowserOpened;
+        const bool hidden = bar->isHidden();
+        const int value = bar->value();
+        w->WebBrowserProgressChange(n + 1000, 30, 100);
+        QCOMPARE(w->PageControl->count(), tabs);
+        QCOMPARE(w->FNbWebBrowserOpened, opened);
+        QCOMPARE(bar->isHidden(), hidden);
+        QCOMPARE(bar->value(), value);
     }
 
     void printPreviewGetsTheTabsBrowser()
