@@ -3,6 +3,8 @@
 // `find TREE -xdev -name javaws`, and the longest stall of the user-interface thread while the
 // search window runs the walk.
 // Usage: bench_javaws [folder for the tree] (default: a temporary folder)
+#include "BenchUtil.h"
+
 #include "launch/JavawsSearch.h"
 #include "launch/uSearchJavaws.h"
 
@@ -47,12 +49,6 @@ int MakeTree(const QByteArray& root)
                 }
             }
     return files;
-}
-
-double Median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Reading plus saving a full profile (6 systems, 9 children each, every group filled), many
 // times over; prints the median of one read-and-save. Aim: below 5 ms.
+#include "BenchUtil.h"
+
 #include "model/ProfileFile.h"
 
 #include <QCoreApplication>
@@ -56,12 +58,6 @@ double CpuMs()
     timespec ts{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
     return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
-}
-
-double Median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 // Start-up time: from process start to the main window shown, for Torvalk and for a bare
 // QMainWindow program, run alternately in one session. Each program prints "shown" once its
 // first show has been handled and quits; the time counted ends at that line.
+#include "BenchUtil.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -15,13 +17,6 @@
 #include <vector>
 
 namespace {
-
-double Median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
 
 struct tyStart {
     double total = -1;   // process start to window shown, measured here

@@ -10,6 +10,8 @@
 // the medians and their ratios.
 //
 // Usage: bench_web [rounds]   (default 5)
+#include "BenchUtil.h"
+
 #include "../tests/TestEnv.h"
 #include "main/uMain.h"
 
@@ -128,12 +130,6 @@ int Child(const QString& mode)
     }
     std::printf("%.1f %.1f\n", first, second);
     return first < 0 || second < 0 ? 1 : 0;
-}
-
-double Median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
 }
 
 }  // namespace

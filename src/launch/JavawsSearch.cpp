@@ -170,10 +170,7 @@ QStringList LocalDiskRoots(const QList<tyMountEntry>& mounts, const QString& sys
 
 QStringList LocalDiskRoots()
 {
-    QFile table(QStringLiteral("/proc/self/mountinfo"));
-    if (!table.open(QIODevice::ReadOnly))
-        return {};
-    return LocalDiskRoots(ParseMountInfo(QString::fromUtf8(table.readAll())), QStringLiteral("/sys"));
+    return LocalDiskRoots(ParseMountInfo(ReadMountInfo()), QStringLiteral("/sys"));
 }
 
 QStringList WalkForJavaws(const QStringList& roots, const std::function<void(const QString&)>& onDirectory,

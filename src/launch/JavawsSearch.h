@@ -39,7 +39,6 @@ public:
     ~TJavawsSearch() override;   // cancels a running walk and waits for it
 
     void Start(const QStringList& roots);
-    bool IsRunning() const { return FThread != nullptr; }
 
 signals:
     void DirectoryChanged(const QString& directory);   // a few times per second at most

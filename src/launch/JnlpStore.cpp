@@ -17,15 +17,6 @@ namespace {
 
 const char* const OversizeProperty = "torvalkOversize";
 
-// One file-name component: separators and NUL become "_".
-QString SafeComponent(QString text)
-{
-    for (QChar& c : text)
-        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.isNull())
-            c = QLatin1Char('_');
-    return text;
-}
-
 }  // namespace
 
 QString JnlpDescriptorName(const QString& url)
@@ -39,23 +30,22 @@ QString JnlpDescriptorName(const QString& url)
 bool JnlpPaths(const QString& userPath, const QString& profilName, const QString& sid,
                const QString& url, tyJnlpPaths* paths)
 {
-    const QString folder = SafeComponent(ProfileBaseName(profilName));
-    if (folder.isEmpty() || folder == QLatin1String(".") || folder == QLatin1String(".."))
+    const QString folder = ProfileBaseName(profilName);
+    if (folder.isEmpty())
         return false;
     QString base = userPath;
     if (!base.endsWith(QLatin1Char('/')))
         base += QLatin1Char('/');
     paths->Folder = base + folder + QLatin1Char('/');
     // The "_" keeps even a SID of ".." inside the folder.
-    paths->File = paths->Folder + SafeComponent(sid + QLatin1Char('_') + JnlpDescriptorName(url));
+    paths->File = paths->Folder + SafeFileComponent(sid + QLatin1Char('_') + JnlpDescriptorName(url));
     return true;
 }
 
 void ConfigureDescriptorClient(QNetworkAccessManager* http)
 {
+    // Redirects and the time limit are set on each request.
     http->setProxy(QNetworkProxy(QNetworkProxy::NoProxy));
-    http->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
-    http->setTransferTimeout(DescriptorTimeoutMs);
 }
 
 QNetworkRequest DescriptorRequest(const QUrl& url)

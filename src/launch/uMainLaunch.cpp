@@ -2,10 +2,11 @@
 // Java Web Start launch and NWDS start of the main window.
 #include "main/uMain.h"
 
+#include "platform/IniFile.h"
+
 #include "launch/JnlpStore.h"
 #include "launch/uNWDSsetup.h"
 #include "main/uDialogs.h"
-#include "model/Settings.h"
 #include "platform/Shell.h"
 
 #include <QDir>
@@ -72,8 +73,11 @@ void TfrmMain::LaunchJavaWebStart(const QString& url, const QString& sid, const 
 void TfrmMain::RunNWDS(bool launch)
 {
     tyNWDSConfig config;
-    config.Executable = ReadSettingValue(FSettingsFile, NWDSSection, NWDSExecutableKey);
-    config.Java = ReadSettingValue(FSettingsFile, NWDSSection, NWDSJavaKey);
+    {
+        const TIniFile settings(FSettingsFile);
+        config.Executable = settings.ReadString(NWDSSection, NWDSExecutableKey);
+        config.Java = settings.ReadString(NWDSSection, NWDSJavaKey);
+    }
 
     // The menu entry always shows the dialog; the button only when the program is missing.
     if (!launch || !IsExistingFile(config.Executable))
@@ -82,9 +86,12 @@ void TfrmMain::RunNWDS(bool launch)
     if (!IsExistingFile(config.Executable))
         return;
 
+    // Read afresh after the dialog, then both keys in one save.
+    TIniFile settings(FSettingsFile);
+    settings.WriteString(NWDSSection, NWDSExecutableKey, config.Executable);
+    settings.WriteString(NWDSSection, NWDSJavaKey, config.Java);
     QString error;
-    if (!WriteSettingValue(FSettingsFile, NWDSSection, NWDSExecutableKey, config.Executable, &error)
-        || !WriteSettingValue(FSettingsFile, NWDSSection, NWDSJavaKey, config.Java, &error))
+    if (!settings.UpdateFile(&error))
         Dlg::Error(this, error);
     if (!launch)
         return;

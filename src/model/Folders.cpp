@@ -14,12 +14,6 @@ QString WithSeparator(const QString& path)
     return path.endsWith(QLatin1Char('/')) ? path : path + QLatin1Char('/');
 }
 
-QString ReadAll(const QString& fileName)
-{
-    QFile f(fileName);
-    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-}
-
 const QString kVendorFolders = QStringLiteral("Quenmark/Torvane/");
 
 }  // namespace
@@ -44,7 +38,7 @@ QString GetSpecialFolder(tySpecialFolder which)
 tySystemView tySystemView::Current()
 {
     tySystemView v;
-    v.MountInfo = ReadAll(QStringLiteral("/proc/self/mountinfo"));
+    v.MountInfo = ReadMountInfo();
     v.SysRoot = QStringLiteral("/sys");
     v.LocalAppData = GetSpecialFolder(tySpecialFolder::LocalAppData);
     v.CommonAppData = GetSpecialFolder(tySpecialFolder::CommonAppData);

@@ -99,6 +99,7 @@ QString SafeFileComponent(const QString& name)
     QString s = name;
     s.replace(QLatin1Char('/'), QLatin1Char('_'));
     s.replace(QLatin1Char('\\'), QLatin1Char('_'));
+    s.replace(QChar(), QLatin1Char('_'));
     if (s == QLatin1String(".") || s == QLatin1String(".."))
         s.fill(QLatin1Char('_'));
     return s;

@@ -40,6 +40,12 @@ bool IsUnder(const QString& path, const QString& mountPoint)
 
 }  // namespace
 
+QString ReadMountInfo()
+{
+    QFile table(QStringLiteral("/proc/self/mountinfo"));
+    return table.open(QIODevice::ReadOnly) ? QString::fromUtf8(table.readAll()) : QString();
+}
+
 QList<tyMountEntry> ParseMountInfo(const QString& text)
 {
     // id parent major:minor root mount-point options [optional...] - fstype source super-options

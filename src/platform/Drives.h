@@ -13,6 +13,9 @@ struct tyMountEntry {
     QString Source;       // "/dev/sdb1", "server:/export", ...
 };
 
+// This process's mount table (/proc/self/mountinfo) as text; empty when it cannot be read.
+QString ReadMountInfo();
+
 // Lines of /proc/self/mountinfo; malformed lines are skipped.
 QList<tyMountEntry> ParseMountInfo(const QString& text);
 

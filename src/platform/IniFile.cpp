@@ -4,6 +4,8 @@
 // Sections and keys are found through hashes, so a file of thousands of sections stays fast.
 #include "platform/IniFile.h"
 
+#include "platform/Cp1252.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -15,21 +17,13 @@ namespace {
 
 enum class TEncoding { Utf8, Utf8Bom, Cp1252, Utf16Le };
 
-// Windows-1252 bytes 0x80..0x9F; the five undefined ones map to the C1 control of the same
-// value so that every byte decodes and encodes back unchanged.
-constexpr char16_t Cp1252High[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-
 QString DecodeCp1252(const char* p, qsizetype n)
 {
     QString s(n, Qt::Uninitialized);
     QChar* out = s.data();
     for (qsizetype i = 0; i < n; ++i) {
         const auto b = static_cast<unsigned char>(p[i]);
-        out[i] = (b >= 0x80 && b < 0xA0) ? QChar(Cp1252High[b - 0x80]) : QChar(b);
+        out[i] = Cp1252Char(b);
     }
     return s;
 }
@@ -366,7 +360,6 @@ TIniFile::TIniFile(const QString& fileName) : d(std::make_unique<Data>())
 
 TIniFile::~TIniFile() = default;
 
-const QString& TIniFile::FileName() const { return d->fileName; }
 
 QString TIniFile::ReadString(const QString& section, const QString& key, const QString& def) const
 {
@@ -388,11 +381,6 @@ bool TIniFile::ReadBool(const QString& section, const QString& key, bool def) co
 bool TIniFile::SectionExists(const QString& section) const
 {
     return d->index.find(TNameView{-1, section}) != d->index.end();
-}
-
-bool TIniFile::ValueExists(const QString& section, const QString& key) const
-{
-    return d->FindEntry(section, key) != nullptr;
 }
 
 void TIniFile::WriteString(const QString& section, const QString& key, const QString& value)

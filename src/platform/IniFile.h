@@ -14,13 +14,10 @@ public:
     TIniFile(const TIniFile&) = delete;
     TIniFile& operator=(const TIniFile&) = delete;
 
-    const QString& FileName() const;
-
     QString ReadString(const QString& section, const QString& key, const QString& def = QString()) const;
     int ReadInteger(const QString& section, const QString& key, int def = 0) const;
     bool ReadBool(const QString& section, const QString& key, bool def = false) const;
     bool SectionExists(const QString& section) const;
-    bool ValueExists(const QString& section, const QString& key) const;
 
     void WriteString(const QString& section, const QString& key, const QString& value);
     void WriteInteger(const QString& section, const QString& key, int value);

@@ -3,6 +3,8 @@
 // consumes input, and the stack stops growing at MaxDepth, so no input can crash or hang it.
 #include "platform/RtfReader.h"
 
+#include "platform/Cp1252.h"
+
 #include <QHash>
 #include <QList>
 #include <QStringList>
@@ -18,17 +20,6 @@ constexpr int MaxParam = 1000000000;     // numeric parameters are clamped to ±
 constexpr int MaxWordLength = 32;        // longer control words cannot be known ones
 constexpr qsizetype MaxFieldInst = 4096; // a field instruction longer than this is not a link
 
-// Windows-1252 bytes 0x80..0x9F; the undefined ones keep their C1 value.
-constexpr char16_t Cp1252High[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-
-QChar Cp1252Char(unsigned char b)
-{
-    return (b >= 0x80 && b < 0xA0) ? QChar(Cp1252High[b - 0x80]) : QChar(b);
-}
 
 int HexValue(char c)
 {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The Java Web Start search: which mounts are walked, the walk over a temporary tree, the
 // search window's progress estimate and the list file it writes.
+#include "TestFiles.h"
 #include "TestEnv.h"
 #include "launch/JavawsSearch.h"
 #include "launch/uSearchJavaws.h"
@@ -34,12 +35,6 @@ void MakeLink(const QString& target, const QString& link)
 {
     QDir().mkpath(QFileInfo(link).path());
     QVERIFY(QFile::link(target, link));
-}
-
-QByteArray ReadAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 }  // namespace
@@ -211,8 +206,13 @@ private slots:
         probe.stop();
         QVERIFY(sawBar);
 
-        const QStringList found = WalkForJavaws({FTree.path()});
-        QCOMPARE(ReadAll(list), QFile::encodeName(found.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")));
+        // One found path a line, each ended by CR LF (sibling order is the file system's).
+        const QByteArray bytes = ReadAll(list);
+        QVERIFY(bytes.endsWith("\r\n"));
+        QStringList lines = QFile::decodeName(bytes).split(QStringLiteral("\r\n"));
+        lines.removeLast();
+        QCOMPARE(QSet<QString>(lines.begin(), lines.end()), QSet<QString>(FExpected.begin(), FExpected.end()));
+        QCOMPARE(lines.size(), FExpected.size());
         const TIniFile ini(settings);
         for (const char* key : {"JavaWebStart_Start", "JavaWebStart_Stop", "JavaWebStart_Duration"})
             QVERIFY2(!ini.ReadString(QStringLiteral("DODE"), QLatin1String(key)).isEmpty(), key);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Java Web Start launch: descriptor naming, fetching from a real HTTP server on 127.0.0.1,
 // storing with CR LF lines, and starting a stand-in javaws.
+#include "TestFiles.h"
 #include "TestEnv.h"
 #include "launch/JnlpStore.h"
 #include "main/uMain.h"
@@ -72,12 +73,6 @@ private:
 
 const QByteArray Descriptor = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<jnlp codebase=\"http://x/rep\">\n"
                               "  <information><title>Enterprise Services Builder</title></information>\n</jnlp>\n";
-
-QByteArray ReadAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 QString Header(const QByteArray& head, const QByteArray& name)
 {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // NWDS start: the configuration kept in section "NWDS" of the settings file, the dialog that
 // asks for it, and the start of a stand-in program that records its arguments.
+#include "TestFiles.h"
 #include "TestEnv.h"
 #include "launch/uNWDSsetup.h"
 #include "main/uMain.h"
@@ -15,12 +16,6 @@
 #include <functional>
 
 namespace {
-
-QByteArray ReadAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 // Acts on the configuration dialog whenever one is open, and counts how often that happened.
 class TDialogDriver {

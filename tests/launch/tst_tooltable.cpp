@@ -139,7 +139,8 @@ private slots:
         QTEST(r.Launch == tyLaunchKind::JavaWebStart, "javaWebStart");
         QTEST(int(r.WebTool.Color), "color");
         QTEST(r.Error, "error");
-        QCOMPARE(r.SID, SelectedSystem(FProfil, noSystem, noSubSystem).SID);
+        // The SID handed to the launch is the one the tab title names.
+        QCOMPARE(r.WebTool.Tool.Name.left(r.SID.size() + 2), r.SID + QStringLiteral(": "));
     }
 };
 

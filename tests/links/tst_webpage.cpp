@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The Web and Hints pages of the main window, and the link editor.
+#include "TestFiles.h"
 #include "TestEnv.h"
 #include "links/WebList.h"
 #include "links/uEditURL.h"
@@ -22,19 +23,6 @@
 #include <functional>
 
 namespace {
-
-QByteArray ReadAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void WriteAll(const QString& path, const QByteArray& data)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(data);
-}
 
 QStringList Titles(const QVector<tyURL>& links)
 {
@@ -102,7 +90,7 @@ private slots:
     {
         TTestEnv env;
         const QByteArray mine("[Web]\r\nNb=1\r\nUrlTitle1=Mine\r\nUrlLink1=https://mine.example/\r\n");
-        WriteAll(env.userDir + QStringLiteral("URL.ini"), mine);
+        QVERIFY(WriteAll(env.userDir + QStringLiteral("URL.ini"), mine));
         TfrmMain w(nullptr, env.exeDir);
         QVERIFY(QFile::exists(w.FWeb_common_file));   // the shared defaults are written all the same
         QCOMPARE(ReadAll(w.FWeb_user_file), mine);
@@ -243,7 +231,7 @@ private slots:
     {
         TTestEnv env;
         TfrmMain w(nullptr, env.exeDir);
-        WriteAll(env.userDir + QStringLiteral("blocker"), "a file where a folder should be");
+        QVERIFY(WriteAll(env.userDir + QStringLiteral("blocker"), "a file where a folder should be"));
         w.FWeb_user_file = env.userDir + QStringLiteral("blocker/URL.ini");
         w.FtbURL = Links(2);
         w.FillWebList();
@@ -378,7 +366,7 @@ private slots:
         QTest::mouseClick(w.bbtCloseHints, Qt::LeftButton);
         QVERIFY(!w.PageControl->isTabVisible(tab));
         QCOMPARE(w.PageControl->currentWidget(), w.tshMain);
-        WriteAll(w.FHints_file, "{\\rtf1 Changed\\par}");
+        QVERIFY(WriteAll(w.FHints_file, "{\\rtf1 Changed\\par}"));
         QTest::mouseClick(w.bbtHints, Qt::LeftButton);
         QCOMPARE(w.rchHints->toPlainText(), QStringLiteral("Changed"));
     }

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "TestFiles.h"
 #include "model/ProfileFile.h"
 #include "platform/IniFile.h"
 
@@ -10,9 +11,7 @@
 #include <QLocale>
 #include <QtTest>
 
-#include <csignal>
 #include <linux/capability.h>
-#include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -53,19 +52,6 @@ tyProfil FullProfile()
             fill(m.Child[size_t(c)], QStringLiteral("M%1C%2").arg(i + 1).arg(c + 1), 10 * (i + 1) + c + 1);
     }
     return p;
-}
-
-QByteArray ReadAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void WriteAll(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    QCOMPARE(f.write(bytes), bytes.size());
 }
 
 QStringList Headers(const QByteArray& bytes)
@@ -243,11 +229,11 @@ void TstProfileFile::loweredNbChildKeepsOldSections()
 // Values the program never writes itself but a file may hold.
 void TstProfileFile::oddStoredValues()
 {
-    WriteAll(FUserPath + QStringLiteral("odd.prf"),
+    QVERIFY(WriteAll(FUserPath + QStringLiteral("odd.prf"),
              "[DODE]\r\nName=odd\r\n"
              "[System1]\r\nSID=AAA\r\nAppKind=260\r\nColor=-16777201\r\nSystemNr=0x10\r\nNbChild=15\r\n"
              "[System1.Sub10]\r\nSID=C10\r\n[System1.Sub11]\r\nSID=C11\r\n"
-             "[System2]\r\nSID=BBB\r\nNbChild=-3\r\nAppKind=-1\r\n[System2.Sub1]\r\nSID=X\r\n");
+             "[System2]\r\nSID=BBB\r\nNbChild=-3\r\nAppKind=-1\r\n[System2.Sub1]\r\nSID=X\r\n"));
     tyProfil p;
     ReadProfil(p, FUserPath, QStringLiteral("odd"));
     QCOMPARE(p.ProfilName, QStringLiteral("odd"));
@@ -284,8 +270,8 @@ void TstProfileFile::emptyOrMissingProfile()
 {
     QFETCH(QString, name);
     QVERIFY(QDir().mkpath(FUserPath + QStringLiteral("folder.prf")));
-    WriteAll(FUserPath + QStringLiteral("../outside.prf"), "[DODE]\r\nName=outside\r\n");
-    WriteAll(FUserPath + QStringLiteral("...prf"), "[DODE]\r\nName=dots\r\n");
+    QVERIFY(WriteAll(FUserPath + QStringLiteral("../outside.prf"), "[DODE]\r\nName=outside\r\n"));
+    QVERIFY(WriteAll(FUserPath + QStringLiteral("...prf"), "[DODE]\r\nName=dots\r\n"));
     tyProfil p = FullProfile();
     ReadProfil(p, FUserPath, name);
     QCOMPARE(p, tyProfil());
@@ -356,15 +342,9 @@ void TstProfileFile::failedSaveKeepsOldFile()
         if (bypassed)
             QSKIP("file permissions do not bind this user");
     } else {
-        rlimit saved{};
-        QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
-        rlimit small = saved;
-        small.rlim_cur = 4096;
-        auto* previous = std::signal(SIGXFSZ, SIG_IGN);
-        QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
-        ok = SaveProfil(p, FUserPath, &error);
-        setrlimit(RLIMIT_FSIZE, &saved);
-        std::signal(SIGXFSZ, previous);
+        bool limited = false;
+        ok = WithFileSizeLimit(4096, [&] { return SaveProfil(p, FUserPath, &error); }, &limited);
+        QVERIFY(limited);
     }
     QVERIFY(!ok);
     QCOMPARE(error, QStringLiteral("Unable to write to %1").arg(p.ProfilFile));
@@ -406,7 +386,7 @@ void TstProfileFile::badInput()
     QFETCH(QByteArray, bytes);
     QFETCH(QString, expectedName);
     const QString path = FUserPath + QStringLiteral("bad.prf");
-    WriteAll(path, bytes);
+    QVERIFY(WriteAll(path, bytes));
 
     tyProfil p;
     ReadProfil(p, FUserPath, QStringLiteral("bad"));
@@ -425,7 +405,7 @@ void TstProfileFile::badInput()
 void TstProfileFile::profileList()
 {
     for (const char* f : {"b.prf", ".hidden.prf", "a.prf", "notes.txt", "c.prf.bak", "UPPER.PRF"})
-        WriteAll(FUserPath + QString::fromLatin1(f), "[DODE]\r\n");
+        QVERIFY(WriteAll(FUserPath + QString::fromLatin1(f), "[DODE]\r\n"));
     QVERIFY(QDir().mkpath(FUserPath + QStringLiteral("folder.prf")));
     QStringList names = ListProfiles(FUserPath);
     names.sort();

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "TestFiles.h"
 #include "platform/IniFile.h"
 
 #include <QDir>
@@ -6,8 +7,6 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <csignal>
-#include <sys/resource.h>
 
 namespace {
 
@@ -19,12 +18,6 @@ QByteArray Utf16(const QString& s, bool bom = true)
         out.append(char(c.unicode() >> 8));
     }
     return out;
-}
-
-QByteArray ReadAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 } // namespace
@@ -203,24 +196,14 @@ void TstIniFile::failedUpdateKeepsOldFile()
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("t.ini"));
     const QByteArray old = "[S]\r\nA=1\r\n";
-    {
-        QFile f(path);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(old);
-    }
+    QVERIFY(WriteAll(path, old));
     TIniFile ini(path);
     ini.WriteString(QStringLiteral("S"), QStringLiteral("A"), QString(100000, QLatin1Char('x')));
 
-    rlimit saved{};
-    QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    rlimit small = saved;
-    small.rlim_cur = 4096;
-    auto* previous = std::signal(SIGXFSZ, SIG_IGN);
-    QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
     QString error;
-    const bool ok = ini.UpdateFile(&error);
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previous);
+    bool limited = false;
+    const bool ok = WithFileSizeLimit(4096, [&] { return ini.UpdateFile(&error); }, &limited);
+    QVERIFY(limited);
 
     QVERIFY(!ok);
     QCOMPARE(error, QStringLiteral("Unable to write to %1").arg(path));
