@@ -5,9 +5,10 @@
 
 #include "launch/ToolTable.h"
 #include "main/uColors.h"
+#include "main/ToolPicture.h"
 #include "main/uDialogs.h"
+#include "model/SystemFinder.h"
 
-#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMouseEvent>
@@ -406,21 +407,9 @@ void TfrmMain::SelectSystemTools()
             HideCustomTools();
         break;
     case 3: {
-        const tyChildSystem* found = nullptr;
-        for (const tyMainSytem& m : FProfil.Systems) {
-            if (m.SID == s.AppRefSID) {
-                found = &m;
-                break;
-            }
-            const int nb = std::clamp(int(m.NbChild), 0, MaxShownChild);
-            for (int c = 0; c < nb && !found; ++c)
-                if (m.Child[size_t(c)].SID == s.AppRefSID)
-                    found = &m.Child[size_t(c)];
-            if (found)
-                break;
-        }
-        if (found)
-            ShowCustomTools(found->Applications);
+        tySystemPlace place;
+        if (FindSystemPlace(FProfil.Systems, s.AppRefSID, MaxShownChild, false, &place))
+            ShowCustomTools(SystemAtPlace(FProfil.Systems, place).Applications);
         else
             HideCustomTools();
         break;
@@ -481,14 +470,8 @@ void TfrmMain::ShowCustomTools(tyGoupApplications groups)
 
 void TfrmMain::SetToolPicture(QLabel* picture, const QString& fileName)
 {
-    QPixmap pm;
-    if (QFileInfo(fileName).isFile())
-        pm.load(fileName);
-    if (pm.isNull())   // missing or unreadable: the same default as the wizard shows
-        pm.load(DefaultToolsPicture);
-    if (pm.width() > PictureSize || pm.height() > PictureSize)
-        pm = pm.scaled(PictureSize, PictureSize, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    picture->setPixmap(pm);
+    // Missing or unreadable: the same default as the wizard shows.
+    picture->setPixmap(LoadToolPicture(fileName, DefaultToolsPicture));
 }
 
 void TfrmMain::HideToolBoxes()

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "profiles/WizardRules.h"
 
+#include "model/SystemFinder.h"
+
 namespace {
 const QString blanks100 = QString(100, QLatin1Char(' '));
 const QString childPrefix = QStringLiteral("     Non-Central AAE ");
@@ -198,25 +200,13 @@ QStringList AppSystemEntries(const tyProfil& profil)
 
 bool FindSystemBySID(const tyProfil& profil, const QString& sid, int* noSystem, int* noSubSystem)
 {
-    for (int i = 0; i < MaxSystem; ++i) {
-        const auto& s = profil.Systems[i];
-        if (s.SystemType.isEmpty())
-            continue;
-        if (s.SID == sid) {
-            *noSystem = i + 1;
-            *noSubSystem = 0;
-            return true;
-        }
-        const int n = qBound(0, int(s.NbChild), MaxChild);
-        for (int c = 0; c < n; ++c) {
-            if (s.Child[c].SID == sid) {
-                *noSystem = i + 1;
-                *noSubSystem = c + 1;
-                return true;
-            }
-        }
-    }
-    return false;
+    // Only the landscape's slots (those with a SystemType) and their ten children count here.
+    tySystemPlace place;
+    if (!FindSystemPlace(profil.Systems, sid, MaxChild, true, &place))
+        return false;
+    *noSystem = place.NoSystem;
+    *noSubSystem = place.NoSubSystem;
+    return true;
 }
 
 bool ToolChoiceEnabled(int kind, bool isChild, const QString& systemType)

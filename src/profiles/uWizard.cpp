@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "profiles/uWizard.h"
 
+#include "main/ToolPicture.h"
 #include "main/uDialogs.h"
 #include "profiles/ToolList.h"
 #include "profiles/WizardRules.h"
@@ -582,7 +583,6 @@ void TfrmWizard::LoadJavaWebStartList(const QString& path, const QString& javaWe
     const QSignalBlocker block(cbxJWS);
     cbxJWS->clear();
     cbxJWS->addItems(lines);
-    FProfil.JavaWebStart = javaWebStart;
     int index = -1;
     for (int i = 0; i < lines.size() && index < 0; ++i)
         if (lines[i].compare(javaWebStart, Qt::CaseInsensitive) == 0)
@@ -672,7 +672,7 @@ void TfrmWizard::PageControlChange()
         ledtNbAAE->setVisible(counts);
         udNbAAE->setVisible(counts);
         bbtPrev->setEnabled(true);
-        CheckStepCompleted();
+        CheckStepCompleted();   // again: the slots were reassigned above
         break;
     }
     case wpNonCentralAAE: {
@@ -685,7 +685,6 @@ void TfrmWizard::PageControlChange()
             }
         }
         bbtPrev->setEnabled(true);
-        CheckStepCompleted();
         break;
     }
     case wpApplications: {
@@ -695,7 +694,6 @@ void TfrmWizard::PageControlChange()
             lbxAppSystem->addItems(AppSystemEntries(FProfil));
         }
         bbtPrev->setEnabled(true);
-        CheckStepCompleted();
         break;
     }
     default:
@@ -1094,15 +1092,9 @@ void TfrmWizard::ChooseGroupPicture(int group)
 
 void TfrmWizard::ShowGroupPicture(int group, const QString& pictureFile)
 {
-    QPixmap picture;
-    if (!pictureFile.isEmpty())
-        picture.load(QDir(FCommonPath).filePath(pictureFile));
-    // A missing file or one that is not a readable picture shows the default picture.
-    if (picture.isNull())
-        picture.load(QLatin1String(defaultToolPicture));
-    if (picture.width() > 48 || picture.height() > 48)
-        picture = picture.scaled(48, 48, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    FGroup[group - 1].imgPicture->setPixmap(picture);
+    // No file, a missing one or one that is not a readable picture shows the default picture.
+    const QString path = pictureFile.isEmpty() ? QString() : QDir(FCommonPath).filePath(pictureFile);
+    FGroup[group - 1].imgPicture->setPixmap(LoadToolPicture(path, QLatin1String(defaultToolPicture)));
 }
 
 void TfrmWizard::EditGroupTitle(int group)

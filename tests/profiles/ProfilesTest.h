@@ -4,8 +4,12 @@
 
 #include "model/uTypes.h"
 
+#include "profiles/WizardRules.h"
+
 #include <QApplication>
+#include <QComboBox>
 #include <QFile>
+#include <QListWidget>
 #include <QPointer>
 #include <QTest>
 #include <QStringList>
@@ -59,4 +63,39 @@ inline void Identify(tyChildSystem& s, const QString& sid, const QString& type =
     s.SID = sid;
     s.HostName = sid.toLower() + QStringLiteral(".example.invalid");
     s.SystemNr = 1;
+}
+
+inline QStringList texts(const QListWidget* list)
+{
+    QStringList out;
+    for (int i = 0; i < list->count(); ++i)
+        out << list->item(i)->text();
+    return out;
+}
+
+inline QStringList texts(const QComboBox* box)
+{
+    QStringList out;
+    for (int i = 0; i < box->count(); ++i)
+        out << box->itemText(i);
+    return out;
+}
+
+// Makes the first item showing exactly text the current one.
+inline void pick(QListWidget* list, const QString& text)
+{
+    const QList<QListWidgetItem*> found = list->findItems(text, Qt::MatchExactly);
+    QVERIFY2(!found.isEmpty(), qPrintable(text));
+    list->setCurrentItem(found.first());
+}
+
+// Chooses the application type with the hidden ID id.
+inline void pickAppType(QComboBox* box, const QString& id)
+{
+    for (int i = 0; i < box->count(); ++i)
+        if (AppTypeEntryToId(box->itemData(i).toString()) == id) {
+            box->setCurrentIndex(i);
+            return;
+        }
+    QFAIL(qPrintable(id));
 }

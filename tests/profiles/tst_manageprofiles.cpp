@@ -22,21 +22,6 @@
 namespace {
 const QString jre = QStringLiteral("/usr/bin/javaws");
 
-QStringList texts(const QListWidget* list)
-{
-    QStringList out;
-    for (int i = 0; i < list->count(); ++i)
-        out << list->item(i)->text();
-    return out;
-}
-
-void select(QListWidget* list, const QString& text)
-{
-    const QList<QListWidgetItem*> found = list->findItems(text, Qt::MatchExactly);
-    QVERIFY2(!found.isEmpty(), qPrintable(text));
-    list->setCurrentItem(found.first());
-}
-
 // The profile file without its save date, which every save refreshes.
 QByteArray withoutDate(QByteArray data)
 {
@@ -50,13 +35,6 @@ void retype(QLineEdit* edit, const QString& text)
 {
     edit->selectAll();
     QTest::keyClicks(edit, text);
-}
-
-void pickAppType(QComboBox* box, const QString& id)
-{
-    for (int i = 0; i < box->count(); ++i)
-        if (AppTypeEntryToId(box->itemData(i).toString()) == id)
-            box->setCurrentIndex(i);
 }
 }  // namespace
 
@@ -137,7 +115,7 @@ private slots:
         const QByteArray before = ReadAll(file);
         QVERIFY(before.contains("SID=DEV"));
         auto d = dialog();
-        select(d->lbxProfile, QStringLiteral("Test_1"));
+        pick(d->lbxProfile, QStringLiteral("Test_1"));
         cancelWizard();
         QTest::mouseClick(d->bbtEdit, Qt::LeftButton);
         QCOMPARE(withoutDate(ReadAll(file)), withoutDate(before));
@@ -149,7 +127,7 @@ private slots:
     {
         stored(QStringLiteral("Old"));
         auto d = dialog();
-        select(d->lbxProfile, QStringLiteral("Old"));
+        pick(d->lbxProfile, QStringLiteral("Old"));
         WhenModal<TfrmWizard>([](TfrmWizard* z) {
             QVERIFY(!z->bbtOk->isHidden());
             retype(z->ledtProfilName, QStringLiteral("New name"));
@@ -175,7 +153,7 @@ private slots:
         QVERIFY(QDir().mkpath(user + QStringLiteral("Test 1")));
         WriteLines(user + QStringLiteral("Test 1/keep.txt"), {"keep"});
         auto d = dialog();
-        select(d->lbxProfile, QStringLiteral("Test_1"));
+        pick(d->lbxProfile, QStringLiteral("Test_1"));
 
         Dlg::PushAnswer(QMessageBox::No);
         QTest::mouseClick(d->bbtDelete, Qt::LeftButton);
@@ -199,7 +177,7 @@ private slots:
         WriteLines(env->userDir + QStringLiteral("...prf"), {"[DODE]"});
         stored(QStringLiteral("Keep"));
         auto d = dialog();
-        select(d->lbxProfile, QStringLiteral(".."));
+        pick(d->lbxProfile, QStringLiteral(".."));
         Dlg::PushAnswer(QMessageBox::Yes);
         QTest::mouseClick(d->bbtDelete, Qt::LeftButton);
         QVERIFY(!QFile::exists(env->userDir + QStringLiteral("...prf")));

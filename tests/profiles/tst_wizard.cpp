@@ -25,31 +25,6 @@ namespace {
 const QString jre1 = QStringLiteral("/opt/jre/bin/javaws");
 const QString jre2 = QStringLiteral("/usr/bin/javaws");
 
-QListWidgetItem* itemOf(QListWidget* list, const QString& text)
-{
-    for (int i = 0; i < list->count(); ++i)
-        if (list->item(i)->text() == text)
-            return list->item(i);
-    return nullptr;
-}
-
-void pick(QListWidget* list, const QString& text)
-{
-    QListWidgetItem* item = itemOf(list, text);
-    QVERIFY2(item, qPrintable(text));
-    list->setCurrentItem(item);
-}
-
-void pickAppType(QComboBox* box, const QString& id)
-{
-    for (int i = 0; i < box->count(); ++i)
-        if (AppTypeEntryToId(box->itemData(i).toString()) == id) {
-            box->setCurrentIndex(i);
-            return;
-        }
-    QFAIL(qPrintable(id));
-}
-
 // Replaces the edit's text the way a user does: select all, then type (or erase).
 void retype(QLineEdit* edit, const QString& text)
 {
@@ -59,22 +34,6 @@ void retype(QLineEdit* edit, const QString& text)
         QTest::keyClick(edit, Qt::Key_Backspace);
     else
         QTest::keyClicks(edit, text);
-}
-
-QStringList texts(const QListWidget* list)
-{
-    QStringList out;
-    for (int i = 0; i < list->count(); ++i)
-        out << list->item(i)->text();
-    return out;
-}
-
-QStringList texts(const QComboBox* box)
-{
-    QStringList out;
-    for (int i = 0; i < box->count(); ++i)
-        out << box->itemText(i);
-    return out;
 }
 
 // Development and Production, all identified; Production has one identified child.
