@@ -6,7 +6,7 @@
 #include "BenchUtil.h"
 
 #include "launch/JavawsSearch.h"
-#include "launch/uSearchJavaws.h"
+#include "setup/uSearchJavaws.h"
 
 #include <QApplication>
 #include <QDir>

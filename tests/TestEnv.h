@@ -3,8 +3,8 @@
 // dialog or desktop call ever waits for a person, and the start-up disk search is not run.
 #pragma once
 
-#include "main/uDialogs.h"
-#include "main/uShell.h"
+#include "gui/uDialogs.h"
+#include "gui/uShell.h"
 
 #include <QDir>
 #include <QFile>

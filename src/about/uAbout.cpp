@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "about/uAbout.h"
 
-#include "main/uDialogs.h"
-#include "main/uShell.h"
+#include "gui/uDialogs.h"
+#include "gui/uShell.h"
 
 #include <QApplication>
 #include <QDir>

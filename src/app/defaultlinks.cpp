@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Build-time tool: writes the shared link file with the default links, so that an installed
 // program finds it beside its executable (where users usually cannot write).
-#include "links/WebList.h"
+#include "model/WebList.h"
 
 #include <QCoreApplication>
 #include <QTextStream>

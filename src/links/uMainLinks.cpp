@@ -2,10 +2,10 @@
 // The Web page (the user's link list with its buttons) and the Hints page of the main window.
 #include "main/uMain.h"
 
-#include "links/WebList.h"
+#include "model/WebList.h"
 #include "links/uEditURL.h"
-#include "main/uDialogs.h"
-#include "main/uShell.h"
+#include "gui/uDialogs.h"
+#include "gui/uShell.h"
 #include "platform/RtfReader.h"
 #include "platform/Shell.h"
 

@@ -3,9 +3,9 @@
 #include "main/uMain.h"
 
 #include "about/uAbout.h"
-#include "launch/uSearchJavaws.h"
-#include "main/uDialogs.h"
-#include "main/uShell.h"
+#include "setup/uSearchJavaws.h"
+#include "gui/uDialogs.h"
+#include "gui/uShell.h"
 #include "main/WebTabs.h"
 #include "model/Folders.h"
 #include "model/ProfileFile.h"
@@ -31,13 +31,6 @@
 #include <functional>
 
 namespace {
-
-const QString kSectionCommon = QStringLiteral("Common");
-const QString kLastProfil = QStringLiteral("LastProfil");
-const QString kStatutVisible = QStringLiteral("StatutVisible");
-const QString kShowSource = QStringLiteral("ShowSource");
-const QString kTrue = QStringLiteral("TRUE");
-const QString kFalse = QStringLiteral("FALSE");
 
 // Runs a function whenever the watched widget changes size: keeps children placed by hand
 // (the right-anchored Quit button, the centred boxes of the Main page) where they belong.
@@ -259,7 +252,7 @@ void TfrmMain::CreateMenu()
 
 void TfrmMain::FormShow()
 {
-    const QString name = ReadSetting(kLastProfil);
+    const QString name = TSettings(FSettingsFile).LastProfil();
     if (!name.isEmpty()) {
         int found = -1;
         for (int i = 0; i < cbxProfil->count() && found < 0; ++i)
@@ -273,9 +266,9 @@ void TfrmMain::FormShow()
     }
     BuildSystemButtons();
     HideToolBoxes();
-    FStatutVisible = ReadSetting(kStatutVisible) == kTrue;
+    FStatutVisible = TSettings(FSettingsFile).StatutVisible();
     mnuShowStatusbar->setChecked(FStatutVisible);
-    FShowSource = ReadSetting(kShowSource) == kTrue;
+    FShowSource = TSettings(FSettingsFile).ShowSource();
     mnuShowSourceCode->setChecked(FShowSource);
     mnuShowFormFields->setVisible(false);
 }
@@ -303,15 +296,9 @@ void TfrmMain::HideTabSheet(QWidget* page, bool activateMain)
     PageControl->setTabVisible(PageControl->indexOf(page), false);
 }
 
-QString TfrmMain::ReadSetting(const QString& key) const
+void TfrmMain::ReportSettingsSaved(bool saved, const QString& error)
 {
-    return ReadSettingValue(FSettingsFile, kSectionCommon, key);
-}
-
-void TfrmMain::WriteSetting(const QString& key, const QString& value)
-{
-    QString error;
-    if (!WriteSettingValue(FSettingsFile, kSectionCommon, key, value, &error))
+    if (!saved)
         Dlg::Error(this, error);
 }
 
@@ -350,7 +337,8 @@ void TfrmMain::tshMainResize()
 void TfrmMain::cbxProfilChange()
 {
     const QString name = cbxProfil->currentText();
-    WriteSetting(kLastProfil, name);
+    QString error;
+    ReportSettingsSaved(TSettings(FSettingsFile).SetLastProfil(name, &error), error);
     ReadProfil(name);
     BuildSystemButtons();
 }
@@ -387,14 +375,16 @@ void TfrmMain::mnuShowStatusbarClick()
 {
     FStatutVisible = !FStatutVisible;
     mnuShowStatusbar->setChecked(FStatutVisible);
-    WriteSetting(kStatutVisible, FStatutVisible ? kTrue : kFalse);
+    QString error;
+    ReportSettingsSaved(TSettings(FSettingsFile).SetStatutVisible(FStatutVisible, &error), error);
 }
 
 void TfrmMain::mnuShowSourceCodeClick()
 {
     FShowSource = !FShowSource;
     mnuShowSourceCode->setChecked(FShowSource);
-    WriteSetting(kShowSource, FShowSource ? kTrue : kFalse);
+    QString error;
+    ReportSettingsSaved(TSettings(FSettingsFile).SetShowSource(FShowSource, &error), error);
 }
 
 void TfrmMain::mnuOpenDirectoryCommonClick() { ShellOpen(this, FCommonPath); }

@@ -36,6 +36,7 @@ class QTextEdit;
 class QKeyEvent;
 class QUrl;
 class IWebTabs;
+class TJnlpLauncher;
 
 class TfrmMain : public QMainWindow {
     Q_OBJECT
@@ -66,8 +67,7 @@ public:
     void InitFolders();
     void ShowTabSheet(QWidget* page);
     void HideTabSheet(QWidget* page, bool activateMain);
-    QString ReadSetting(const QString& key) const;
-    void WriteSetting(const QString& key, const QString& value);
+    void ReportSettingsSaved(bool saved, const QString& error);
     void ReadProfil(const QString& pProfilName);
     void SaveProfil();
     void ClearProfil(tyProfil& pProfil);
@@ -84,10 +84,8 @@ public:
     void lblToolClick(QLabel* label);
 
     // ---- launch/uMainLaunch.cpp ----
-    void LaunchJavaWebStart(const QString& url, const QString& sid, const QString& profilName,
-                            const QString& javaWebStart, const QString& userPath);
     void RunNWDS(bool launch);
-    QNetworkAccessManager* Http();   // created on first use
+    TJnlpLauncher* JnlpLauncher();   // created on first use
 
     // ---- main/uMainWebHost.cpp ----
     void OpenToolWeb(const tyWebTool& tool);
@@ -193,8 +191,7 @@ private:
     QList<QWidget*> FPO74MainOnly;                             // hidden while a child is selected
 
     // ---- launch/uMainLaunch.cpp ----
-    QNetworkAccessManager* FHttp = nullptr;
-    QSet<QString> FFetching;   // descriptor paths whose fetch is under way
+    TJnlpLauncher* FJnlpLauncher = nullptr;
 
     // ---- main/uMainWebHost.cpp ----
     IWebTabs* WebTabs();   // created with the first tab that needs it; null if the module fails

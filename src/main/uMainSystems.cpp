@@ -3,10 +3,11 @@
 // selected system, and the click on a tool label.
 #include "main/uMain.h"
 
+#include "launch/JnlpLauncher.h"
 #include "launch/ToolTable.h"
-#include "main/uColors.h"
-#include "main/ToolPicture.h"
-#include "main/uDialogs.h"
+#include "gui/uColors.h"
+#include "gui/ToolPicture.h"
+#include "gui/uDialogs.h"
 #include "model/SystemFinder.h"
 
 #include <QGroupBox>
@@ -503,7 +504,7 @@ void TfrmMain::lblToolClick(QLabel* label)
     if (!r.Error.isEmpty())
         Dlg::Error(this, r.Error);
     if (r.Launch == tyLaunchKind::JavaWebStart)
-        LaunchJavaWebStart(r.WebTool.Tool.URL, r.SID, FProfil.ProfilName, FProfil.JavaWebStart, FUserPath);
+        JnlpLauncher()->LaunchJavaWebStart({r.WebTool.Tool.URL, r.SID, FProfil.ProfilName, FProfil.JavaWebStart, FUserPath});
     else
         OpenToolWeb(r.WebTool);
 }

@@ -7,7 +7,7 @@
 #include "main/uMain.h"
 
 #include "main/WebTabs.h"
-#include "main/uDialogs.h"
+#include "gui/uDialogs.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -1,10 +1,43 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "model/Settings.h"
 
+#include "model/DateTimeText.h"
 #include "platform/IniFile.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QTime>
+
+namespace {
+
+// Sections and keys, spelled as the files of earlier versions have them.
+const QString SectionCommon = QStringLiteral("Common");
+const QString KeyLastProfil = QStringLiteral("LastProfil");
+const QString KeyStatutVisible = QStringLiteral("StatutVisible");
+const QString KeyShowSource = QStringLiteral("ShowSource");
+
+const QString SectionNWDS = QStringLiteral("NWDS");
+const QString KeyNWDSExecutable = QStringLiteral("Executable");
+const QString KeyNWDSJava = QStringLiteral("Java");
+
+const QString SectionSearch = QStringLiteral("DODE");
+const QString KeySearchStart = QStringLiteral("JavaWebStart_Start");
+const QString KeySearchStop = QStringLiteral("JavaWebStart_Stop");
+const QString KeySearchDuration = QStringLiteral("JavaWebStart_Duration");
+const QString KeySearchDurationSec = QStringLiteral("JavaWebStart_DurationSec");
+
+// Flags are stored as these words; anything else reads as off.
+const QString True = QStringLiteral("TRUE");
+const QString False = QStringLiteral("FALSE");
+
+bool WriteOne(const QString& file, const QString& section, const QString& key, const QString& value, QString* error)
+{
+    TIniFile ini(file);
+    ini.WriteString(section, key, value);
+    return ini.UpdateFile(error);
+}
+
+}  // namespace
 
 QString SettingsFileName(const QString& userPath)
 {
@@ -14,15 +47,50 @@ QString SettingsFileName(const QString& userPath)
     return userPath + base + QStringLiteral(".ini");
 }
 
-QString ReadSettingValue(const QString& settingsFile, const QString& section, const QString& key)
+QString TSettings::LastProfil() const { return TIniFile(FFileName).ReadString(SectionCommon, KeyLastProfil); }
+
+bool TSettings::SetLastProfil(const QString& name, QString* error)
 {
-    return TIniFile(settingsFile).ReadString(section, key);
+    return WriteOne(FFileName, SectionCommon, KeyLastProfil, name, error);
 }
 
-bool WriteSettingValue(const QString& settingsFile, const QString& section, const QString& key,
-                       const QString& value, QString* error)
+bool TSettings::StatutVisible() const { return TIniFile(FFileName).ReadString(SectionCommon, KeyStatutVisible) == True; }
+
+bool TSettings::SetStatutVisible(bool on, QString* error)
 {
-    TIniFile ini(settingsFile);
-    ini.WriteString(section, key, value);
+    return WriteOne(FFileName, SectionCommon, KeyStatutVisible, on ? True : False, error);
+}
+
+bool TSettings::ShowSource() const { return TIniFile(FFileName).ReadString(SectionCommon, KeyShowSource) == True; }
+
+bool TSettings::SetShowSource(bool on, QString* error)
+{
+    return WriteOne(FFileName, SectionCommon, KeyShowSource, on ? True : False, error);
+}
+
+tyNWDSConfig TSettings::NWDS() const
+{
+    const TIniFile ini(FFileName);
+    return {ini.ReadString(SectionNWDS, KeyNWDSExecutable), ini.ReadString(SectionNWDS, KeyNWDSJava)};
+}
+
+bool TSettings::SetNWDS(const tyNWDSConfig& config, QString* error)
+{
+    TIniFile ini(FFileName);
+    ini.WriteString(SectionNWDS, KeyNWDSExecutable, config.Executable);
+    ini.WriteString(SectionNWDS, KeyNWDSJava, config.Java);
+    return ini.UpdateFile(error);
+}
+
+int TSettings::JavawsSearchSeconds() const { return TIniFile(FFileName).ReadInteger(SectionSearch, KeySearchDurationSec, 0); }
+
+bool TSettings::SetJavawsSearchTimes(const tyJavawsSearchTimes& times, QString* error)
+{
+    TIniFile ini(FFileName);
+    ini.WriteString(SectionSearch, KeySearchStart, LocaleDateTimeText(times.Start));
+    ini.WriteString(SectionSearch, KeySearchStop, LocaleDateTimeText(times.Stop));
+    ini.WriteString(SectionSearch, KeySearchDuration,
+                    LocaleTimeText(QTime(0, 0).addMSecs(int(times.Milliseconds % (24 * 3600 * 1000)))));
+    ini.WriteInteger(SectionSearch, KeySearchDurationSec, int(times.Milliseconds / 1000));
     return ini.UpdateFile(error);
 }

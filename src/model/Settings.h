@@ -1,13 +1,50 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The settings file: the executable's name with ".ini", in the per-user folder.
-// Every call opens the file and closes it again; nothing is cached.
+// The settings file: the executable's name with ".ini", in the per-user folder. Every key the
+// program keeps there is named in Settings.cpp and nowhere else; windows ask for a value by its
+// meaning. Each read opens the file afresh and each write saves it at once (atomically), so two
+// windows never overwrite each other's keys with stale copies.
 #pragma once
 
+#include "model/uTypes.h"
+
+#include <QDateTime>
 #include <QString>
 
 QString SettingsFileName(const QString& userPath);
 
-QString ReadSettingValue(const QString& settingsFile, const QString& section, const QString& key);
-// Writes at once (atomically); false with "Unable to write to <path>" in *error on failure.
-bool WriteSettingValue(const QString& settingsFile, const QString& section, const QString& key,
-                       const QString& value, QString* error = nullptr);
+// The timings of the last search for Java Web Start executables.
+struct tyJavawsSearchTimes {
+    QDateTime Start;
+    QDateTime Stop;
+    qint64 Milliseconds = 0;
+};
+
+class TSettings {
+public:
+    explicit TSettings(QString fileName) : FFileName(std::move(fileName)) {}
+
+    const QString& FileName() const { return FFileName; }
+
+    // Every write returns false, with "Unable to write to <path>" in *error, when the file
+    // cannot be saved; the file on disk is then unchanged.
+
+    // [Common] LastProfil: the profile picked last, as the list spelled it.
+    QString LastProfil() const;
+    bool SetLastProfil(const QString& name, QString* error = nullptr);
+    // [Common] StatutVisible, ShowSource: the web tabs' status bar and page-source button.
+    bool StatutVisible() const;
+    bool SetStatutVisible(bool on, QString* error = nullptr);
+    bool ShowSource() const;
+    bool SetShowSource(bool on, QString* error = nullptr);
+
+    // [NWDS] Executable, Java, both written in one save.
+    tyNWDSConfig NWDS() const;
+    bool SetNWDS(const tyNWDSConfig& config, QString* error = nullptr);
+
+    // [DODE] how long the last javaws search took, in whole seconds (0 when never searched).
+    int JavawsSearchSeconds() const;
+    bool SetJavawsSearchTimes(const tyJavawsSearchTimes& times, QString* error = nullptr);
+
+private:
+    QString FFileName;
+};

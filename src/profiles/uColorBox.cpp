@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "profiles/uColorBox.h"
 
-#include "main/uColors.h"
-#include "main/uDialogs.h"
+#include "gui/uColors.h"
+#include "gui/uDialogs.h"
 
 #include <QColorDialog>
 #include <QPainter>

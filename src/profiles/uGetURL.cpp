@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "profiles/uGetURL.h"
 
-#include "main/uDialogs.h"
-#include "profiles/ToolList.h"
+#include "gui/uDialogs.h"
+#include "model/ToolList.h"
 
 #include <QDir>
 #include <QFileInfo>

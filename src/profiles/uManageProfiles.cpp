@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "profiles/uManageProfiles.h"
 
-#include "main/uDialogs.h"
+#include "gui/uDialogs.h"
 #include "main/uMain.h"
 #include "model/ProfileFile.h"
-#include "profiles/FolderTree.h"
+#include "platform/FolderTree.h"
 #include "profiles/uWizard.h"
 
 #include <QDir>

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "profiles/uWizard.h"
 
-#include "main/ToolPicture.h"
-#include "main/uDialogs.h"
-#include "profiles/ToolList.h"
-#include "profiles/WizardRules.h"
+#include "gui/ToolPicture.h"
+#include "gui/uDialogs.h"
+#include "model/ToolList.h"
+#include "model/WizardRules.h"
 #include "profiles/uColorBox.h"
 #include "profiles/uGetURL.h"
 

@@ -6,7 +6,7 @@
 #include "main/uMain.h"
 
 #include "main/WebTabs.h"
-#include "main/uColors.h"
+#include "gui/uColors.h"
 #include "platform/UrlZones.h"
 #include "web/PrintPreview.h"
 #include "web/TGradientLabel.h"

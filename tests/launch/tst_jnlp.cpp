@@ -2,14 +2,14 @@
 // Java Web Start launch: descriptor naming, fetching from a real HTTP server on 127.0.0.1,
 // storing with CR LF lines, and starting a stand-in javaws.
 #include "TestFiles.h"
-#include "TestEnv.h"
+#include "launch/JnlpLauncher.h"
 #include "launch/JnlpStore.h"
-#include "main/uMain.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QtTest>
@@ -82,6 +82,29 @@ QString Header(const QByteArray& head, const QByteArray& name)
     return QString();
 }
 
+// A launcher over a temporary per-user folder, with the failures it reported.
+struct TLaunchEnv {
+    QTemporaryDir root;
+    QString userPath = root.filePath(QStringLiteral("user")) + QLatin1Char('/');
+    TJnlpLauncher launcher;
+    QSignalSpy failed{&launcher, &TJnlpLauncher::Failed};
+
+    TLaunchEnv() { QDir().mkpath(userPath); }
+    void Launch(const QString& url, const QString& sid, const QString& profilName, const QString& javaws)
+    {
+        launcher.LaunchJavaWebStart({url, sid, profilName, javaws, userPath});
+    }
+    // The texts reported since the last call.
+    QStringList TakeFailures()
+    {
+        QStringList texts;
+        for (const QList<QVariant>& args : std::as_const(failed))
+            texts.append(args.at(0).toString());
+        failed.clear();
+        return texts;
+    }
+};
+
 }  // namespace
 
 class TestJnlp : public QObject {
@@ -89,7 +112,7 @@ class TestJnlp : public QObject {
 
 private:
     // A stand-in for javaws that writes its arguments and working folder, one per line.
-    QString MakeJavaws(const TTestEnv& env)
+    QString MakeJavaws(const TLaunchEnv& env)
     {
         const QString path = env.root.filePath(QStringLiteral("jre bin/javaws"));
         QDir().mkpath(QFileInfo(path).path());
@@ -100,9 +123,9 @@ private:
         f.setPermissions(f.permissions() | QFile::ExeOwner | QFile::ExeUser);
         return path;
     }
-    static void WaitForFetches(TfrmMain& w)
+    static void WaitForFetches(TJnlpLauncher& launcher)
     {
-        QTRY_VERIFY_WITH_TIMEOUT(w.Http()->findChildren<QNetworkReply*>().isEmpty(), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(launcher.FetchesUnderWay() == 0 && launcher.Http()->findChildren<QNetworkReply*>().isEmpty(), 15000);
     }
 
 private slots:
@@ -181,22 +204,21 @@ private slots:
     // launch sends no request.
     void firstLaunch()
     {
-        TTestEnv env;
-        TfrmMain w(nullptr, env.exeDir);
+        TLaunchEnv env;
         TTestServer server;
         server.Routes["/rep/start/repository.jnlp"] = Response("200 OK", Descriptor, "Content-Type: application/x-java-jnlp-file\r\n");
         const QString javaws = MakeJavaws(env);
         const QString record = javaws + QStringLiteral(".record");
         const QString url = server.Url("/rep/start/repository.jnlp");
 
-        w.LaunchJavaWebStart(url, QStringLiteral("DEV"), QStringLiteral("Customer 1"), javaws, w.FUserPath);
-        w.LaunchJavaWebStart(url, QStringLiteral("DEV"), QStringLiteral("Customer 1"), javaws, w.FUserPath);
-        WaitForFetches(w);
+        env.Launch(url, QStringLiteral("DEV"), QStringLiteral("Customer 1"), javaws);
+        env.Launch(url, QStringLiteral("DEV"), QStringLiteral("Customer 1"), javaws);
+        WaitForFetches(env.launcher);
         QCOMPARE(server.TotalHits(), 1);
         QCOMPARE(Header(server.Heads.first(), "Accept"), QStringLiteral("text/html, */*"));
         QCOMPARE(Header(server.Heads.first(), "User-Agent"), QStringLiteral("Mozilla/3.0 (compatible; Indy Library)"));
 
-        const QString folder = w.FUserPath + QStringLiteral("Customer_1/");
+        const QString folder = env.userPath + QStringLiteral("Customer_1/");
         const QString file = folder + QStringLiteral("DEV_repository.jnlp");
         QCOMPARE(ReadAll(file), ToCrLfLines(Descriptor));
         QVERIFY(ReadAll(file).contains("?>\r\n<jnlp"));
@@ -205,26 +227,25 @@ private slots:
         QCOMPARE(lines.value(0), QFile::encodeName(file));
         QCOMPARE(lines.value(1), QFile::encodeName(QFileInfo(folder).canonicalFilePath()));
         QCOMPARE(lines.size(), 3);   // two lines and the final line break
-        QCOMPARE(Dlg::TakeShown().size(), 0);
+        QCOMPARE(env.TakeFailures().size(), 0);
 
         QFile::remove(record);
-        w.LaunchJavaWebStart(url, QStringLiteral("DEV"), QStringLiteral("Customer 1"), javaws, w.FUserPath);
+        env.Launch(url, QStringLiteral("DEV"), QStringLiteral("Customer 1"), javaws);
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(record), 10000);
         QCOMPARE(server.TotalHits(), 1);
-        QCOMPARE(Dlg::TakeShown().size(), 0);
+        QCOMPARE(env.TakeFailures().size(), 0);
     }
 
     void redirectFollowed()
     {
-        TTestEnv env;
-        TfrmMain w(nullptr, env.exeDir);
+        TLaunchEnv env;
         TTestServer server;
         server.Routes["/old/repository.jnlp"] = Response("302 Found", "", "Location: /new/repository.jnlp\r\n");
         server.Routes["/new/repository.jnlp"] = Response("200 OK", Descriptor);
-        w.LaunchJavaWebStart(server.Url("/old/repository.jnlp"), QStringLiteral("DEV"), QStringLiteral("Customer"),
-                             env.root.filePath(QStringLiteral("none/javaws")), w.FUserPath);
-        WaitForFetches(w);
-        QCOMPARE(ReadAll(w.FUserPath + QStringLiteral("Customer/DEV_repository.jnlp")), ToCrLfLines(Descriptor));
+        env.Launch(server.Url("/old/repository.jnlp"), QStringLiteral("DEV"), QStringLiteral("Customer"),
+                             env.root.filePath(QStringLiteral("none/javaws")));
+        WaitForFetches(env.launcher);
+        QCOMPARE(ReadAll(env.userPath + QStringLiteral("Customer/DEV_repository.jnlp")), ToCrLfLines(Descriptor));
         // No cookie from the first answer went back with the second request.
         QCOMPARE(server.Heads.size(), 2);
         QVERIFY(Header(server.Heads.at(1), "Cookie").isEmpty());
@@ -252,8 +273,7 @@ private slots:
     {
         QFETCH(QByteArray, answer);
         QFETCH(QString, message);
-        TTestEnv env;
-        TfrmMain w(nullptr, env.exeDir);
+        TLaunchEnv env;
         TTestServer server;
         server.Routes["/rep/repository.jnlp"] = answer;
         server.Routes["/logon.html"] = Response("200 OK", "<html><body>Logon</body></html>");
@@ -264,16 +284,15 @@ private slots:
             url = QStringLiteral("http://127.0.0.1:%1/rep/repository.jnlp").arg(closed.serverPort());
         }
         message.replace(QStringLiteral("URL"), url);
-        const QString folder = w.FUserPath + QStringLiteral("Customer/");
+        const QString folder = env.userPath + QStringLiteral("Customer/");
 
         for (int click = 1; click <= 2; ++click) {
-            w.LaunchJavaWebStart(url, QStringLiteral("DEV"), QStringLiteral("Customer"),
-                                 env.root.filePath(QStringLiteral("none/javaws")), w.FUserPath);
-            WaitForFetches(w);
-            const QList<Dlg::Shown> shown = Dlg::TakeShown();
+            env.Launch(url, QStringLiteral("DEV"), QStringLiteral("Customer"),
+                                 env.root.filePath(QStringLiteral("none/javaws")));
+            WaitForFetches(env.launcher);
+            const QStringList shown = env.TakeFailures();
             QCOMPARE(shown.size(), 1);   // no launch-failure message: nothing was run
-            QCOMPARE(shown.first().kind, Dlg::Kind::Error);
-            QVERIFY2(shown.first().text.contains(message, Qt::CaseInsensitive), qPrintable(shown.first().text));
+            QVERIFY2(shown.first().contains(message, Qt::CaseInsensitive), qPrintable(shown.first()));
             QVERIFY(QDir(folder).entryList(QDir::Files | QDir::Hidden).isEmpty());
             if (!answer.isEmpty())
                 QVERIFY(server.Hits.value("/rep/repository.jnlp") >= click);
@@ -297,22 +316,21 @@ private slots:
         QFETCH(QString, program);
         QFETCH(bool, create);
         QFETCH(QString, message);
-        TTestEnv env;
-        TfrmMain w(nullptr, env.exeDir);
+        TLaunchEnv env;
         program = env.root.filePath(program);
         QDir().mkpath(QFileInfo(program).path());
         if (create) {
             QFile f(program);
             QVERIFY(f.open(QIODevice::WriteOnly));
         }
-        const QString document = w.FUserPath + QStringLiteral("Customer/DEV_directory.jnlp");
+        const QString document = env.userPath + QStringLiteral("Customer/DEV_directory.jnlp");
         QDir().mkpath(QFileInfo(document).path());
         QVERIFY(WriteDescriptor(document, Descriptor));
-        w.LaunchJavaWebStart(QStringLiteral("http://127.0.0.1:1/dir/directory.jnlp"), QStringLiteral("DEV"),
-                             QStringLiteral("Customer"), program, w.FUserPath);
-        const QList<Dlg::Shown> shown = Dlg::TakeShown();
+        env.Launch(QStringLiteral("http://127.0.0.1:1/dir/directory.jnlp"), QStringLiteral("DEV"),
+                             QStringLiteral("Customer"), program);
+        const QStringList shown = env.TakeFailures();
         QCOMPARE(shown.size(), 1);
-        QCOMPARE(shown.first().text, QString(message).replace(QStringLiteral("PROGRAM"), program)
+        QCOMPARE(shown.first(), QString(message).replace(QStringLiteral("PROGRAM"), program)
                                          .replace(QStringLiteral("DOCUMENT"), document));
     }
 

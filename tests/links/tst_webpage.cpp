@@ -2,7 +2,7 @@
 // The Web and Hints pages of the main window, and the link editor.
 #include "TestFiles.h"
 #include "TestEnv.h"
-#include "links/WebList.h"
+#include "model/WebList.h"
 #include "links/uEditURL.h"
 #include "main/uMain.h"
 #include "platform/IniFile.h"

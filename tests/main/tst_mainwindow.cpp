@@ -41,6 +41,11 @@ void WriteSettings(const TfrmMain& w, const QString& key, const QString& value)
     QVERIFY(ini.UpdateFile());
 }
 
+QString ReadSettings(const TfrmMain& w, const QString& key)
+{
+    return TIniFile(w.FSettingsFile).ReadString(QStringLiteral("Common"), key);
+}
+
 QByteArray ReadBytes(const QString& path)
 {
     QFile f(path);
@@ -201,7 +206,7 @@ void TestMainWindow::pickingProfileWritesLastProfil()
     TfrmMain w(nullptr, env.exeDir);
     w.show();
     QCOMPARE(w.cbxProfil->currentIndex(), -1);
-    QCOMPARE(w.ReadSetting(QStringLiteral("LastProfil")), QString());
+    QCOMPARE(ReadSettings(w, QStringLiteral("LastProfil")), QString());
 
     // A pick with the keyboard, as the user makes it.
     QSignalSpy picked(w.cbxProfil, &QComboBox::activated);
@@ -210,14 +215,14 @@ void TestMainWindow::pickingProfileWritesLastProfil()
     QCOMPARE(picked.count(), 1);
     const QString name = w.cbxProfil->currentText();
     QVERIFY(!name.isEmpty());
-    QCOMPARE(w.ReadSetting(QStringLiteral("LastProfil")), name);
+    QCOMPARE(ReadSettings(w, QStringLiteral("LastProfil")), name);
     QCOMPARE(w.FProfil.ProfilName, name);
     QVERIFY(VisibleSystemButtons(w) > 0);
 
     // Refilling the list (as after managing profiles) is no pick: the setting stays.
     w.FillProfilList();
     QCOMPARE(w.cbxProfil->currentIndex(), -1);
-    QCOMPARE(w.ReadSetting(QStringLiteral("LastProfil")), name);
+    QCOMPARE(ReadSettings(w, QStringLiteral("LastProfil")), name);
 
     TfrmMain again(nullptr, env.exeDir);
     again.show();
@@ -262,7 +267,7 @@ void TestMainWindow::displayFlags()
     entry->trigger();
     QCOMPARE(value, !flag);
     QCOMPARE(entry->isChecked(), !flag);
-    QCOMPARE(w.ReadSetting(key), flag ? QStringLiteral("FALSE") : QStringLiteral("TRUE"));
+    QCOMPARE(ReadSettings(w, key), flag ? QStringLiteral("FALSE") : QStringLiteral("TRUE"));
     TfrmMain again(nullptr, env.exeDir);
     again.show();
     QCOMPARE(status ? again.FStatutVisible : again.FShowSource, !flag);

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "TestEnv.h"
 
-#include "main/uColors.h"
+#include "gui/uColors.h"
 #include "main/uMain.h"
 
 #include <QGroupBox>

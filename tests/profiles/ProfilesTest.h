@@ -4,7 +4,7 @@
 
 #include "model/uTypes.h"
 
-#include "profiles/WizardRules.h"
+#include "model/WizardRules.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -5,7 +5,7 @@
 #include "TestEnv.h"
 #include "main/uMain.h"
 #include "model/ProfileFile.h"
-#include "profiles/WizardRules.h"
+#include "model/WizardRules.h"
 #include "profiles/uManageProfiles.h"
 #include "profiles/uWizard.h"
 

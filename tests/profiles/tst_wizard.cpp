@@ -2,9 +2,9 @@
 // The profile wizard and the tool chooser, driven through their controls.
 #include "ProfilesTest.h"
 #include "TestEnv.h"
-#include "main/uColors.h"
+#include "gui/uColors.h"
 #include "model/ProfileFile.h"
-#include "profiles/WizardRules.h"
+#include "model/WizardRules.h"
 #include "profiles/uColorBox.h"
 #include "profiles/uGetURL.h"
 #include "profiles/uWizard.h"

@@ -4,7 +4,7 @@
 // and downloads.
 #include "TestEnv.h"
 #include "main/WebTabs.h"
-#include "main/uColors.h"
+#include "gui/uColors.h"
 #include "main/uMain.h"
 #include "web/PrintPreview.h"
 #include "web/TGradientLabel.h"

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "profiles/ToolList.h"
+#include "model/ToolList.h"
 
 #include <QFile>
 #include <QRegularExpression>

@@ -3,7 +3,7 @@
 // asks for it, and the start of a stand-in program that records its arguments.
 #include "TestFiles.h"
 #include "TestEnv.h"
-#include "launch/uNWDSsetup.h"
+#include "setup/uNWDSsetup.h"
 #include "main/uMain.h"
 #include "platform/IniFile.h"
 

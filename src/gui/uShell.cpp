@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "main/uShell.h"
+#include "gui/uShell.h"
 
-#include "main/uDialogs.h"
+#include "gui/uDialogs.h"
 #include "platform/Shell.h"
 
 #include <QDesktopServices>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "launch/uNWDSsetup.h"
+#include "setup/uNWDSsetup.h"
 
-#include "main/uDialogs.h"
+#include "gui/uDialogs.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

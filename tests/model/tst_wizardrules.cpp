@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Window-free rules of profile management: routing, slots, hidden list data, tool list, folder delete.
-#include "profiles/FolderTree.h"
-#include "profiles/ToolList.h"
-#include "profiles/WizardRules.h"
+#include "platform/FolderTree.h"
+#include "model/ToolList.h"
+#include "model/WizardRules.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "main/ToolPicture.h"
+#include "gui/ToolPicture.h"
 
 #include <QFileInfo>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "links/WebList.h"
+#include "model/WebList.h"
 
 #include "platform/IniFile.h"
 #include "platform/Shell.h"

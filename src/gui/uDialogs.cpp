@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "main/uDialogs.h"
+#include "gui/uDialogs.h"
 
 #include <QFileDialog>
 #include <QQueue>

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The link file without a window: reading limits, gaps, stale keys, defaults, failed writes.
-#include "links/WebList.h"
+#include "model/WebList.h"
 #include "platform/IniFile.h"
 
 #include <QElapsedTimer>

@@ -4,7 +4,7 @@
 #include "TestFiles.h"
 #include "TestEnv.h"
 #include "launch/JavawsSearch.h"
-#include "launch/uSearchJavaws.h"
+#include "setup/uSearchJavaws.h"
 #include "main/uMain.h"
 #include "platform/IniFile.h"
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "profiles/FolderTree.h"
+#include "platform/FolderTree.h"
 
 #include <QDir>
 #include <QFile>

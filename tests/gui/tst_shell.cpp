@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Starting programs (real scripts in a temporary folder), opening targets and the link check.
-#include "main/uDialogs.h"
-#include "main/uShell.h"
+#include "gui/uDialogs.h"
+#include "gui/uShell.h"
 #include "platform/Shell.h"
 
 #include <QDir>

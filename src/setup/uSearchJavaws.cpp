@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "launch/uSearchJavaws.h"
+#include "setup/uSearchJavaws.h"
 
 #include "model/DateTimeText.h"
 
 #include "launch/JavawsSearch.h"
-#include "main/uDialogs.h"
-#include "platform/IniFile.h"
+#include "gui/uDialogs.h"
+#include "model/Settings.h"
 
 #include <QCloseEvent>
 #include <QDateTime>
@@ -24,7 +24,7 @@
 #include <QTimer>
 
 // The picture lives in a static library; its resources must be registered by hand.
-static void InitLaunchResources() { Q_INIT_RESOURCE(launch); }
+static void InitSetupResources() { Q_INIT_RESOURCE(setup); }
 
 namespace {
 
@@ -47,7 +47,7 @@ bool WriteList(const QString& listFile, const QStringList& found)
 TfrmSearchJavaws::TfrmSearchJavaws(QWidget* parent, int durationSec)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
-    InitLaunchResources();
+    InitSetupResources();
     setObjectName(QStringLiteral("frmSearchJavaws"));
     setWindowTitle(QStringLiteral("Searching \"Java Web Start\""));
 
@@ -140,7 +140,8 @@ void SearchJavaws(QWidget* parent, const QString& listFile, const QString& setti
     const QDateTime start = QDateTime::currentDateTime();
     QElapsedTimer elapsed;
     elapsed.start();
-    const int durationSec = TIniFile(settingsFile).ReadInteger(QStringLiteral("DODE"), QStringLiteral("JavaWebStart_DurationSec"), 0);
+    const TSettings settings(settingsFile);
+    const int durationSec = settings.JavawsSearchSeconds();
     QFile::remove(listFile);
 
     auto* dlg = new TfrmSearchJavaws(parent, durationSec);
@@ -175,16 +176,7 @@ void SearchJavaws(QWidget* parent, const QString& listFile, const QString& setti
         return;
     }
 
-    const QDateTime stop = QDateTime::currentDateTime();
-    const qint64 ms = elapsed.elapsed();
-    TIniFile ini(settingsFile);
-    const QString dode = QStringLiteral("DODE");
-    ini.WriteString(dode, QStringLiteral("JavaWebStart_Start"), LocaleDateTimeText(start));
-    ini.WriteString(dode, QStringLiteral("JavaWebStart_Stop"), LocaleDateTimeText(stop));
-    ini.WriteString(dode, QStringLiteral("JavaWebStart_Duration"),
-                    LocaleTimeText(QTime(0, 0).addMSecs(int(ms % (24 * 3600 * 1000)))));
-    ini.WriteInteger(dode, QStringLiteral("JavaWebStart_DurationSec"), int(ms / 1000));
     QString error;
-    if (!ini.UpdateFile(&error))
+    if (!TSettings(settingsFile).SetJavawsSearchTimes({start, QDateTime::currentDateTime(), elapsed.elapsed()}, &error))
         Dlg::Error(parent, error);
 }

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "profiles/WizardRules.h"
+#include "model/WizardRules.h"
 
 #include "model/SystemFinder.h"
 

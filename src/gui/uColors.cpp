@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "main/uColors.h"
+#include "gui/uColors.h"
 
 #include <QGuiApplication>
 #include <QPalette>
