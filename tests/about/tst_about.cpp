@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The About dialog: its lines, saving the agreement, the web-site link, the donation picture.
 #include "TestEnv.h"
+#include "ModalDialog.h"
 #include "about/uAbout.h"
 #include "main/uMain.h"
 
@@ -16,21 +17,6 @@
 #include <functional>
 
 namespace {
-
-// Runs action on the About dialog once it is shown modally.
-void OnAbout(QObject* owner, std::function<void(TfrmAbout*)> action)
-{
-    auto* timer = new QTimer(owner);
-    timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, action] {
-        if (auto* dlg = qobject_cast<TfrmAbout*>(QApplication::activeModalWidget())) {
-            timer->stop();
-            timer->deleteLater();
-            action(dlg);
-        }
-    });
-    timer->start();
-}
 
 QStringList FileLines(const QString& path)
 {
@@ -155,7 +141,7 @@ private slots:
         TTestEnv env;
         TfrmMain w(nullptr, env.exeDir);
         bool seen = false, donateVisible = true;
-        OnAbout(this, [&](TfrmAbout* dlg) {
+        WhenModal<TfrmAbout>([&](TfrmAbout* dlg) {
             seen = true;
             donateVisible = dlg->imgDonate->isVisible();
             QTest::mouseClick(dlg->BitBtn2, Qt::LeftButton);
@@ -165,7 +151,7 @@ private slots:
         QVERIFY(!donateVisible);
 
         seen = false;
-        OnAbout(this, [&](TfrmAbout* dlg) {
+        WhenModal<TfrmAbout>([&](TfrmAbout* dlg) {
             seen = true;
             donateVisible = dlg->imgDonate->isVisible();
             dlg->reject();

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The Web and Hints pages of the main window, and the link editor.
+#include "ModalDialog.h"
 #include "TestFiles.h"
 #include "TestEnv.h"
 #include "model/WebList.h"
@@ -38,21 +39,6 @@ QStringList Lines(const QListWidget* list)
     for (int i = 0; i < list->count(); ++i)
         t << list->item(i)->text();
     return t;
-}
-
-// Runs action on the link editor once it is shown modally.
-void OnEditor(QObject* owner, std::function<void(TfrmEditURL*)> action)
-{
-    auto* timer = new QTimer(owner);
-    timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, action] {
-        if (auto* dlg = qobject_cast<TfrmEditURL*>(QApplication::activeModalWidget())) {
-            timer->stop();
-            timer->deleteLater();
-            action(dlg);
-        }
-    });
-    timer->start();
 }
 
 QVector<tyURL> Links(int n)
@@ -188,7 +174,7 @@ private slots:
         w.FtbURL = Links(2);
         w.FillWebList();
 
-        OnEditor(this, [](TfrmEditURL* dlg) {
+        WhenModal<TfrmEditURL>([](TfrmEditURL* dlg) {
             dlg->ledtTitle->setText(QStringLiteral("New"));
             dlg->ledtURL->setText(QStringLiteral("https://new.example/path"));
             QTest::mouseClick(dlg->bbtOk, Qt::LeftButton);
@@ -205,7 +191,7 @@ private slots:
 
         w.lbxWeb->setCurrentRow(1);
         QString shownTitle;
-        OnEditor(this, [&shownTitle](TfrmEditURL* dlg) {
+        WhenModal<TfrmEditURL>([&shownTitle](TfrmEditURL* dlg) {
             shownTitle = dlg->ledtTitle->text();
             dlg->ledtURL->setText(QString());   // an empty link can be confirmed
             QTest::mouseClick(dlg->bbtOk, Qt::LeftButton);
@@ -217,7 +203,7 @@ private slots:
         QCOMPARE(w.lbxWeb->currentRow(), 1);
         QVERIFY(!w.bbtWebGoToURL->isEnabled());
 
-        OnEditor(this, [](TfrmEditURL* dlg) {
+        WhenModal<TfrmEditURL>([](TfrmEditURL* dlg) {
             dlg->ledtTitle->setText(QStringLiteral("Discarded"));
             QTest::mouseClick(dlg->bbtCancel, Qt::LeftButton);
         });
@@ -236,7 +222,7 @@ private slots:
         w.FtbURL = Links(2);
         w.FillWebList();
         Dlg::TakeShown();
-        OnEditor(this, [](TfrmEditURL* dlg) {
+        WhenModal<TfrmEditURL>([](TfrmEditURL* dlg) {
             dlg->ledtTitle->setText(QStringLiteral("Kept"));
             QTest::mouseClick(dlg->bbtOk, Qt::LeftButton);
         });

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's start: folders and start files, the last profile, the display flags, the
 // fixed pages, the menu and the application-wide Ctrl+N filter.
+#include "ModalDialog.h"
 #include "TestEnv.h"
 
 #include "main/uMain.h"
@@ -358,18 +359,12 @@ void TestMainWindow::manageProfilesRefreshesList()
     QCOMPARE(w.cbxProfil->currentText(), QStringLiteral("Alpha"));
     SaveProfile(env, QStringLiteral("Beta"), QStringLiteral("BBB"));
 
-    // The dialog is closed as soon as it runs; the poll stops with the test.
+    // The dialog is closed as soon as it runs.
     bool closed = false;
-    QTimer closer;
-    closer.setInterval(10);
-    connect(&closer, &QTimer::timeout, &w, [&closed, &closer] {
-        if (QWidget* dialog = QApplication::activeModalWidget()) {
-            dialog->close();
-            closed = true;
-            closer.stop();
-        }
+    WhenModal<QDialog>([&closed](QDialog* dialog) {
+        dialog->close();
+        closed = true;
     });
-    closer.start();
     QTest::mouseClick(w.bbtManageProfiles, Qt::LeftButton);
     QVERIFY(closed);
     QCOMPARE(w.cbxProfil->count(), 2);

@@ -5,6 +5,7 @@
 #include "model/uTypes.h"
 
 #include "model/WizardRules.h"
+#include "ModalDialog.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -16,32 +17,6 @@
 #include <QTimer>
 #include <functional>
 #include <memory>
-
-// Runs act on the next modal dialog of type T as soon as it is open (it is opened by exec()
-// after this call). The watcher gives up after a few seconds, and a dialog left open by a
-// failed check is closed, so that a test cannot hang.
-template <typename T>
-void WhenModal(std::function<void(T*)> act)
-{
-    auto* timer = new QTimer;
-    timer->setInterval(5);
-    auto tries = std::make_shared<int>(0);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, act, tries] {
-        if (auto* d = qobject_cast<T*>(QApplication::activeModalWidget())) {
-            timer->stop();
-            timer->deleteLater();
-            QPointer<T> open(d);
-            act(d);
-            // A failed check inside act leaves the dialog open: close it so the test ends.
-            if (open && open->isVisible() && QTest::currentTestFailed())
-                open->reject();
-        } else if (++*tries > 1000) {
-            timer->stop();
-            timer->deleteLater();
-        }
-    });
-    timer->start();
-}
 
 inline void WriteLines(const QString& path, const QStringList& lines)
 {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // NWDS start: the configuration kept in section "NWDS" of the settings file, the dialog that
 // asks for it, and the start of a stand-in program that records its arguments.
+#include "ModalDialog.h"
 #include "TestFiles.h"
 #include "TestEnv.h"
 #include "setup/uNWDSsetup.h"
@@ -17,30 +18,18 @@
 
 namespace {
 
-// Acts on the configuration dialog whenever one is open, and counts how often that happened.
-class TDialogDriver {
-public:
-    explicit TDialogDriver(std::function<void(TfrmNWDSsetup*)> action) : FAction(std::move(action))
+// Acts on the configuration dialog whenever one is open, and keeps the fields as it opened.
+struct TDialogDriver {
+    explicit TDialogDriver(std::function<void(TfrmNWDSsetup*)> action)
+        : Watch([this, action](TfrmNWDSsetup* dlg) {
+              NWDS = dlg->ledtNWDS->text();
+              Java = dlg->ledtJava->text();
+              action(dlg);
+          })
     {
-        QObject::connect(&FTimer, &QTimer::timeout, [this] {
-            auto* dlg = qobject_cast<TfrmNWDSsetup*>(QApplication::activeModalWidget());
-            if (dlg && dlg != FLast) {
-                FLast = dlg;
-                ++Opened;
-                NWDS = dlg->ledtNWDS->text();
-                Java = dlg->ledtJava->text();
-                FAction(dlg);
-            }
-        });
-        FTimer.start(5);
     }
-    int Opened = 0;
+    TModalWatch<TfrmNWDSsetup> Watch;
     QString NWDS, Java;   // the fields as the dialog opened
-
-private:
-    std::function<void(TfrmNWDSsetup*)> FAction;
-    QTimer FTimer;
-    TfrmNWDSsetup* FLast = nullptr;
 };
 
 }  // namespace
@@ -101,7 +90,7 @@ private slots:
             dlg->btnOK->click();
         });
         f.w.RunNWDS(true);
-        QCOMPARE(driver.Opened, 1);
+        QCOMPARE(driver.Watch.Opened, 1);
         QVERIFY(driver.NWDS.isEmpty() && driver.Java.isEmpty());
         QCOMPARE(f.Stored("Executable"), f.nwds);
         QCOMPARE(f.Stored("Java"), f.java);
@@ -123,7 +112,7 @@ private slots:
         const QByteArray before = ReadAll(f.w.FSettingsFile);
         TDialogDriver driver([](TfrmNWDSsetup* dlg) { dlg->btnCancel->click(); });
         f.w.RunNWDS(true);
-        QCOMPARE(driver.Opened, 1);
+        QCOMPARE(driver.Watch.Opened, 1);
         QCOMPARE(driver.NWDS, gone);
         QCOMPARE(driver.Java, goneJava);
         QCOMPARE(ReadAll(f.w.FSettingsFile), before);
@@ -138,7 +127,7 @@ private slots:
         f.Store(f.nwds, goneJava);
         TDialogDriver driver([](TfrmNWDSsetup* dlg) { dlg->btnCancel->click(); });
         f.w.RunNWDS(true);
-        QCOMPARE(driver.Opened, 0);
+        QCOMPARE(driver.Watch.Opened, 0);
         QCOMPARE(f.Stored("Executable"), f.nwds);
         QCOMPARE(f.Stored("Java"), goneJava);
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(f.record), 10000);
@@ -163,7 +152,7 @@ private slots:
             (ok ? dlg->btnOK : dlg->btnCancel)->click();
         });
         f.w.RunNWDS(true);
-        QCOMPARE(driver.Opened, 1);
+        QCOMPARE(driver.Watch.Opened, 1);
         QVERIFY(!TIniFile(f.w.FSettingsFile).SectionExists(QStringLiteral("NWDS")));
     }
 
@@ -178,13 +167,13 @@ private slots:
             dlg->btnOK->click();
         });
         f.w.mnuNWDSConfiguration->trigger();
-        QCOMPARE(driver.Opened, 1);
+        QCOMPARE(driver.Watch.Opened, 1);
         QCOMPARE(driver.NWDS, f.nwds);
         QCOMPARE(driver.Java, f.java);
         QCOMPARE(f.Stored("Java"), QString());
 
         f.w.bbtNWDS->click();
-        QCOMPARE(driver.Opened, 1);
+        QCOMPARE(driver.Watch.Opened, 1);
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(f.record), 10000);
         QCOMPARE(f.Started().value(0), QStringLiteral("0"));
     }
