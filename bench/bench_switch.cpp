@@ -3,7 +3,13 @@
 // the system buttons, then select a system. Prints the median and spread per switch.
 #include "../tests/TestEnv.h"
 
+#include "links/THintsPage.h"
+#include "links/TWebLinksPage.h"
+#include "main/TSystemSelector.h"
+#include "main/TToolBoxes.h"
+#include "main/TWebToolTabs.h"
 #include "main/uMain.h"
+#include "model/ProfileStore.h"
 #include "model/ProfileFile.h"
 
 #include <QApplication>
@@ -70,6 +76,7 @@ int main(int argc, char* argv[])
         return 1;
     }
 
+    const TProfileStore store(w.Folders().UserPath, w.Folders().CommonPath);
     constexpr int rounds = 200;
     std::vector<double> ms, readMs;
     ms.reserve(rounds);
@@ -77,16 +84,16 @@ int main(int argc, char* argv[])
     QElapsedTimer t;
     for (int i = 0; i < rounds; ++i) {
         t.start();
-        w.ReadProfil(ProfileBaseName(names[i % 2]));   // as the profile list names it
+        const tyProfil read = store.Read(ProfileBaseName(names[i % 2]));   // as the profile list names it
         readMs.push_back(double(t.nsecsElapsed()) / 1e6);
-        w.BuildSystemButtons();
+        w.ShowProfil(read);
         // select a child of system 4, as a click would
         w.findChild<QToolButton*>(QStringLiteral("sbtSID405"))->click();
         ms.push_back(double(t.nsecsElapsed()) / 1e6);
     }
     std::sort(readMs.begin(), readMs.end());
-    if (w.FProfil.Systems[3].Child[4].SID.isEmpty() || w.FNoSystem != 4 || w.FNoSubSystem != 5) {
-        std::fprintf(stderr, "the profile was not read back (%s, %d/%d)\n", qPrintable(w.FProfil.Systems[3].Child[4].SID), w.FNoSystem, w.FNoSubSystem);
+    if (w.Profil().Systems[3].Child[4].SID.isEmpty() || w.Systems()->NoSystem() != 4 || w.Systems()->NoSubSystem() != 5) {
+        std::fprintf(stderr, "the profile was not read back (%s, %d/%d)\n", qPrintable(w.Profil().Systems[3].Child[4].SID), w.Systems()->NoSystem(), w.Systems()->NoSubSystem());
         return 1;
     }
     std::sort(ms.begin(), ms.end());

@@ -13,6 +13,11 @@
 #include "BenchUtil.h"
 
 #include "../tests/TestEnv.h"
+#include "links/THintsPage.h"
+#include "links/TWebLinksPage.h"
+#include "main/TSystemSelector.h"
+#include "main/TToolBoxes.h"
+#include "main/TWebToolTabs.h"
 #include "main/uMain.h"
 
 #include <QApplication>
@@ -120,10 +125,10 @@ int Child(const QString& mode)
             tool.Tool.Name = QStringLiteral("DEV: Start");
             tool.Tool.URL = server.Url().toString();
             tool.Color = 0x00A000;
-            w.OpenToolWeb(tool);
+            w.WebToolTabs()->OpenToolWeb(tool);
         };
         auto browser = [&w] {
-            return w.findChild<QWebEngineView*>(QStringLiteral("NewWebBrowser") + QString::number(w.FNbWebBrowser));
+            return w.findChild<QWebEngineView*>(QStringLiteral("NewWebBrowser") + QString::number(w.WebToolTabs()->NbWebBrowser()));
         };
         first = TimeLoad([&] { open(1012); }, browser);
         second = TimeLoad([&] { open(2012); }, browser);

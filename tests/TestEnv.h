@@ -12,6 +12,16 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
+// The control of that name below root, found by object name; fails the test when missing.
+template <class T>
+T* Ctl(const QObject& root, const char* name)
+{
+    T* control = root.findChild<T*>(QLatin1String(name));
+    if (!control)
+        qWarning("no control named %s", name);
+    return control;
+}
+
 struct TTestEnv {
     QTemporaryDir root;
     QString userDir, commonDir, exeDir;   // each with a trailing "/"

@@ -3,6 +3,7 @@
 
 #include <QGuiApplication>
 #include <QPalette>
+#include <QWidget>
 
 namespace {
 constexpr int32_t rgb(int r, int g, int b) { return int32_t(r | (g << 8) | (b << 16)); }
@@ -103,4 +104,13 @@ const QVector<tyNamedColor>& SystemColors()
         return l;
     }();
     return list;
+}
+
+void SetTextColor(QWidget* widget, int32_t color)
+{
+    const QColor c = ColorToQColor(color);
+    QPalette p = widget->palette();
+    p.setColor(QPalette::WindowText, c);
+    p.setColor(QPalette::ButtonText, c);
+    widget->setPalette(p);
 }

@@ -23,3 +23,7 @@ struct tyNamedColor {
 const QVector<tyNamedColor>& StandardColors();
 const QVector<tyNamedColor>& ExtendedColors();
 const QVector<tyNamedColor>& SystemColors();
+
+class QWidget;
+// Gives a widget's text (window and button text) the colour.
+void SetTextColor(QWidget* widget, int32_t color);

@@ -1,19 +1,41 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The part of the web tool tabs that needs the web engine (the browser, page source, forms,
-// print preview and zone icons) lives in the web module, libtorvalk_web.so beside the
-// executable, so that the program starts without mapping the engine. The main window loads the
-// module with its first web tab; the module registers its factory as it is loaded. Tests and
-// benchmarks link the web code in, which registers the factory before main().
+// print preview and zone icons) lives in the web module, libtorvalk_web.so, so that the program
+// starts without mapping the engine. The host (TWebToolTabs) loads the module with its first web
+// tab; the module registers its factory, with the interface version it was built for, as it is
+// loaded. Tests and benchmarks link the web code in, which registers the factory before main().
+//
+// The module sees only what the context below hands it, never a window class of the host.
 #pragma once
 
 #include <QLatin1String>
+#include <QPixmap>
 #include <QString>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
-class TfrmMain;
+class QTabWidget;
 struct tyWebTool;
+
+// Raised whenever IWebTabs or tyWebTabsContext change: a module built for another version is
+// refused instead of being loaded.
+inline constexpr int WebTabsInterfaceVersion = 2;
+
+// What the module may use of its host.
+struct tyWebTabsContext {
+    QTabWidget* PageControl = nullptr;        // the tabs are pages of this control
+    std::function<bool()> StatutVisible;      // a status bar under each new tab
+    std::function<bool()> ShowSource;         // a page-source button in each new tab's header
+    std::function<QString()> DownloadPath;    // empty: the user's download folder
+    QPixmap LockPicture, UnLockPicture;       // the status bar's padlock
+    // The host's share of tab n: its header buttons and menu, and its browser's events.
+    std::function<void(int n)> Close;
+    std::function<void(int n, const QPoint& globalPos)> PopupMenu;
+    std::function<void(int n, int progress, int progressMax)> ProgressChange;
+    std::function<void(int n)> DownloadBegin;
+};
 
 class IWebTabs {
 public:
@@ -22,9 +44,9 @@ public:
     IWebTabs& operator=(const IWebTabs&) = delete;
     virtual ~IWebTabs() = default;
 
-    // A new tab for the tool, numbered ++FNbWebBrowser, brought to the front.
-    virtual void Open(const tyWebTool& tool) = 0;
-    // What the window's members of the same meaning do for tab n.
+    // Builds tab n for the tool in PageControl and brings it to the front.
+    virtual void Open(const tyWebTool& tool, int n) = 0;
+    // What TWebToolTabs' members of the same meaning do for tab n.
     virtual void Print(int n) = 0;
     virtual void ShowSource(int n) = 0;
     virtual void ShowForms(int n) = 0;
@@ -43,8 +65,11 @@ T* Part(const QWidget* root, const char* role, int n)
     return root->findChild<T*>(QLatin1String(role) + QString::number(n));
 }
 
-using WebTabsFactory = std::unique_ptr<IWebTabs> (*)(TfrmMain& window);
-void RegisterWebTabsFactory(WebTabsFactory factory);
-// Loads the web module beside the executable unless a factory is registered already; false,
-// with the reason in *error, when the module cannot be loaded or registers nothing.
-bool LoadWebModule(QString* error);
+using WebTabsFactory = std::unique_ptr<IWebTabs> (*)(const tyWebTabsContext& context);
+// Called by the web code as it is loaded, with the version it was built for. A factory of
+// another version is not taken.
+void RegisterWebTabsFactory(int interfaceVersion, WebTabsFactory factory);
+// The factory registered, loading the module first (from the folder given, or beside the
+// executable) when none is; null, with the reason in *error, when the module cannot be
+// loaded, is of another interface version, or registers nothing.
+WebTabsFactory LoadWebModule(const QString& folder, QString* error);

@@ -1,22 +1,26 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Main window: start-up, fixed pages, profile selection, configuration menu, keyboard filter.
+// Main window: start-up, fixed pages, bottom bar, profile selection, configuration menu.
 #include "main/uMain.h"
 
 #include "about/uAbout.h"
-#include "setup/uSearchJavaws.h"
+#include "gui/Fonts.h"
 #include "gui/uDialogs.h"
 #include "gui/uShell.h"
-#include "main/WebTabs.h"
-#include "model/Folders.h"
-#include "model/ProfileFile.h"
-#include "model/Settings.h"
+#include "launch/JnlpLauncher.h"
+#include "launch/ToolTable.h"
+#include "links/THintsPage.h"
+#include "links/TWebLinksPage.h"
+#include "main/TSystemSelector.h"
+#include "main/TToolBoxes.h"
+#include "main/TWebToolTabs.h"
 #include "profiles/uManageProfiles.h"
+#include "setup/uNWDSsetup.h"
+#include "setup/uSearchJavaws.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QFileInfo>
-#include <QGroupBox>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
@@ -25,7 +29,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTabWidget>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include <functional>
@@ -76,19 +79,12 @@ TfrmMain::~TfrmMain() = default;
 void TfrmMain::FormCreate()
 {
     setWindowTitle(QGuiApplication::applicationDisplayName());
-    QFont font(QStringLiteral("Tahoma"));
-    font.setPixelSize(11);
-    setFont(font);
+    setFont(MakeFont("Tahoma", 11));
 
     // The folders come first: the pages and the profile list read them.
-    const tyFolders folders = InitFolderPaths(FExeDir);
-    FUserPath = folders.UserPath;
-    FCommonPath = folders.CommonPath;
-    FHints_file = folders.Hints_file;
-    FWeb_common_file = folders.Web_common_file;
-    FWeb_user_file = folders.Web_user_file;
-    Fjws_list_file = folders.jws_list_file;
-    FSettingsFile = SettingsFileName(FUserPath);
+    FFolders = InitFolderPaths(FExeDir);
+    FSettings = TSettings(SettingsFileName(FFolders.UserPath));
+    FStore = TProfileStore(FFolders.UserPath, FFolders.CommonPath);
 
     auto* central = new QWidget(this);
     central->setObjectName(QStringLiteral("pnlClient"));
@@ -96,17 +92,14 @@ void TfrmMain::FormCreate()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     CreatePages();
-    layout->addWidget(PageControl, 1);
+    layout->addWidget(FPageControl, 1);
     CreateBottomBar();
-    layout->addWidget(pnlMain);
+    layout->addWidget(FpnlMain);
     setCentralWidget(central);
     CreateMenu();
 
-    tmrDelTabSheet = new QTimer(this);
-    tmrDelTabSheet->setObjectName(QStringLiteral("tmrDelTabSheet"));
-    tmrDelTabSheet->setInterval(100);
-    tmrDelTabSheet->setSingleShot(true);
-    connect(tmrDelTabSheet, &QTimer::timeout, this, &TfrmMain::tmrDelTabSheetTimer);
+    FJnlpLauncher = new TJnlpLauncher(this);
+    connect(FJnlpLauncher, &TJnlpLauncher::Failed, this, [this](const QString& text) { Dlg::Error(this, text); });
 
     // Ctrl+N would open a second browser window from an embedded page: it is dropped for the
     // whole program, before any window sees it.
@@ -120,157 +113,160 @@ void TfrmMain::FormCreate()
         move(s->availableGeometry().center() - rect().center());
 
     InitFolders();
-    HideTabSheet(tshHints, true);
-    HideTabSheet(tshWeb, true);
+    HideTabSheet(FHints, true);
+    HideTabSheet(FWebLinks, true);
     FillProfilList();
 }
 
-// The start files: the shared link list with its defaults, the user's copy of it, the link list
-// in memory, and the Java Web Start list (searched for now when missing).
+// The start files: the link lists, and the Java Web Start list (searched for now when missing).
 void TfrmMain::InitFolders()
 {
-    if (!QFileInfo::exists(FWeb_common_file))
-        WriteDefaultWebList();
-    if (!QFileInfo::exists(FWeb_user_file)) {
-        QString error;
-        if (!CopyFileBlocks(FWeb_common_file, FWeb_user_file, &error))
-            Dlg::Error(this, error);
-    }
-    ReadWebList();
-    if (!QFileInfo::exists(Fjws_list_file))
-        SearchJavaws(this, Fjws_list_file, FSettingsFile);
+    FWebLinks->InitLinkFiles();
+    if (!QFileInfo::exists(FFolders.jws_list_file))
+        SearchJavaws(this, FFolders.jws_list_file, FSettings.FileName());
 }
 
 void TfrmMain::CreatePages()
 {
-    PageControl = new QTabWidget(this);
-    PageControl->setObjectName(QStringLiteral("PageControl"));
-    auto addPage = [this](QWidget*& page, const char* name, const char* caption) {
-        page = new QWidget(PageControl);
-        page->setObjectName(QLatin1String(name));
-        PageControl->addTab(page, QLatin1String(caption));
-    };
-    addPage(tshMain, "tshMain", "Main");
-    addPage(tshHints, "tshHints", "Hints");
-    addPage(tshWeb, "tshWeb", "Web");
-    addPage(tshTool0, "tshTool0", "tshTool0");
-    PageControl->setTabVisible(PageControl->indexOf(tshTool0), false);
-    PageControl->setCurrentWidget(tshMain);
+    FPageControl = new QTabWidget(this);
+    FPageControl->setObjectName(QStringLiteral("PageControl"));
+    FtshMain = new QWidget(FPageControl);
+    FtshMain->setObjectName(QStringLiteral("tshMain"));
+    FPageControl->addTab(FtshMain, QStringLiteral("Main"));
+    FHints = new THintsPage(FPageControl, FFolders.Hints_file);
+    FPageControl->addTab(FHints, QStringLiteral("Hints"));
+    FWebLinks = new TWebLinksPage(FPageControl, FFolders.Web_common_file, FFolders.Web_user_file);
+    FPageControl->addTab(FWebLinks, QStringLiteral("Web"));
+    auto* tshTool0 = new QWidget(FPageControl);
+    tshTool0->setObjectName(QStringLiteral("tshTool0"));
+    FPageControl->addTab(tshTool0, QStringLiteral("tshTool0"));
+    FPageControl->setTabVisible(FPageControl->indexOf(tshTool0), false);
+    FPageControl->setCurrentWidget(FtshMain);
+    connect(FHints, &THintsPage::CloseRequested, this, [this] { HideTabSheet(FHints, true); });
+    connect(FWebLinks, &TWebLinksPage::CloseRequested, this, [this] { HideTabSheet(FWebLinks, true); });
 
-    CreateSystemButtons();
-    CreateToolBoxes();
+    FSystems = new TSystemSelector(FtshMain);
+    FToolBoxes = new TToolBoxes(FtshMain, FFolders.CommonPath);
+    connect(FSystems, &TSystemSelector::SystemSelected, this,
+            [this](int noSystem, int noSubSystem) { FToolBoxes->SelectSystemTools(FProfil, noSystem, noSubSystem); });
+    connect(FToolBoxes, &TToolBoxes::ToolClicked, this, &TfrmMain::ToolClicked);
     // The window's layout resizes tshMain with the window: this one hook re-centres the page.
-    new TResizeHook(tshMain, [this] { tshMainResize(); });
+    new TResizeHook(FtshMain, [this] { tshMainResize(); });
 
-    BuildHintsPage(tshHints);
-    BuildWebPage(tshWeb);
+    FWebToolTabs = new TWebToolTabs(FPageControl, FtshMain, this);
+    connect(FWebToolTabs, &TWebToolTabs::OpenedCountChanged, this, &TfrmMain::UpdateProfileControls);
+    connect(FWebToolTabs, &TWebToolTabs::Failed, this, [this](const QString& text) { Dlg::Error(this, text); });
 }
 
 void TfrmMain::CreateBottomBar()
 {
-    pnlMain = new QWidget(this);
-    pnlMain->setObjectName(QStringLiteral("pnlMain"));
-    pnlMain->setFixedHeight(35);
+    FpnlMain = new QWidget(this);
+    FpnlMain->setObjectName(QStringLiteral("pnlMain"));
+    FpnlMain->setFixedHeight(35);
 
-    cbxProfil = new QComboBox(pnlMain);
-    cbxProfil->setObjectName(QStringLiteral("cbxProfil"));
-    cbxProfil->setEditable(false);
-    QFont profilFont(QStringLiteral("Verdana"));
-    profilFont.setPixelSize(12);
-    profilFont.setBold(true);
-    cbxProfil->setFont(profilFont);
-    cbxProfil->setGeometry(4, 4, 150, 22);
+    FcbxProfil = new QComboBox(FpnlMain);
+    FcbxProfil->setObjectName(QStringLiteral("cbxProfil"));
+    FcbxProfil->setEditable(false);
+    FcbxProfil->setFont(MakeFont("Verdana", 12, true));
+    FcbxProfil->setGeometry(4, 4, 150, 22);
     // Only a pick by the user counts, as filling the list must not load a profile.
-    connect(cbxProfil, &QComboBox::activated, this, [this] { cbxProfilChange(); });
+    connect(FcbxProfil, &QComboBox::activated, this, [this] { cbxProfilChange(); });
 
-    auto button = [this](QPushButton*& b, const char* name, const char* caption, int x, int w) {
-        b = new QPushButton(QLatin1String(caption), pnlMain);
+    auto button = [this](const char* name, const char* caption, int x, int w) {
+        auto* b = new QPushButton(QLatin1String(caption), FpnlMain);
         b->setObjectName(QLatin1String(name));
         b->setGeometry(x, 4, w, 25);
+        return b;
     };
-    button(bbtManageProfiles, "bbtManageProfiles", "", 164, 25);
-    bbtManageProfiles->setIcon(QIcon(QStringLiteral(":/main/bbtManageProfiles.png")));
-    bbtManageProfiles->setIconSize(QSize(20, 20));
-    bbtManageProfiles->setToolTip(QStringLiteral("Manage profiles"));
-    button(bbtHints, "bbtHints", "Hints", 195, 60);
+    FbbtManageProfiles = button("bbtManageProfiles", "", 164, 25);
+    FbbtManageProfiles->setIcon(QIcon(QStringLiteral(":/main/bbtManageProfiles.png")));
+    FbbtManageProfiles->setIconSize(QSize(20, 20));
+    FbbtManageProfiles->setToolTip(QStringLiteral("Manage profiles"));
+    QPushButton* bbtHints = button("bbtHints", "Hints", 195, 60);
     bbtHints->setProperty("tag", 1);
-    button(BitBtn2, "BitBtn2", "Web", 263, 60);
-    BitBtn2->setProperty("tag", 2);
-    button(bbtNWDS, "bbtNWDS", "NWDS", 329, 75);
-    button(bbtInformations, "bbtInformations", "Configuration", 410, 100);
-    button(BitBtn3, "BitBtn3", "&Quit", 765, 75);
-    new TResizeHook(pnlMain, [this] { BitBtn3->move(pnlMain->width() - 8 - BitBtn3->width(), 4); });
+    QPushButton* bbtWeb = button("BitBtn2", "Web", 263, 60);
+    bbtWeb->setProperty("tag", 2);
+    QPushButton* bbtNWDS = button("bbtNWDS", "NWDS", 329, 75);
+    FbbtInformations = button("bbtInformations", "Configuration", 410, 100);
+    FBitBtn3 = button("BitBtn3", "&Quit", 765, 75);
+    new TResizeHook(FpnlMain, [this] { FBitBtn3->move(FpnlMain->width() - 8 - FBitBtn3->width(), 4); });
 
-    connect(bbtManageProfiles, &QPushButton::clicked, this, &TfrmMain::bbtManageProfilesClick);
-    connect(bbtHints, &QPushButton::clicked, this, [this] { bbtHelpClick(1); });
-    connect(BitBtn2, &QPushButton::clicked, this, [this] { bbtHelpClick(2); });
-    connect(bbtNWDS, &QPushButton::clicked, this, [this] { RunNWDS(true); });
-    connect(bbtInformations, &QPushButton::clicked, this, &TfrmMain::bbtInformationsClick);
-    connect(BitBtn3, &QPushButton::clicked, this, &QWidget::close);
+    connect(FbbtManageProfiles, &QPushButton::clicked, this, &TfrmMain::bbtManageProfilesClick);
+    connect(bbtHints, &QPushButton::clicked, this, &TfrmMain::bbtHintsClick);
+    connect(bbtWeb, &QPushButton::clicked, this, &TfrmMain::bbtWebClick);
+    connect(bbtNWDS, &QPushButton::clicked, this, [this] { RunNWDS(this, FSettings, true); });
+    connect(FbbtInformations, &QPushButton::clicked, this, &TfrmMain::bbtInformationsClick);
+    connect(FBitBtn3, &QPushButton::clicked, this, &QWidget::close);
 
-    auto picture = [this](QLabel*& l, const char* name, const char* file, int x) {
-        l = new QLabel(pnlMain);
+    // The padlock pictures of the web tabs' status bars.
+    auto picture = [this](const char* name, const char* file, int x) {
+        auto* l = new QLabel(FpnlMain);
         l->setObjectName(QLatin1String(name));
         l->setGeometry(x, 22, 16, 16);
         l->setPixmap(QPixmap(QLatin1String(file)));
         l->hide();
+        return l->pixmap();
     };
-    picture(imgLock, "imgLock", ":/main/imgLock.png", 0);
-    picture(imgUnLock, "imgUnLock", ":/main/imgUnLock.png", 22);
+    const QPixmap lock = picture("imgLock", ":/main/imgLock.png", 0);
+    const QPixmap unlock = picture("imgUnLock", ":/main/imgUnLock.png", 22);
+    FWebToolTabs->SetLockPictures(lock, unlock);
 }
 
 void TfrmMain::CreateMenu()
 {
-    pmInformations = new QMenu(this);
-    pmInformations->setObjectName(QStringLiteral("pmInformations"));
-    auto entry = [this](QAction*& a, const char* name, const char* caption) {
-        a = pmInformations->addAction(QLatin1String(caption));
+    FpmInformations = new QMenu(this);
+    FpmInformations->setObjectName(QStringLiteral("pmInformations"));
+    auto entry = [this](const char* name, const char* caption) {
+        QAction* a = FpmInformations->addAction(QLatin1String(caption));
         a->setObjectName(QLatin1String(name));
+        return a;
     };
-    entry(mnuShowStatusbar, "mnuShowStatusbar", "Show status bar button");
-    mnuShowStatusbar->setCheckable(true);
-    entry(mnuShowSourceCode, "mnuShowSourceCode", "Show source code button");
-    mnuShowSourceCode->setCheckable(true);
-    entry(mnuShowFormFields, "mnuShowFormFields", "Show Forms analysis button");
-    mnuShowFormFields->setVisible(false);
-    pmInformations->addSeparator();
-    entry(mnuOpenDirectoryCommon, "mnuOpenDirectoryCommon", "Open common directory");
-    entry(mnuOpenDirectoryUser, "mnuOpenDirectoryUser", "Open user directory");
-    entry(mnuUpdateJavaWebStartlist, "mnuUpdateJavaWebStartlist", "Update Java Web Start list");
-    entry(mnuNWDSConfiguration, "mnuNWDSConfiguration", "NWDS Configuration");
-    pmInformations->addSeparator();
-    entry(mnuAbout, "mnuAbout", "About ...");
+    FmnuShowStatusbar = entry("mnuShowStatusbar", "Show status bar button");
+    FmnuShowStatusbar->setCheckable(true);
+    FmnuShowSourceCode = entry("mnuShowSourceCode", "Show source code button");
+    FmnuShowSourceCode->setCheckable(true);
+    FmnuShowFormFields = entry("mnuShowFormFields", "Show Forms analysis button");
+    FmnuShowFormFields->setVisible(false);
+    FpmInformations->addSeparator();
+    QAction* openCommon = entry("mnuOpenDirectoryCommon", "Open common directory");
+    QAction* openUser = entry("mnuOpenDirectoryUser", "Open user directory");
+    QAction* updateJavaws = entry("mnuUpdateJavaWebStartlist", "Update Java Web Start list");
+    QAction* nwds = entry("mnuNWDSConfiguration", "NWDS Configuration");
+    FpmInformations->addSeparator();
+    QAction* about = entry("mnuAbout", "About ...");
 
-    connect(mnuShowStatusbar, &QAction::triggered, this, &TfrmMain::mnuShowStatusbarClick);
-    connect(mnuShowSourceCode, &QAction::triggered, this, &TfrmMain::mnuShowSourceCodeClick);
-    connect(mnuOpenDirectoryCommon, &QAction::triggered, this, &TfrmMain::mnuOpenDirectoryCommonClick);
-    connect(mnuOpenDirectoryUser, &QAction::triggered, this, &TfrmMain::mnuOpenDirectoryUserClick);
-    connect(mnuUpdateJavaWebStartlist, &QAction::triggered, this, &TfrmMain::mnuUpdateJavaWebStartlistClick);
-    connect(mnuNWDSConfiguration, &QAction::triggered, this, [this] { RunNWDS(false); });
-    connect(mnuAbout, &QAction::triggered, this, [this] { ShowAbout(this, QString()); });
+    connect(FmnuShowStatusbar, &QAction::triggered, this, &TfrmMain::mnuShowStatusbarClick);
+    connect(FmnuShowSourceCode, &QAction::triggered, this, &TfrmMain::mnuShowSourceCodeClick);
+    connect(openCommon, &QAction::triggered, this, [this] { ShellOpen(this, FFolders.CommonPath); });
+    connect(openUser, &QAction::triggered, this, [this] { ShellOpen(this, FFolders.UserPath); });
+    connect(updateJavaws, &QAction::triggered, this, &TfrmMain::mnuUpdateJavaWebStartlistClick);
+    connect(nwds, &QAction::triggered, this, [this] { RunNWDS(this, FSettings, false); });
+    connect(about, &QAction::triggered, this, [this] { ShowAbout(this, QString()); });
 }
 
 void TfrmMain::FormShow()
 {
-    const QString name = TSettings(FSettingsFile).LastProfil();
+    const QString name = FSettings.LastProfil();
     if (!name.isEmpty()) {
         int found = -1;
-        for (int i = 0; i < cbxProfil->count() && found < 0; ++i)
-            if (cbxProfil->itemText(i).compare(name, Qt::CaseInsensitive) == 0)
+        for (int i = 0; i < FcbxProfil->count() && found < 0; ++i)
+            if (FcbxProfil->itemText(i).compare(name, Qt::CaseInsensitive) == 0)
                 found = i;
-        cbxProfil->setCurrentIndex(found);
+        FcbxProfil->setCurrentIndex(found);
         // File names differ in letter case here: read the file under the spelling it has.
-        ReadProfil(found >= 0 ? cbxProfil->itemText(found) : name);
+        FProfil = FStore.Read(found >= 0 ? FcbxProfil->itemText(found) : name);
     } else {
-        ClearProfil(FProfil);
+        FProfil = tyProfil();
     }
-    BuildSystemButtons();
-    HideToolBoxes();
-    FStatutVisible = TSettings(FSettingsFile).StatutVisible();
-    mnuShowStatusbar->setChecked(FStatutVisible);
-    FShowSource = TSettings(FSettingsFile).ShowSource();
-    mnuShowSourceCode->setChecked(FShowSource);
-    mnuShowFormFields->setVisible(false);
+    FSystems->BuildSystemButtons(FProfil);
+    FToolBoxes->HideToolBoxes();
+    const bool statutVisible = FSettings.StatutVisible();
+    FWebToolTabs->SetStatutVisible(statutVisible);
+    FmnuShowStatusbar->setChecked(statutVisible);
+    const bool showSource = FSettings.ShowSource();
+    FWebToolTabs->SetShowSource(showSource);
+    FmnuShowSourceCode->setChecked(showSource);
+    FmnuShowFormFields->setVisible(false);
 }
 
 void TfrmMain::showEvent(QShowEvent* event)
@@ -284,16 +280,16 @@ void TfrmMain::showEvent(QShowEvent* event)
 
 void TfrmMain::ShowTabSheet(QWidget* page)
 {
-    const int i = PageControl->indexOf(page);
-    PageControl->setTabVisible(i, true);
-    PageControl->setCurrentIndex(i);
+    const int i = FPageControl->indexOf(page);
+    FPageControl->setTabVisible(i, true);
+    FPageControl->setCurrentIndex(i);
 }
 
 void TfrmMain::HideTabSheet(QWidget* page, bool activateMain)
 {
     if (activateMain)
-        PageControl->setCurrentWidget(tshMain);
-    PageControl->setTabVisible(PageControl->indexOf(page), false);
+        FPageControl->setCurrentWidget(FtshMain);
+    FPageControl->setTabVisible(FPageControl->indexOf(page), false);
 }
 
 void TfrmMain::ReportSettingsSaved(bool saved, const QString& error)
@@ -302,98 +298,106 @@ void TfrmMain::ReportSettingsSaved(bool saved, const QString& error)
         Dlg::Error(this, error);
 }
 
-void TfrmMain::ReadProfil(const QString& pProfilName) { ::ReadProfil(FProfil, FUserPath, pProfilName); }
+void TfrmMain::ReadProfil(const QString& pProfilName) { ShowProfil(FStore.Read(pProfilName)); }
 
-void TfrmMain::SaveProfil()
+void TfrmMain::ShowProfil(const tyProfil& profil)
 {
-    QString error;
-    if (!::SaveProfil(FProfil, FUserPath, &error))
-        Dlg::Error(this, error);
+    FProfil = profil;
+    FSystems->BuildSystemButtons(FProfil);
 }
-
-void TfrmMain::ClearProfil(tyProfil& pProfil) { ::ClearProfil(pProfil); }
 
 void TfrmMain::FillProfilList()
 {
-    cbxProfil->clear();
-    cbxProfil->addItems(ListProfiles(FUserPath));
-    cbxProfil->setCurrentIndex(-1);   // filling selects nothing; the caller decides
+    FcbxProfil->clear();
+    FcbxProfil->addItems(FStore.List());
+    FcbxProfil->setCurrentIndex(-1);   // filling selects nothing; the caller decides
 }
 
 void TfrmMain::tshMainResize()
 {
-    if (!tshMain)
-        return;
-    const int w = tshMain->width();
-    if (pnlSID)
-        pnlSID->move((w - pnlSID->width()) / 2, pnlSID->y());
-    for (QGroupBox* box : {gbxPI70, gbxPI71, gbxPO74, gbxSLD})
-        if (box)
-            box->move((w - box->width()) / 2, 130);
-    if (gbxTOOLS)
-        gbxTOOLS->move((w - gbxTOOLS->width()) / 2, 330);
+    const int w = FtshMain->width();
+    FSystems->move((w - FSystems->width()) / 2, FSystems->y());
+    FToolBoxes->CenterOn(w);
+}
+
+void TfrmMain::UpdateProfileControls()
+{
+    const bool noTab = FWebToolTabs->NbWebBrowserOpened() == 0;
+    FcbxProfil->setEnabled(noTab);
+    FbbtManageProfiles->setEnabled(noTab);
+}
+
+void TfrmMain::ToolClicked(const tyToolClick& click)
+{
+    const tyToolResolution r = ResolveTool(FProfil, FSystems->NoSystem(), FSystems->NoSubSystem(), click);
+    if (!r.Error.isEmpty())
+        Dlg::Error(this, r.Error);
+    if (r.Launch == tyLaunchKind::JavaWebStart)
+        FJnlpLauncher->LaunchJavaWebStart(
+            {r.WebTool.Tool.URL, r.SID, FProfil.ProfilName, FProfil.JavaWebStart, FFolders.UserPath});
+    else
+        FWebToolTabs->OpenToolWeb(r.WebTool);
 }
 
 void TfrmMain::cbxProfilChange()
 {
-    const QString name = cbxProfil->currentText();
+    const QString name = FcbxProfil->currentText();
     QString error;
-    ReportSettingsSaved(TSettings(FSettingsFile).SetLastProfil(name, &error), error);
+    ReportSettingsSaved(FSettings.SetLastProfil(name, &error), error);
     ReadProfil(name);
-    BuildSystemButtons();
 }
 
 void TfrmMain::bbtManageProfilesClick()
 {
-    ShowManageProfiles(this, Fjws_list_file);
+    ShowManageProfiles(this, FStore, FFolders.jws_list_file);
     FillProfilList();
 }
 
 void TfrmMain::bbtInformationsClick()
 {
-    pmInformations->popup(bbtInformations->mapToGlobal(QPoint(0, bbtInformations->height())));
+    FpmInformations->popup(FbbtInformations->mapToGlobal(QPoint(0, FbbtInformations->height())));
 }
 
-void TfrmMain::bbtHelpClick(int tag)
+void TfrmMain::bbtHintsClick()
 {
-    if (tag == 1) {
-        if (PageControl->isTabVisible(PageControl->indexOf(tshHints)))
-            PageControl->setCurrentWidget(tshHints);
-        else if (LoadHints())
-            ShowTabSheet(tshHints);
-        else
-            Dlg::Error(this, QStringLiteral("Hints file \"Hints.rtf\" not found."));
-    } else if (tag == 2) {
-        if (!PageControl->isTabVisible(PageControl->indexOf(tshWeb))) {
-            FillWebList();
-            ShowTabSheet(tshWeb);
-        }
+    if (FPageControl->isTabVisible(FPageControl->indexOf(FHints)))
+        FPageControl->setCurrentWidget(FHints);
+    else if (FHints->LoadHints())
+        ShowTabSheet(FHints);
+    else
+        Dlg::Error(this, QStringLiteral("Hints file \"Hints.rtf\" not found."));
+}
+
+void TfrmMain::bbtWebClick()
+{
+    if (!FPageControl->isTabVisible(FPageControl->indexOf(FWebLinks))) {
+        FWebLinks->FillWebList();
+        ShowTabSheet(FWebLinks);
     }
 }
 
 void TfrmMain::mnuShowStatusbarClick()
 {
-    FStatutVisible = !FStatutVisible;
-    mnuShowStatusbar->setChecked(FStatutVisible);
+    const bool on = !FWebToolTabs->StatutVisible();
+    FWebToolTabs->SetStatutVisible(on);
+    FmnuShowStatusbar->setChecked(on);
     QString error;
-    ReportSettingsSaved(TSettings(FSettingsFile).SetStatutVisible(FStatutVisible, &error), error);
+    ReportSettingsSaved(FSettings.SetStatutVisible(on, &error), error);
 }
 
 void TfrmMain::mnuShowSourceCodeClick()
 {
-    FShowSource = !FShowSource;
-    mnuShowSourceCode->setChecked(FShowSource);
+    const bool on = !FWebToolTabs->ShowSource();
+    FWebToolTabs->SetShowSource(on);
+    FmnuShowSourceCode->setChecked(on);
     QString error;
-    ReportSettingsSaved(TSettings(FSettingsFile).SetShowSource(FShowSource, &error), error);
+    ReportSettingsSaved(FSettings.SetShowSource(on, &error), error);
 }
-
-void TfrmMain::mnuOpenDirectoryCommonClick() { ShellOpen(this, FCommonPath); }
-void TfrmMain::mnuOpenDirectoryUserClick() { ShellOpen(this, FUserPath); }
 
 void TfrmMain::mnuUpdateJavaWebStartlistClick()
 {
     if (Dlg::Confirm(this, QStringLiteral("Search again all instances of \"javaws.exe\" on your computer ?")))
-        SearchJavaws(this, Fjws_list_file, FSettingsFile);
+        SearchJavaws(this, FFolders.jws_list_file, FSettings.FileName());
 }
 
 bool TCtrlNFilter::eventFilter(QObject* watched, QEvent* event)

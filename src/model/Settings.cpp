@@ -49,21 +49,21 @@ QString SettingsFileName(const QString& userPath)
 
 QString TSettings::LastProfil() const { return TIniFile(FFileName).ReadString(SectionCommon, KeyLastProfil); }
 
-bool TSettings::SetLastProfil(const QString& name, QString* error)
+bool TSettings::SetLastProfil(const QString& name, QString* error) const
 {
     return WriteOne(FFileName, SectionCommon, KeyLastProfil, name, error);
 }
 
 bool TSettings::StatutVisible() const { return TIniFile(FFileName).ReadString(SectionCommon, KeyStatutVisible) == True; }
 
-bool TSettings::SetStatutVisible(bool on, QString* error)
+bool TSettings::SetStatutVisible(bool on, QString* error) const
 {
     return WriteOne(FFileName, SectionCommon, KeyStatutVisible, on ? True : False, error);
 }
 
 bool TSettings::ShowSource() const { return TIniFile(FFileName).ReadString(SectionCommon, KeyShowSource) == True; }
 
-bool TSettings::SetShowSource(bool on, QString* error)
+bool TSettings::SetShowSource(bool on, QString* error) const
 {
     return WriteOne(FFileName, SectionCommon, KeyShowSource, on ? True : False, error);
 }
@@ -74,7 +74,7 @@ tyNWDSConfig TSettings::NWDS() const
     return {ini.ReadString(SectionNWDS, KeyNWDSExecutable), ini.ReadString(SectionNWDS, KeyNWDSJava)};
 }
 
-bool TSettings::SetNWDS(const tyNWDSConfig& config, QString* error)
+bool TSettings::SetNWDS(const tyNWDSConfig& config, QString* error) const
 {
     TIniFile ini(FFileName);
     ini.WriteString(SectionNWDS, KeyNWDSExecutable, config.Executable);
@@ -84,7 +84,7 @@ bool TSettings::SetNWDS(const tyNWDSConfig& config, QString* error)
 
 int TSettings::JavawsSearchSeconds() const { return TIniFile(FFileName).ReadInteger(SectionSearch, KeySearchDurationSec, 0); }
 
-bool TSettings::SetJavawsSearchTimes(const tyJavawsSearchTimes& times, QString* error)
+bool TSettings::SetJavawsSearchTimes(const tyJavawsSearchTimes& times, QString* error) const
 {
     TIniFile ini(FFileName);
     ini.WriteString(SectionSearch, KeySearchStart, LocaleDateTimeText(times.Start));

@@ -30,20 +30,20 @@ public:
 
     // [Common] LastProfil: the profile picked last, as the list spelled it.
     QString LastProfil() const;
-    bool SetLastProfil(const QString& name, QString* error = nullptr);
+    bool SetLastProfil(const QString& name, QString* error = nullptr) const;
     // [Common] StatutVisible, ShowSource: the web tabs' status bar and page-source button.
     bool StatutVisible() const;
-    bool SetStatutVisible(bool on, QString* error = nullptr);
+    bool SetStatutVisible(bool on, QString* error = nullptr) const;
     bool ShowSource() const;
-    bool SetShowSource(bool on, QString* error = nullptr);
+    bool SetShowSource(bool on, QString* error = nullptr) const;
 
     // [NWDS] Executable, Java, both written in one save.
     tyNWDSConfig NWDS() const;
-    bool SetNWDS(const tyNWDSConfig& config, QString* error = nullptr);
+    bool SetNWDS(const tyNWDSConfig& config, QString* error = nullptr) const;
 
     // [DODE] how long the last javaws search took, in whole seconds (0 when never searched).
     int JavawsSearchSeconds() const;
-    bool SetJavawsSearchTimes(const tyJavawsSearchTimes& times, QString* error = nullptr);
+    bool SetJavawsSearchTimes(const tyJavawsSearchTimes& times, QString* error = nullptr) const;
 
 private:
     QString FFileName;

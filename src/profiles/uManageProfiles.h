@@ -1,21 +1,23 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The manage-profiles dialog: lists the stored profiles and creates, edits or deletes one. It
-// borrows the main window's current profile as the working record and always gives it back.
+// The manage-profiles dialog: lists the stored profiles and creates, edits or deletes one,
+// through the profile store.
 #pragma once
+
+#include "model/uTypes.h"
 
 #include <QDialog>
 #include <QString>
 
 class QListWidget;
 class QPushButton;
-class TfrmMain;
+class TProfileStore;
 
 class TfrmManageProfiles : public QDialog {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TfrmManageProfiles)
 
 public:
-    TfrmManageProfiles(TfrmMain* frmMain, const QString& jwsListFile);
+    TfrmManageProfiles(QWidget* parent, const TProfileStore& store, const QString& jwsListFile);
 
     QString Fjws_list_file;
 
@@ -33,8 +35,9 @@ public:
 
 private:
     QString SelectedEntry() const;
-    TfrmMain* FMain;
+    void SaveProfile(tyProfil& profil);
+    const TProfileStore& FStore;
 };
 
-// Runs the manage-profiles dialog modally over the main window.
-void ShowManageProfiles(TfrmMain* frmMain, const QString& jwsListFile);
+// Runs the manage-profiles dialog modally over parent.
+void ShowManageProfiles(QWidget* parent, const TProfileStore& store, const QString& jwsListFile);

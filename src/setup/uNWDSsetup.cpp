@@ -2,7 +2,10 @@
 #include "setup/uNWDSsetup.h"
 
 #include "gui/uDialogs.h"
+#include "model/Settings.h"
+#include "platform/Shell.h"
 
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -74,4 +77,31 @@ bool EditNWDSConfig(QWidget* parent, tyNWDSConfig& config)
     config.Executable = dlg.ledtNWDS->text();
     config.Java = dlg.ledtJava->text();
     return true;
+}
+
+namespace {
+
+bool IsExistingFile(const QString& path) { return !path.isEmpty() && QFileInfo(path).isFile(); }
+
+}  // namespace
+
+void RunNWDS(QWidget* parent, const TSettings& settings, bool launch)
+{
+    tyNWDSConfig config = settings.NWDS();
+    // The menu entry always shows the dialog; the button only when the program is missing.
+    if (!launch || !IsExistingFile(config.Executable))
+        EditNWDSConfig(parent, config);
+    if (!IsExistingFile(config.Executable))
+        return;
+
+    // Both keys in one save, over the file as it is after the dialog.
+    QString error;
+    if (!settings.SetNWDS(config, &error))
+        Dlg::Error(parent, error);
+    if (!launch)
+        return;
+    QStringList arguments;
+    if (IsExistingFile(config.Java))
+        arguments << QStringLiteral("-vm") << config.Java;
+    ShellRun(config.Executable, arguments, QFileInfo(config.Executable).absolutePath() + QLatin1Char('/'));
 }

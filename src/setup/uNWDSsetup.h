@@ -32,3 +32,8 @@ private:
 
 // Shows the dialog with both fields from config; on OK copies them back and returns true.
 bool EditNWDSConfig(QWidget* parent, tyNWDSConfig& config);
+
+class TSettings;
+// Starts NWDS (launch) or only edits its configuration. The configuration dialog shows when
+// asked for, or when the stored program is missing; a path that names no program is not kept.
+void RunNWDS(QWidget* parent, const TSettings& settings, bool launch);

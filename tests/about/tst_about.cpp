@@ -3,6 +3,11 @@
 #include "TestEnv.h"
 #include "ModalDialog.h"
 #include "about/uAbout.h"
+#include "links/THintsPage.h"
+#include "links/TWebLinksPage.h"
+#include "main/TSystemSelector.h"
+#include "main/TToolBoxes.h"
+#include "main/TWebToolTabs.h"
 #include "main/uMain.h"
 
 #include <QAction>
@@ -146,7 +151,7 @@ private slots:
             donateVisible = dlg->imgDonate->isVisible();
             QTest::mouseClick(dlg->BitBtn2, Qt::LeftButton);
         });
-        w.mnuAbout->trigger();
+        Ctl<QAction>(w, "mnuAbout")->trigger();
         QVERIFY(seen);
         QVERIFY(!donateVisible);
 

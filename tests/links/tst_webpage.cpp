@@ -5,6 +5,11 @@
 #include "TestEnv.h"
 #include "model/WebList.h"
 #include "links/uEditURL.h"
+#include "links/THintsPage.h"
+#include "links/TWebLinksPage.h"
+#include "main/TSystemSelector.h"
+#include "main/TToolBoxes.h"
+#include "main/TWebToolTabs.h"
 #include "main/uMain.h"
 #include "platform/IniFile.h"
 
@@ -41,11 +46,23 @@ QStringList Lines(const QListWidget* list)
     return t;
 }
 
+// Gives the window's link page these links, as read from the user's file.
+void SetLinks(const TfrmMain& w, const QVector<tyURL>& links)
+{
+    QVERIFY(SaveWebFile(w.Folders().Web_user_file, links));
+    w.WebLinks()->ReadWebList();
+    for (int i = 0; i < links.size(); ++i)
+        QCOMPARE(w.WebLinks()->Links().at(i).UrlOK, links.at(i).UrlOK);
+}
+
+// n links "L0", "L1", ...; the second has a URL without host, so it is no valid link.
 QVector<tyURL> Links(int n)
 {
     QVector<tyURL> links;
-    for (int i = 0; i < n; ++i)
-        links.append({QStringLiteral("L%1").arg(i), QStringLiteral("http://h%1.example/").arg(i), i != 1});
+    for (int i = 0; i < n; ++i) {
+        const QString url = i == 1 ? QStringLiteral("http:///nohost") : QStringLiteral("http://h%1.example/").arg(i);
+        links.append({QStringLiteral("L%1").arg(i), url, i != 1});
+    }
     return links;
 }
 
@@ -61,14 +78,14 @@ private slots:
     {
         TTestEnv env;
         TfrmMain w(nullptr, env.exeDir);
-        QVERIFY(QFile::exists(w.FWeb_common_file));
-        QCOMPARE(w.FWeb_common_file, env.exeDir + QStringLiteral("URL.ini"));
-        const QByteArray shared = ReadAll(w.FWeb_common_file);
+        QVERIFY(QFile::exists(w.Folders().Web_common_file));
+        QCOMPARE(w.Folders().Web_common_file, env.exeDir + QStringLiteral("URL.ini"));
+        const QByteArray shared = ReadAll(w.Folders().Web_common_file);
         QVERIFY(!shared.isEmpty());
-        QCOMPARE(ReadAll(w.FWeb_user_file), shared);
-        QCOMPARE(Titles(w.FtbURL), Titles(DefaultWebLinks()));
-        w.FillWebList();
-        QCOMPARE(Lines(w.lbxWeb), Titles(DefaultWebLinks()));
+        QCOMPARE(ReadAll(w.Folders().Web_user_file), shared);
+        QCOMPARE(Titles(w.WebLinks()->Links()), Titles(DefaultWebLinks()));
+        w.WebLinks()->FillWebList();
+        QCOMPARE(Lines(Ctl<QListWidget>(w, "lbxWeb")), Titles(DefaultWebLinks()));
         QVERIFY(Dlg::TakeShown().isEmpty());
     }
 
@@ -78,9 +95,9 @@ private slots:
         const QByteArray mine("[Web]\r\nNb=1\r\nUrlTitle1=Mine\r\nUrlLink1=https://mine.example/\r\n");
         QVERIFY(WriteAll(env.userDir + QStringLiteral("URL.ini"), mine));
         TfrmMain w(nullptr, env.exeDir);
-        QVERIFY(QFile::exists(w.FWeb_common_file));   // the shared defaults are written all the same
-        QCOMPARE(ReadAll(w.FWeb_user_file), mine);
-        QCOMPARE(Titles(w.FtbURL), QStringList{QStringLiteral("Mine")});
+        QVERIFY(QFile::exists(w.Folders().Web_common_file));   // the shared defaults are written all the same
+        QCOMPARE(ReadAll(w.Folders().Web_user_file), mine);
+        QCOMPARE(Titles(w.WebLinks()->Links()), QStringList{QStringLiteral("Mine")});
     }
 
     void buttonStates_data()
@@ -102,48 +119,48 @@ private slots:
         QFETCH(QString, enabled);
         TTestEnv env;
         TfrmMain w(nullptr, env.exeDir);
-        w.FtbURL = Links(count);
-        w.FillWebList();
+        SetLinks(w, Links(count));
+        w.WebLinks()->FillWebList();
         if (selected >= 0)
-            w.lbxWeb->setCurrentRow(selected);
-        const QPushButton* buttons[] = {w.bbtWebAdd, w.bbtWebEdit, w.bbtWebUp, w.bbtWebDown, w.bbtWebDelete,
-                                        w.bbtWebGoToURL};
+            Ctl<QListWidget>(w, "lbxWeb")->setCurrentRow(selected);
+        const QPushButton* buttons[] = {Ctl<QPushButton>(w, "bbtWebAdd"), Ctl<QPushButton>(w, "bbtWebEdit"), Ctl<QPushButton>(w, "bbtWebUp"), Ctl<QPushButton>(w, "bbtWebDown"), Ctl<QPushButton>(w, "bbtWebDelete"),
+                                        Ctl<QPushButton>(w, "bbtWebGoToURL")};
         QString got;
         for (const QPushButton* b : buttons)
             got += b->isEnabled() ? QLatin1Char('1') : QLatin1Char('0');
         QCOMPARE(got, enabled);
         // the refill always ends with no selection
-        w.FillWebList();
-        QCOMPARE(w.lbxWeb->selectedItems().size(), 0);
-        QVERIFY(!w.bbtWebEdit->isEnabled());
+        w.WebLinks()->FillWebList();
+        QCOMPARE(Ctl<QListWidget>(w, "lbxWeb")->selectedItems().size(), 0);
+        QVERIFY(!Ctl<QPushButton>(w, "bbtWebEdit")->isEnabled());
     }
 
     void deleteAsksFirst()
     {
         TTestEnv env;
         TfrmMain w(nullptr, env.exeDir);
-        w.FtbURL = Links(5);
-        QVERIFY(w.SaveWebList());
-        w.FillWebList();
-        w.lbxWeb->setCurrentRow(2);
+        SetLinks(w, Links(5));
+        QVERIFY(w.WebLinks()->SaveWebList());
+        w.WebLinks()->FillWebList();
+        Ctl<QListWidget>(w, "lbxWeb")->setCurrentRow(2);
 
         Dlg::PushAnswer(QMessageBox::No);
-        QTest::mouseClick(w.bbtWebDelete, Qt::LeftButton);
+        QTest::mouseClick(Ctl<QPushButton>(w, "bbtWebDelete"), Qt::LeftButton);
         QList<Dlg::Shown> shown = Dlg::TakeShown();
         QCOMPARE(shown.size(), 1);
         QCOMPARE(shown.first().kind, Dlg::Kind::Confirmation);
         QCOMPARE(shown.first().text, QStringLiteral("Remove the link \"L2\" ?"));
-        QCOMPARE(w.FtbURL.size(), qsizetype(5));
-        QCOMPARE(ReadWebFile(w.FWeb_user_file).size(), qsizetype(5));
+        QCOMPARE(w.WebLinks()->Links().size(), qsizetype(5));
+        QCOMPARE(ReadWebFile(w.Folders().Web_user_file).size(), qsizetype(5));
 
         Dlg::PushAnswer(QMessageBox::Yes);
-        QTest::mouseClick(w.bbtWebDelete, Qt::LeftButton);
+        QTest::mouseClick(Ctl<QPushButton>(w, "bbtWebDelete"), Qt::LeftButton);
         QCOMPARE(Dlg::TakeShown().size(), 1);
-        QCOMPARE(Titles(w.FtbURL), (QStringList{"L0", "L1", "L3", "L4"}));
-        QCOMPARE(Lines(w.lbxWeb), Titles(w.FtbURL));
-        QCOMPARE(w.lbxWeb->selectedItems().size(), 0);
-        QCOMPARE(Titles(ReadWebFile(w.FWeb_user_file)), Titles(w.FtbURL));
-        const TIniFile ini(w.FWeb_user_file);
+        QCOMPARE(Titles(w.WebLinks()->Links()), (QStringList{"L0", "L1", "L3", "L4"}));
+        QCOMPARE(Lines(Ctl<QListWidget>(w, "lbxWeb")), Titles(w.WebLinks()->Links()));
+        QCOMPARE(Ctl<QListWidget>(w, "lbxWeb")->selectedItems().size(), 0);
+        QCOMPARE(Titles(ReadWebFile(w.Folders().Web_user_file)), Titles(w.WebLinks()->Links()));
+        const TIniFile ini(w.Folders().Web_user_file);
         QCOMPARE(ini.ReadString(QStringLiteral("Web"), QStringLiteral("UrlTitle5")), QStringLiteral("L4"));
     }
 
@@ -151,88 +168,93 @@ private slots:
     {
         TTestEnv env;
         TfrmMain w(nullptr, env.exeDir);
-        w.FtbURL = Links(3);
-        w.FillWebList();
-        w.lbxWeb->setCurrentRow(0);
-        QTest::mouseClick(w.bbtWebDown, Qt::LeftButton);
-        QCOMPARE(Titles(w.FtbURL), (QStringList{"L1", "L0", "L2"}));
-        QCOMPARE(w.lbxWeb->currentRow(), 1);
-        QVERIFY(w.bbtWebUp->isEnabled());
-        QTest::mouseClick(w.bbtWebDown, Qt::LeftButton);
-        QCOMPARE(w.lbxWeb->currentRow(), 2);
-        QVERIFY(!w.bbtWebDown->isEnabled());
-        QTest::mouseClick(w.bbtWebUp, Qt::LeftButton);
-        QCOMPARE(Titles(w.FtbURL), (QStringList{"L1", "L0", "L2"}));
-        QCOMPARE(w.lbxWeb->currentRow(), 1);
-        QCOMPARE(Titles(ReadWebFile(w.FWeb_user_file)), Titles(w.FtbURL));
+        SetLinks(w, Links(3));
+        w.WebLinks()->FillWebList();
+        Ctl<QListWidget>(w, "lbxWeb")->setCurrentRow(0);
+        QTest::mouseClick(Ctl<QPushButton>(w, "bbtWebDown"), Qt::LeftButton);
+        QCOMPARE(Titles(w.WebLinks()->Links()), (QStringList{"L1", "L0", "L2"}));
+        QCOMPARE(Ctl<QListWidget>(w, "lbxWeb")->currentRow(), 1);
+        QVERIFY(Ctl<QPushButton>(w, "bbtWebUp")->isEnabled());
+        QTest::mouseClick(Ctl<QPushButton>(w, "bbtWebDown"), Qt::LeftButton);
+        QCOMPARE(Ctl<QListWidget>(w, "lbxWeb")->currentRow(), 2);
+        QVERIFY(!Ctl<QPushButton>(w, "bbtWebDown")->isEnabled());
+        QTest::mouseClick(Ctl<QPushButton>(w, "bbtWebUp"), Qt::LeftButton);
+        QCOMPARE(Titles(w.WebLinks()->Links()), (QStringList{"L1", "L0", "L2"}));
+        QCOMPARE(Ctl<QListWidget>(w, "lbxWeb")->currentRow(), 1);
+        QCOMPARE(Titles(ReadWebFile(w.Folders().Web_user_file)), Titles(w.WebLinks()->Links()));
     }
 
     void addAndEditThroughEditor()
     {
         TTestEnv env;
         TfrmMain w(nullptr, env.exeDir);
-        w.FtbURL = Links(2);
-        w.FillWebList();
+        SetLinks(w, Links(2));
+        w.WebLinks()->FillWebList();
 
         WhenModal<TfrmEditURL>([](TfrmEditURL* dlg) {
             dlg->ledtTitle->setText(QStringLiteral("New"));
             dlg->ledtURL->setText(QStringLiteral("https://new.example/path"));
             QTest::mouseClick(dlg->bbtOk, Qt::LeftButton);
         });
-        QTest::mouseClick(w.bbtWebAdd, Qt::LeftButton);
-        QCOMPARE(w.FtbURL.size(), qsizetype(3));
-        QCOMPARE(w.FtbURL.last().UrlLink, QStringLiteral("https://new.example/path"));
-        QVERIFY(w.FtbURL.last().UrlOK);
-        QCOMPARE(Lines(w.lbxWeb).last(), QStringLiteral("New"));
-        QCOMPARE(w.lbxWeb->selectedItems().size(), 0);
+        QTest::mouseClick(Ctl<QPushButton>(w, "bbtWebAdd"), Qt::LeftButton);
+        QCOMPARE(w.WebLinks()->Links().size(), qsizetype(3));
+        QCOMPARE(w.WebLinks()->Links().last().UrlLink, QStringLiteral("https://new.example/path"));
+        QVERIFY(w.WebLinks()->Links().last().UrlOK);
+        QCOMPARE(Lines(Ctl<QListWidget>(w, "lbxWeb")).last(), QStringLiteral("New"));
+        QCOMPARE(Ctl<QListWidget>(w, "lbxWeb")->selectedItems().size(), 0);
         // kept in the per-user file at once, as the next start reads it
-        QCOMPARE(Titles(ReadWebFile(w.FWeb_user_file)), Titles(w.FtbURL));
-        QCOMPARE(ReadWebFile(w.FWeb_user_file).last(), w.FtbURL.last());
+        QCOMPARE(Titles(ReadWebFile(w.Folders().Web_user_file)), Titles(w.WebLinks()->Links()));
+        QCOMPARE(ReadWebFile(w.Folders().Web_user_file).last(), w.WebLinks()->Links().last());
 
-        w.lbxWeb->setCurrentRow(1);
+        Ctl<QListWidget>(w, "lbxWeb")->setCurrentRow(1);
         QString shownTitle;
         WhenModal<TfrmEditURL>([&shownTitle](TfrmEditURL* dlg) {
             shownTitle = dlg->ledtTitle->text();
             dlg->ledtURL->setText(QString());   // an empty link can be confirmed
             QTest::mouseClick(dlg->bbtOk, Qt::LeftButton);
         });
-        QTest::mouseClick(w.bbtWebEdit, Qt::LeftButton);
+        QTest::mouseClick(Ctl<QPushButton>(w, "bbtWebEdit"), Qt::LeftButton);
         QCOMPARE(shownTitle, QStringLiteral("L1"));
-        QCOMPARE(w.FtbURL.at(1).UrlLink, QString());
-        QVERIFY(!w.FtbURL.at(1).UrlOK);
-        QCOMPARE(w.lbxWeb->currentRow(), 1);
-        QVERIFY(!w.bbtWebGoToURL->isEnabled());
+        QCOMPARE(w.WebLinks()->Links().at(1).UrlLink, QString());
+        QVERIFY(!w.WebLinks()->Links().at(1).UrlOK);
+        QCOMPARE(Ctl<QListWidget>(w, "lbxWeb")->currentRow(), 1);
+        QVERIFY(!Ctl<QPushButton>(w, "bbtWebGoToURL")->isEnabled());
 
         WhenModal<TfrmEditURL>([](TfrmEditURL* dlg) {
             dlg->ledtTitle->setText(QStringLiteral("Discarded"));
             QTest::mouseClick(dlg->bbtCancel, Qt::LeftButton);
         });
-        const QByteArray before = ReadAll(w.FWeb_user_file);
-        QTest::mouseClick(w.bbtWebEdit, Qt::LeftButton);
-        QCOMPARE(w.FtbURL.at(1).UrlTitle, QStringLiteral("L1"));
-        QCOMPARE(ReadAll(w.FWeb_user_file), before);
+        const QByteArray before = ReadAll(w.Folders().Web_user_file);
+        QTest::mouseClick(Ctl<QPushButton>(w, "bbtWebEdit"), Qt::LeftButton);
+        QCOMPARE(w.WebLinks()->Links().at(1).UrlTitle, QStringLiteral("L1"));
+        QCOMPARE(ReadAll(w.Folders().Web_user_file), before);
     }
 
     void failedSaveKeepsChangeInMemory()
     {
         TTestEnv env;
-        TfrmMain w(nullptr, env.exeDir);
-        QVERIFY(WriteAll(env.userDir + QStringLiteral("blocker"), "a file where a folder should be"));
-        w.FWeb_user_file = env.userDir + QStringLiteral("blocker/URL.ini");
-        w.FtbURL = Links(2);
-        w.FillWebList();
+        // The page on its own, with a user file that cannot be written once read.
+        const QString folder = env.userDir + QStringLiteral("links/");
+        const QString userFile = folder + QStringLiteral("URL.ini");
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(SaveWebFile(userFile, Links(2)));
+        TWebLinksPage page(nullptr, env.exeDir + QStringLiteral("URL.ini"), userFile);
+        page.ReadWebList();
+        QVERIFY(QDir(folder).removeRecursively());
+        QVERIFY(WriteAll(env.userDir + QStringLiteral("links"), "a file where a folder should be"));
+        page.FillWebList();
         Dlg::TakeShown();
         WhenModal<TfrmEditURL>([](TfrmEditURL* dlg) {
             dlg->ledtTitle->setText(QStringLiteral("Kept"));
             QTest::mouseClick(dlg->bbtOk, Qt::LeftButton);
         });
-        QTest::mouseClick(w.bbtWebAdd, Qt::LeftButton);
+        QTest::mouseClick(Ctl<QPushButton>(page, "bbtWebAdd"), Qt::LeftButton);
         const QList<Dlg::Shown> shown = Dlg::TakeShown();
         QCOMPARE(shown.size(), 1);
         QCOMPARE(shown.first().kind, Dlg::Kind::Error);
-        QCOMPARE(shown.first().text, QStringLiteral("Unable to write to %1").arg(w.FWeb_user_file));
-        QCOMPARE(Titles(w.FtbURL).last(), QStringLiteral("Kept"));
-        QCOMPARE(Lines(w.lbxWeb).last(), QStringLiteral("Kept"));
+        QCOMPARE(shown.first().text, QStringLiteral("Unable to write to %1").arg(userFile));
+        QCOMPARE(Titles(page.Links()).last(), QStringLiteral("Kept"));
+        QCOMPARE(Lines(Ctl<QListWidget>(page, "lbxWeb")).last(), QStringLiteral("Kept"));
     }
 
     void followTheLink()
@@ -242,31 +264,31 @@ private slots:
         w.resize(900, 600);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        w.ShowTabSheet(w.tshWeb);
-        w.FtbURL = Links(3);
-        w.FillWebList();
+        w.ShowTabSheet(w.WebLinks());
+        SetLinks(w, Links(3));
+        w.WebLinks()->FillWebList();
 
-        w.lbxWeb->setCurrentRow(2);
-        QTest::mouseClick(w.bbtWebGoToURL, Qt::LeftButton);
+        Ctl<QListWidget>(w, "lbxWeb")->setCurrentRow(2);
+        QTest::mouseClick(Ctl<QPushButton>(w, "bbtWebGoToURL"), Qt::LeftButton);
         QCOMPARE(env.opened, QList<QUrl>{QUrl(QStringLiteral("http://h2.example/"))});
 
         // a double click (press, release, double-click) follows a valid link, and not an invalid one
         auto doubleClick = [&w](int row) {
-            const QPoint at = w.lbxWeb->visualItemRect(w.lbxWeb->item(row)).center();
-            QTest::mouseClick(w.lbxWeb->viewport(), Qt::LeftButton, {}, at);
-            QTest::mouseDClick(w.lbxWeb->viewport(), Qt::LeftButton, {}, at);
+            const QPoint at = Ctl<QListWidget>(w, "lbxWeb")->visualItemRect(Ctl<QListWidget>(w, "lbxWeb")->item(row)).center();
+            QTest::mouseClick(Ctl<QListWidget>(w, "lbxWeb")->viewport(), Qt::LeftButton, {}, at);
+            QTest::mouseDClick(Ctl<QListWidget>(w, "lbxWeb")->viewport(), Qt::LeftButton, {}, at);
         };
         env.opened.clear();
         doubleClick(1);
-        QCOMPARE(w.lbxWeb->currentRow(), 1);
+        QCOMPARE(Ctl<QListWidget>(w, "lbxWeb")->currentRow(), 1);
         QVERIFY(env.opened.isEmpty());
         doubleClick(0);
-        QCOMPARE(w.lbxWeb->currentRow(), 0);
+        QCOMPARE(Ctl<QListWidget>(w, "lbxWeb")->currentRow(), 0);
         QCOMPARE(env.opened, QList<QUrl>{QUrl(QStringLiteral("http://h0.example/"))});
 
-        QTest::mouseClick(w.bbtCloseWeb, Qt::LeftButton);
-        QVERIFY(!w.PageControl->isTabVisible(w.PageControl->indexOf(w.tshWeb)));
-        QCOMPARE(w.PageControl->currentWidget(), w.tshMain);
+        QTest::mouseClick(Ctl<QPushButton>(w, "bbtCloseWeb"), Qt::LeftButton);
+        QVERIFY(!w.PageControl()->isTabVisible(w.PageControl()->indexOf(w.WebLinks())));
+        QCOMPARE(w.PageControl()->currentWidget(), w.tshMain());
     }
 
     // The pages start hidden, and their buttons' icons are looked up as each is first shown.
@@ -277,17 +299,17 @@ private slots:
         w.resize(900, 600);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        const QList<QPushButton*> web{w.bbtCloseWeb, w.bbtWebAdd, w.bbtWebEdit, w.bbtWebUp, w.bbtWebDown, w.bbtWebDelete};
+        const QList<QPushButton*> web{Ctl<QPushButton>(w, "bbtCloseWeb"), Ctl<QPushButton>(w, "bbtWebAdd"), Ctl<QPushButton>(w, "bbtWebEdit"), Ctl<QPushButton>(w, "bbtWebUp"), Ctl<QPushButton>(w, "bbtWebDown"), Ctl<QPushButton>(w, "bbtWebDelete")};
         for (const QPushButton* b : web)
             QVERIFY2(b->icon().isNull(), qPrintable(b->objectName()));
-        QVERIFY(w.bbtCloseHints->icon().isNull());
+        QVERIFY(Ctl<QPushButton>(w, "bbtCloseHints")->icon().isNull());
 
-        w.ShowTabSheet(w.tshWeb);
+        w.ShowTabSheet(w.WebLinks());
         for (const QPushButton* b : web)
             QVERIFY2(!b->icon().isNull(), qPrintable(b->objectName()));
-        QVERIFY(w.bbtCloseHints->icon().isNull());
-        w.ShowTabSheet(w.tshHints);
-        QVERIFY(!w.bbtCloseHints->icon().isNull());
+        QVERIFY(Ctl<QPushButton>(w, "bbtCloseHints")->icon().isNull());
+        w.ShowTabSheet(w.Hints());
+        QVERIFY(!Ctl<QPushButton>(w, "bbtCloseHints")->icon().isNull());
     }
 
     void editorOkFollowsURL_data()
@@ -314,47 +336,47 @@ private slots:
     {
         TTestEnv env;
         TfrmMain w(nullptr, env.exeDir);
-        const int tab = w.PageControl->indexOf(w.tshHints);
-        QCOMPARE(w.FHints_file, env.exeDir + QStringLiteral("Hints.rtf"));
+        const int tab = w.PageControl()->indexOf(w.Hints());
+        QCOMPARE(w.Folders().Hints_file, env.exeDir + QStringLiteral("Hints.rtf"));
 
-        QVERIFY(!w.LoadHints());
-        QTest::mouseClick(w.bbtHints, Qt::LeftButton);
+        QVERIFY(!w.Hints()->LoadHints());
+        QTest::mouseClick(Ctl<QPushButton>(w, "bbtHints"), Qt::LeftButton);
         const QList<Dlg::Shown> shown = Dlg::TakeShown();
         QCOMPARE(shown.size(), 1);
         QCOMPARE(shown.first().kind, Dlg::Kind::Error);
         QCOMPARE(shown.first().text, QStringLiteral("Hints file \"Hints.rtf\" not found."));
-        QVERIFY(!w.PageControl->isTabVisible(tab));
+        QVERIFY(!w.PageControl()->isTabVisible(tab));
 
         // the program's own hints document
-        QVERIFY(QFile::copy(QStringLiteral(TORVALK_FIXTURES "/../../resources/Hints.rtf"), w.FHints_file));
-        QTest::mouseClick(w.bbtHints, Qt::LeftButton);
+        QVERIFY(QFile::copy(QStringLiteral(TORVALK_FIXTURES "/../../resources/Hints.rtf"), w.Folders().Hints_file));
+        QTest::mouseClick(Ctl<QPushButton>(w, "bbtHints"), Qt::LeftButton);
         QVERIFY(Dlg::TakeShown().isEmpty());
-        QVERIFY(w.PageControl->isTabVisible(tab));
-        QCOMPARE(w.PageControl->currentWidget(), w.tshHints);
-        const QString text = w.rchHints->toPlainText();
+        QVERIFY(w.PageControl()->isTabVisible(tab));
+        QCOMPARE(w.PageControl()->currentWidget(), w.Hints());
+        const QString text = Ctl<QTextEdit>(w, "rchHints")->toPlainText();
         QVERIFY(text.startsWith(QStringLiteral("Replace <host> by the host name")));
         QVERIFY(text.contains(QStringLiteral("URLs of a PI/PO system\n")));
         QVERIFY(text.contains(QStringLiteral("SXMB_MONI")));
         QVERIFY(text.contains(QStringLiteral("http://<host>:5<sys#>00/dir/start/index.jsp")));
-        QVERIFY(w.rchHints->isReadOnly());
-        QCOMPARE(w.rchHints->lineWrapMode(), QTextEdit::NoWrap);
+        QVERIFY(Ctl<QTextEdit>(w, "rchHints")->isReadOnly());
+        QCOMPARE(Ctl<QTextEdit>(w, "rchHints")->lineWrapMode(), QTextEdit::NoWrap);
 
         // its web links open in the user's browser; other schemes are not handed on
-        auto* browser = qobject_cast<QTextBrowser*>(w.rchHints);
+        auto* browser = qobject_cast<QTextBrowser*>(Ctl<QTextEdit>(w, "rchHints"));
         QVERIFY(browser);
-        QTextCursor link = w.rchHints->document()->find(QStringLiteral("SAP Help Portal"));
+        QTextCursor link = Ctl<QTextEdit>(w, "rchHints")->document()->find(QStringLiteral("SAP Help Portal"));
         QVERIFY(link.charFormat().isAnchor());
         emit browser->anchorClicked(QUrl(link.charFormat().anchorHref()));
         emit browser->anchorClicked(QUrl(QStringLiteral("file:///etc/passwd")));
         QCOMPARE(env.opened, QList<QUrl>{QUrl(QStringLiteral("https://help.sap.com"))});
 
         // closing and opening again reads the file again
-        QTest::mouseClick(w.bbtCloseHints, Qt::LeftButton);
-        QVERIFY(!w.PageControl->isTabVisible(tab));
-        QCOMPARE(w.PageControl->currentWidget(), w.tshMain);
-        QVERIFY(WriteAll(w.FHints_file, "{\\rtf1 Changed\\par}"));
-        QTest::mouseClick(w.bbtHints, Qt::LeftButton);
-        QCOMPARE(w.rchHints->toPlainText(), QStringLiteral("Changed"));
+        QTest::mouseClick(Ctl<QPushButton>(w, "bbtCloseHints"), Qt::LeftButton);
+        QVERIFY(!w.PageControl()->isTabVisible(tab));
+        QCOMPARE(w.PageControl()->currentWidget(), w.tshMain());
+        QVERIFY(WriteAll(w.Folders().Hints_file, "{\\rtf1 Changed\\par}"));
+        QTest::mouseClick(Ctl<QPushButton>(w, "bbtHints"), Qt::LeftButton);
+        QCOMPARE(Ctl<QTextEdit>(w, "rchHints")->toPlainText(), QStringLiteral("Changed"));
     }
 };
 

@@ -4,6 +4,11 @@
 #include "ModalDialog.h"
 #include "TestEnv.h"
 
+#include "links/THintsPage.h"
+#include "links/TWebLinksPage.h"
+#include "main/TSystemSelector.h"
+#include "main/TToolBoxes.h"
+#include "main/TWebToolTabs.h"
 #include "main/uMain.h"
 #include "model/ProfileFile.h"
 #include "platform/IniFile.h"
@@ -37,14 +42,14 @@ void SaveProfile(const TTestEnv& env, const QString& name, const QString& sid)
 
 void WriteSettings(const TfrmMain& w, const QString& key, const QString& value)
 {
-    TIniFile ini(w.FSettingsFile);
+    TIniFile ini(w.Settings().FileName());
     ini.WriteString(QStringLiteral("Common"), key, value);
     QVERIFY(ini.UpdateFile());
 }
 
 QString ReadSettings(const TfrmMain& w, const QString& key)
 {
-    return TIniFile(w.FSettingsFile).ReadString(QStringLiteral("Common"), key);
+    return TIniFile(w.Settings().FileName()).ReadString(QStringLiteral("Common"), key);
 }
 
 QByteArray ReadBytes(const QString& path)
@@ -53,7 +58,7 @@ QByteArray ReadBytes(const QString& path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-bool TabShown(const TfrmMain& w, QWidget* page) { return w.PageControl->isTabVisible(w.PageControl->indexOf(page)); }
+bool TabShown(const TfrmMain& w, QWidget* page) { return w.PageControl()->isTabVisible(w.PageControl()->indexOf(page)); }
 
 int VisibleSystemButtons(const TfrmMain& w)
 {
@@ -67,7 +72,7 @@ int VisibleSystemButtons(const TfrmMain& w)
 
 bool AnyToolBoxVisible(const TfrmMain& w)
 {
-    for (const QGroupBox* box : {w.gbxPO74, w.gbxPI71, w.gbxPI70, w.gbxSLD, w.gbxTOOLS})
+    for (const QGroupBox* box : {Ctl<QGroupBox>(w, "gbxPO74"), Ctl<QGroupBox>(w, "gbxPI71"), Ctl<QGroupBox>(w, "gbxPI70"), Ctl<QGroupBox>(w, "gbxSLD"), Ctl<QGroupBox>(w, "gbxTOOLS")})
         if (box && box->isVisible())
             return true;
     return false;
@@ -109,40 +114,40 @@ void TestMainWindow::firstStart()
     QVERIFY(Dlg::TakeShown().isEmpty());
     QCOMPARE(w.windowTitle(), QStringLiteral("Torvalk"));
     QCOMPARE(w.size(), QSize(848, 590));
-    QCOMPARE(w.FUserPath, env.userDir);
-    QCOMPARE(w.FCommonPath, env.commonDir);
-    QCOMPARE(w.FHints_file, env.exeDir + QStringLiteral("Hints.rtf"));
-    QCOMPARE(w.Fjws_list_file, env.commonDir + QStringLiteral("Javaws.lst"));
-    QVERIFY(w.FSettingsFile.startsWith(env.userDir));
+    QCOMPARE(w.Folders().UserPath, env.userDir);
+    QCOMPARE(w.Folders().CommonPath, env.commonDir);
+    QCOMPARE(w.Folders().Hints_file, env.exeDir + QStringLiteral("Hints.rtf"));
+    QCOMPARE(w.Folders().jws_list_file, env.commonDir + QStringLiteral("Javaws.lst"));
+    QVERIFY(w.Settings().FileName().startsWith(env.userDir));
 
     // No profile, no system, no tool box, both flags off.
-    QCOMPARE(w.cbxProfil->currentIndex(), -1);
-    QCOMPARE(w.FProfil, tyProfil());
+    QCOMPARE(w.cbxProfil()->currentIndex(), -1);
+    QCOMPARE(w.Profil(), tyProfil());
     QCOMPARE(VisibleSystemButtons(w), 0);
     QVERIFY(!AnyToolBoxVisible(w));
-    QVERIFY(!w.FStatutVisible);
-    QVERIFY(!w.FShowSource);
-    QVERIFY(!w.mnuShowStatusbar->isChecked());
-    QVERIFY(!w.mnuShowSourceCode->isChecked());
-    QVERIFY(!w.mnuShowFormFields->isVisible());
+    QVERIFY(!w.WebToolTabs()->StatutVisible());
+    QVERIFY(!w.WebToolTabs()->ShowSource());
+    QVERIFY(!Ctl<QAction>(w, "mnuShowStatusbar")->isChecked());
+    QVERIFY(!Ctl<QAction>(w, "mnuShowSourceCode")->isChecked());
+    QVERIFY(!Ctl<QAction>(w, "mnuShowFormFields")->isVisible());
 
     // Only the Main page is shown; the template page never is.
-    QCOMPARE(w.PageControl->currentWidget(), w.tshMain);
-    QVERIFY(TabShown(w, w.tshMain));
-    QVERIFY(!TabShown(w, w.tshHints));
-    QVERIFY(!TabShown(w, w.tshWeb));
-    QVERIFY(!TabShown(w, w.tshTool0));
+    QCOMPARE(w.PageControl()->currentWidget(), w.tshMain());
+    QVERIFY(TabShown(w, w.tshMain()));
+    QVERIFY(!TabShown(w, w.Hints()));
+    QVERIFY(!TabShown(w, w.WebLinks()));
+    QVERIFY(!TabShown(w, Ctl<QWidget>(w, "tshTool0")));
 
     // The bottom bar: a list without free text, and Quit kept at the right edge.
-    QVERIFY(!w.cbxProfil->isEditable());
-    QVERIFY(w.cbxProfil->font().bold());
-    QCOMPARE(w.cbxProfil->geometry(), QRect(4, 4, 150, 22));
-    QCOMPARE(w.bbtInformations->geometry(), QRect(410, 4, 100, 25));
-    QCOMPARE(w.BitBtn3->geometry(), QRect(765, 4, 75, 25));
+    QVERIFY(!w.cbxProfil()->isEditable());
+    QVERIFY(w.cbxProfil()->font().bold());
+    QCOMPARE(w.cbxProfil()->geometry(), QRect(4, 4, 150, 22));
+    QCOMPARE(Ctl<QPushButton>(w, "bbtInformations")->geometry(), QRect(410, 4, 100, 25));
+    QCOMPARE(Ctl<QPushButton>(w, "BitBtn3")->geometry(), QRect(765, 4, 75, 25));
     w.resize(1000, 600);
-    QTRY_COMPARE(w.BitBtn3->x(), w.pnlMain->width() - 83);
-    QVERIFY(w.imgLock && !w.imgLock->isVisible() && !w.imgLock->pixmap().isNull());
-    QVERIFY(w.imgUnLock && !w.imgUnLock->isVisible() && !w.imgUnLock->pixmap().isNull());
+    QTRY_COMPARE(Ctl<QPushButton>(w, "BitBtn3")->x(), Ctl<QWidget>(w, "pnlMain")->width() - 83);
+    QVERIFY(Ctl<QLabel>(w, "imgLock") && !Ctl<QLabel>(w, "imgLock")->isVisible() && !Ctl<QLabel>(w, "imgLock")->pixmap().isNull());
+    QVERIFY(Ctl<QLabel>(w, "imgUnLock") && !Ctl<QLabel>(w, "imgUnLock")->isVisible() && !Ctl<QLabel>(w, "imgUnLock")->pixmap().isNull());
 }
 
 void TestMainWindow::startFilesAreKept()
@@ -189,11 +194,11 @@ void TestMainWindow::lastProfile()
         WriteSettings(first, QStringLiteral("LastProfil"), lastProfil);
     }
     TfrmMain w(nullptr, env.exeDir);
-    QCOMPARE(w.cbxProfil->count(), 2);
+    QCOMPARE(w.cbxProfil()->count(), 2);
     w.show();
-    QCOMPARE(w.cbxProfil->currentText(), selected);
-    QCOMPARE(w.FProfil.Systems[1].SID, sid);
-    QCOMPARE(w.FProfil.ProfilName, sid.isEmpty() ? QString() : QStringLiteral("Dev and test"));
+    QCOMPARE(w.cbxProfil()->currentText(), selected);
+    QCOMPARE(w.Profil().Systems[1].SID, sid);
+    QCOMPARE(w.Profil().ProfilName, sid.isEmpty() ? QString() : QStringLiteral("Dev and test"));
     QCOMPARE(VisibleSystemButtons(w) > 0, !sid.isEmpty());
     QVERIFY(!AnyToolBoxVisible(w));
     QVERIFY(Dlg::TakeShown().isEmpty());
@@ -206,29 +211,29 @@ void TestMainWindow::pickingProfileWritesLastProfil()
     SaveProfile(env, QStringLiteral("Beta"), QStringLiteral("BBB"));
     TfrmMain w(nullptr, env.exeDir);
     w.show();
-    QCOMPARE(w.cbxProfil->currentIndex(), -1);
+    QCOMPARE(w.cbxProfil()->currentIndex(), -1);
     QCOMPARE(ReadSettings(w, QStringLiteral("LastProfil")), QString());
 
     // A pick with the keyboard, as the user makes it.
-    QSignalSpy picked(w.cbxProfil, &QComboBox::activated);
-    w.cbxProfil->setFocus();
-    QTest::keyClick(w.cbxProfil, Qt::Key_Down);
+    QSignalSpy picked(w.cbxProfil(), &QComboBox::activated);
+    w.cbxProfil()->setFocus();
+    QTest::keyClick(w.cbxProfil(), Qt::Key_Down);
     QCOMPARE(picked.count(), 1);
-    const QString name = w.cbxProfil->currentText();
+    const QString name = w.cbxProfil()->currentText();
     QVERIFY(!name.isEmpty());
     QCOMPARE(ReadSettings(w, QStringLiteral("LastProfil")), name);
-    QCOMPARE(w.FProfil.ProfilName, name);
+    QCOMPARE(w.Profil().ProfilName, name);
     QVERIFY(VisibleSystemButtons(w) > 0);
 
     // Refilling the list (as after managing profiles) is no pick: the setting stays.
     w.FillProfilList();
-    QCOMPARE(w.cbxProfil->currentIndex(), -1);
+    QCOMPARE(w.cbxProfil()->currentIndex(), -1);
     QCOMPARE(ReadSettings(w, QStringLiteral("LastProfil")), name);
 
     TfrmMain again(nullptr, env.exeDir);
     again.show();
-    QCOMPARE(again.cbxProfil->currentText(), name);
-    QCOMPARE(again.FProfil.ProfilName, name);
+    QCOMPARE(again.cbxProfil()->currentText(), name);
+    QCOMPARE(again.Profil().ProfilName, name);
 }
 
 void TestMainWindow::displayFlags_data()
@@ -259,20 +264,20 @@ void TestMainWindow::displayFlags()
     }
     TfrmMain w(nullptr, env.exeDir);
     w.show();
-    bool& value = status ? w.FStatutVisible : w.FShowSource;
-    QAction* entry = status ? w.mnuShowStatusbar : w.mnuShowSourceCode;
-    QCOMPARE(value, flag);
+    auto value = [&w, status] { return status ? w.WebToolTabs()->StatutVisible() : w.WebToolTabs()->ShowSource(); };
+    QAction* entry = status ? Ctl<QAction>(w, "mnuShowStatusbar") : Ctl<QAction>(w, "mnuShowSourceCode");
+    QCOMPARE(value(), flag);
     QCOMPARE(entry->isChecked(), flag);
 
     // Toggling writes the upper-case words at once, and a new window reads them back.
     entry->trigger();
-    QCOMPARE(value, !flag);
+    QCOMPARE(value(), !flag);
     QCOMPARE(entry->isChecked(), !flag);
     QCOMPARE(ReadSettings(w, key), flag ? QStringLiteral("FALSE") : QStringLiteral("TRUE"));
     TfrmMain again(nullptr, env.exeDir);
     again.show();
-    QCOMPARE(status ? again.FStatutVisible : again.FShowSource, !flag);
-    QCOMPARE(status ? again.FShowSource : again.FStatutVisible, false);
+    QCOMPARE(status ? again.WebToolTabs()->StatutVisible() : again.WebToolTabs()->ShowSource(), !flag);
+    QCOMPARE(status ? again.WebToolTabs()->ShowSource() : again.WebToolTabs()->StatutVisible(), false);
     QVERIFY(Dlg::TakeShown().isEmpty());
 }
 
@@ -282,35 +287,35 @@ void TestMainWindow::hintsAndWebPages()
     TfrmMain w(nullptr, env.exeDir);
     w.show();
 
-    QTest::mouseClick(w.bbtHints, Qt::LeftButton);
+    QTest::mouseClick(Ctl<QPushButton>(w, "bbtHints"), Qt::LeftButton);
     QList<Dlg::Shown> shown = Dlg::TakeShown();
     QCOMPARE(shown.size(), 1);
     QCOMPARE(shown[0].kind, Dlg::Kind::Error);
     QCOMPARE(shown[0].text, QStringLiteral("Hints file \"Hints.rtf\" not found."));
-    QVERIFY(!TabShown(w, w.tshHints));
+    QVERIFY(!TabShown(w, w.Hints()));
 
-    QFile hints(w.FHints_file);
+    QFile hints(w.Folders().Hints_file);
     QVERIFY(hints.open(QIODevice::WriteOnly));
     hints.write("{\\rtf1\\ansi Use transaction SXMB_MONI.\\par}");
     hints.close();
-    QTest::mouseClick(w.bbtHints, Qt::LeftButton);
-    QVERIFY(TabShown(w, w.tshHints));
-    QCOMPARE(w.PageControl->currentWidget(), w.tshHints);
+    QTest::mouseClick(Ctl<QPushButton>(w, "bbtHints"), Qt::LeftButton);
+    QVERIFY(TabShown(w, w.Hints()));
+    QCOMPARE(w.PageControl()->currentWidget(), w.Hints());
 
-    QTest::mouseClick(w.BitBtn2, Qt::LeftButton);
-    QVERIFY(TabShown(w, w.tshWeb));
-    QCOMPARE(w.PageControl->currentWidget(), w.tshWeb);
+    QTest::mouseClick(Ctl<QPushButton>(w, "BitBtn2"), Qt::LeftButton);
+    QVERIFY(TabShown(w, w.WebLinks()));
+    QCOMPARE(w.PageControl()->currentWidget(), w.WebLinks());
     // Hints open behind another page comes to the front; Web in the same case stays put.
-    QTest::mouseClick(w.bbtHints, Qt::LeftButton);
-    QCOMPARE(w.PageControl->currentWidget(), w.tshHints);
-    QTest::mouseClick(w.BitBtn2, Qt::LeftButton);
-    QCOMPARE(w.PageControl->currentWidget(), w.tshHints);
+    QTest::mouseClick(Ctl<QPushButton>(w, "bbtHints"), Qt::LeftButton);
+    QCOMPARE(w.PageControl()->currentWidget(), w.Hints());
+    QTest::mouseClick(Ctl<QPushButton>(w, "BitBtn2"), Qt::LeftButton);
+    QCOMPARE(w.PageControl()->currentWidget(), w.Hints());
 
-    w.HideTabSheet(w.tshHints, true);
-    QVERIFY(!TabShown(w, w.tshHints));
-    QCOMPARE(w.PageControl->currentWidget(), w.tshMain);
-    w.ShowTabSheet(w.tshHints);
-    QCOMPARE(w.PageControl->currentWidget(), w.tshHints);
+    w.HideTabSheet(w.Hints(), true);
+    QVERIFY(!TabShown(w, w.Hints()));
+    QCOMPARE(w.PageControl()->currentWidget(), w.tshMain());
+    w.ShowTabSheet(w.Hints());
+    QCOMPARE(w.PageControl()->currentWidget(), w.Hints());
     QVERIFY(Dlg::TakeShown().isEmpty());
 }
 
@@ -320,7 +325,7 @@ void TestMainWindow::menuEntries()
     TfrmMain w(nullptr, env.exeDir);
     w.show();
     QStringList captions;
-    const auto actions = w.pmInformations->actions();
+    const auto actions = w.pmInformations()->actions();
     for (const QAction* a : actions)
         captions << (a->isSeparator() ? QStringLiteral("-") : a->text());
     QCOMPARE(captions, (QStringList{QStringLiteral("Show status bar button"), QStringLiteral("Show source code button"),
@@ -329,24 +334,24 @@ void TestMainWindow::menuEntries()
                                     QStringLiteral("Update Java Web Start list"), QStringLiteral("NWDS Configuration"),
                                     QStringLiteral("-"), QStringLiteral("About ...")}));
 
-    w.mnuOpenDirectoryCommon->trigger();
-    w.mnuOpenDirectoryUser->trigger();
+    Ctl<QAction>(w, "mnuOpenDirectoryCommon")->trigger();
+    Ctl<QAction>(w, "mnuOpenDirectoryUser")->trigger();
     QCOMPARE(env.opened.size(), 2);
     QCOMPARE(QDir(env.opened[0].toLocalFile()), QDir(env.commonDir));
     QCOMPARE(QDir(env.opened[1].toLocalFile()), QDir(env.userDir));
 
     // Answering No to the search question leaves the list untouched.
-    QFile list(w.Fjws_list_file);
+    QFile list(w.Folders().jws_list_file);
     QVERIFY(list.open(QIODevice::WriteOnly));
     list.write("/usr/bin/javaws\r\n");
     list.close();
     Dlg::PushAnswer(QMessageBox::No);
-    w.mnuUpdateJavaWebStartlist->trigger();
+    Ctl<QAction>(w, "mnuUpdateJavaWebStartlist")->trigger();
     const QList<Dlg::Shown> shown = Dlg::TakeShown();
     QCOMPARE(shown.size(), 1);
     QCOMPARE(shown[0].kind, Dlg::Kind::Confirmation);
     QCOMPARE(shown[0].text, QStringLiteral("Search again all instances of \"javaws.exe\" on your computer ?"));
-    QCOMPARE(ReadBytes(w.Fjws_list_file), QByteArray("/usr/bin/javaws\r\n"));
+    QCOMPARE(ReadBytes(w.Folders().jws_list_file), QByteArray("/usr/bin/javaws\r\n"));
 }
 
 void TestMainWindow::manageProfilesRefreshesList()
@@ -356,7 +361,7 @@ void TestMainWindow::manageProfilesRefreshesList()
     TfrmMain w(nullptr, env.exeDir);
     WriteSettings(w, QStringLiteral("LastProfil"), QStringLiteral("Alpha"));
     w.show();
-    QCOMPARE(w.cbxProfil->currentText(), QStringLiteral("Alpha"));
+    QCOMPARE(w.cbxProfil()->currentText(), QStringLiteral("Alpha"));
     SaveProfile(env, QStringLiteral("Beta"), QStringLiteral("BBB"));
 
     // The dialog is closed as soon as it runs.
@@ -365,11 +370,11 @@ void TestMainWindow::manageProfilesRefreshesList()
         dialog->close();
         closed = true;
     });
-    QTest::mouseClick(w.bbtManageProfiles, Qt::LeftButton);
+    QTest::mouseClick(w.bbtManageProfiles(), Qt::LeftButton);
     QVERIFY(closed);
-    QCOMPARE(w.cbxProfil->count(), 2);
-    QCOMPARE(w.cbxProfil->currentIndex(), -1);
-    QCOMPARE(w.FProfil.Systems[1].SID, QStringLiteral("AAA"));
+    QCOMPARE(w.cbxProfil()->count(), 2);
+    QCOMPARE(w.cbxProfil()->currentIndex(), -1);
+    QCOMPARE(w.Profil().Systems[1].SID, QStringLiteral("AAA"));
 }
 
 void TestMainWindow::resizeKeepsMainPageCentred()
@@ -379,17 +384,17 @@ void TestMainWindow::resizeKeepsMainPageCentred()
     TfrmMain w(nullptr, env.exeDir);
     WriteSettings(w, QStringLiteral("LastProfil"), QStringLiteral("Alpha"));
     w.show();
-    QVERIFY(w.pnlSID);
-    QVERIFY(w.gbxTOOLS);
+    QVERIFY(w.Systems());
+    QVERIFY(Ctl<QGroupBox>(w, "gbxTOOLS"));
     for (int width : {900, 1301}) {
         w.resize(width, 700);
-        const int W = w.tshMain->width();
-        QTRY_COMPARE(w.pnlSID->x(), (W - w.pnlSID->width()) / 2);
-        for (const QGroupBox* box : {w.gbxPO74, w.gbxPI71, w.gbxPI70, w.gbxSLD}) {
+        const int W = w.tshMain()->width();
+        QTRY_COMPARE(w.Systems()->x(), (W - w.Systems()->width()) / 2);
+        for (const QGroupBox* box : {Ctl<QGroupBox>(w, "gbxPO74"), Ctl<QGroupBox>(w, "gbxPI71"), Ctl<QGroupBox>(w, "gbxPI70"), Ctl<QGroupBox>(w, "gbxSLD")}) {
             QVERIFY(box);
             QCOMPARE(box->pos(), QPoint((W - box->width()) / 2, 130));
         }
-        QCOMPARE(w.gbxTOOLS->pos(), QPoint((W - w.gbxTOOLS->width()) / 2, 330));
+        QCOMPARE(Ctl<QGroupBox>(w, "gbxTOOLS")->pos(), QPoint((W - Ctl<QGroupBox>(w, "gbxTOOLS")->width()) / 2, 330));
     }
 }
 

@@ -2,6 +2,11 @@
 #include "TestEnv.h"
 
 #include "gui/uColors.h"
+#include "links/THintsPage.h"
+#include "links/TWebLinksPage.h"
+#include "main/TSystemSelector.h"
+#include "main/TToolBoxes.h"
+#include "main/TWebToolTabs.h"
 #include "main/uMain.h"
 
 #include <QGroupBox>
@@ -99,21 +104,22 @@ void TestSystems::spacing()
 
     TTestEnv env;
     TfrmMain w(nullptr, env.exeDir);
-    SetRoles(w.FProfil.LandscapeType, roles);
+    tyProfil profil;
+    SetRoles(profil.LandscapeType, roles);
     for (int m = 1; m <= MaxSystem; ++m)
-        w.FProfil.Systems[m - 1].SID = sids.at(m - 1);
-    w.BuildSystemButtons();
+        profil.Systems[m - 1].SID = sids.at(m - 1);
+    w.ShowProfil(profil);
 
     for (int m = 1; m <= MaxSystem; ++m) {
-        auto* b = w.pnlSID->findChild<QToolButton*>(MainButtonName(m));
+        auto* b = w.Systems()->findChild<QToolButton*>(MainButtonName(m));
         QVERIFY(b);
         QCOMPARE(b->isHidden(), lefts.at(m - 1) < 0);
         QCOMPARE(b->text(), sids.at(m - 1));
         if (lefts.at(m - 1) >= 0)
             QCOMPARE(b->geometry(), QRect(lefts.at(m - 1), 10, 80, 40));
     }
-    QCOMPARE(w.FNoSystem, selected);
-    QCOMPARE(w.FNoSubSystem, 0);
+    QCOMPARE(w.Systems()->NoSystem(), selected);
+    QCOMPARE(w.Systems()->NoSubSystem(), 0);
 }
 
 void TestSystems::childButtons_data()
@@ -135,45 +141,47 @@ void TestSystems::childButtons()
 
     TTestEnv env;
     TfrmMain w(nullptr, env.exeDir);
-    w.FProfil.LandscapeType.DEV = true;
-    tyMainSytem& sys = w.FProfil.Systems[0];
+    tyProfil profil;
+    profil.LandscapeType.DEV = true;
+    tyMainSytem& sys = profil.Systems[0];
     sys.SID = QStringLiteral("DEV");
     sys.NbChild = nbChild;
     for (int c = 1; c <= MaxChild; ++c)
         sys.Child[c - 1].SID = QStringLiteral("C%1").arg(c);
-    w.BuildSystemButtons();
+    w.ShowProfil(profil);
 
     for (int c = 1; c <= MaxShownChild; ++c) {
-        auto* b = w.pnlSID->findChild<QToolButton*>(ChildButtonName(1, c));
+        auto* b = w.Systems()->findChild<QToolButton*>(ChildButtonName(1, c));
         QVERIFY(b);
         QCOMPARE(!b->isHidden(), c <= shown);
         QCOMPARE(b->text(), c <= shown ? QStringLiteral("C%1").arg(c) : QString());
         if (c <= shown)   // every shown child stays under its main button, inside the panel
-            QVERIFY(w.pnlSID->rect().contains(b->geometry()));
+            QVERIFY(w.Systems()->rect().contains(b->geometry()));
     }
-    QVERIFY(!w.pnlSID->findChild<QToolButton*>(ChildButtonName(1, 10)));
+    QVERIFY(!w.Systems()->findChild<QToolButton*>(ChildButtonName(1, 10)));
 }
 
 void TestSystems::childPlacesForThree()
 {
     TTestEnv env;
     TfrmMain w(nullptr, env.exeDir);
-    SetRoles(w.FProfil.LandscapeType, QStringLiteral("DEV QAS PRD"));
+    tyProfil profil;
+    SetRoles(profil.LandscapeType, QStringLiteral("DEV QAS PRD"));
     for (int m = 1; m <= 3; ++m)
-        w.FProfil.Systems[m - 1].SID = QStringLiteral("S%1").arg(m);
-    tyMainSytem& qas = w.FProfil.Systems[1];
+        profil.Systems[m - 1].SID = QStringLiteral("S%1").arg(m);
+    tyMainSytem& qas = profil.Systems[1];
     for (int c = 1; c <= MaxShownChild; ++c)
         qas.Child[c - 1].SID = QStringLiteral("Q%1").arg(c);
     qas.NbChild = 9;
-    w.BuildSystemButtons();
+    w.ShowProfil(profil);
     qas.NbChild = 3;   // a rebuild must not leave the earlier buttons 4..9 behind
-    w.BuildSystemButtons();
+    w.ShowProfil(profil);
 
-    const int x = w.pnlSID->findChild<QToolButton*>(MainButtonName(2))->x();
+    const int x = w.Systems()->findChild<QToolButton*>(MainButtonName(2))->x();
     QCOMPARE(x, 380);
     const QList<QPoint> places{{x, 50}, {x + 40, 50}, {x + 20, 70}};
     for (int c = 1; c <= MaxShownChild; ++c) {
-        auto* b = w.pnlSID->findChild<QToolButton*>(ChildButtonName(2, c));
+        auto* b = w.Systems()->findChild<QToolButton*>(ChildButtonName(2, c));
         if (c <= 3) {
             QVERIFY(!b->isHidden());
             QCOMPARE(b->geometry(), QRect(places.at(c - 1), QSize(40, 20)));
@@ -189,51 +197,55 @@ void TestSystems::clickSelects()
 {
     TTestEnv env;
     TfrmMain w(nullptr, env.exeDir);
-    SetRoles(w.FProfil.LandscapeType, QStringLiteral("DEV QAS PRD"));
+    tyProfil profil;
+    SetRoles(profil.LandscapeType, QStringLiteral("DEV QAS PRD"));
     for (int m = 1; m <= 3; ++m)
-        w.FProfil.Systems[m - 1].SID = QStringLiteral("S%1").arg(m);
-    w.FProfil.Systems[2].NbChild = 3;
-    w.BuildSystemButtons();
+        profil.Systems[m - 1].SID = QStringLiteral("S%1").arg(m);
+    profil.Systems[2].NbChild = 3;
+    w.ShowProfil(profil);
 
-    auto* child = w.pnlSID->findChild<QToolButton*>(QStringLiteral("sbtSID302"));
-    auto* main1 = w.pnlSID->findChild<QToolButton*>(QStringLiteral("sbtSID001"));
+    auto* child = w.Systems()->findChild<QToolButton*>(QStringLiteral("sbtSID302"));
+    auto* main1 = w.Systems()->findChild<QToolButton*>(QStringLiteral("sbtSID001"));
     QVERIFY(!main1->isChecked());   // selecting the first system leaves its look alone
     child->click();
-    QCOMPARE(w.FNoSystem, 3);
-    QCOMPARE(w.FNoSubSystem, 2);
+    QCOMPARE(w.Systems()->NoSystem(), 3);
+    QCOMPARE(w.Systems()->NoSubSystem(), 2);
     QVERIFY(child->isChecked());
 
     main1->click();   // one group: the other button goes up
-    QCOMPARE(w.FNoSystem, 1);
-    QCOMPARE(w.FNoSubSystem, 0);
+    QCOMPARE(w.Systems()->NoSystem(), 1);
+    QCOMPARE(w.Systems()->NoSubSystem(), 0);
     QVERIFY(main1->isChecked());
     QVERIFY(!child->isChecked());
 
     main1->click();   // all may be up; the selection stays
     QVERIFY(!main1->isChecked());
-    QCOMPARE(w.FNoSystem, 1);
+    QCOMPARE(w.Systems()->NoSystem(), 1);
 }
 
 void TestSystems::clearedProfile()
 {
     TTestEnv env;
     TfrmMain w(nullptr, env.exeDir);
-    w.FProfil.LandscapeType.DEV = true;
-    w.FProfil.Systems[0].SID = QStringLiteral("DEV");
-    w.FProfil.Systems[0].NbChild = 2;
-    w.BuildSystemButtons();
-    QCOMPARE(w.FNoSystem, 1);
+    tyProfil profil;
+    profil.LandscapeType.DEV = true;
+    profil.Systems[0].SID = QStringLiteral("DEV");
+    profil.Systems[0].NbChild = 2;
+    profil.LandscapeType.PRD = true;
+    profil.Systems[3].SID = QStringLiteral("PRD");
+    w.ShowProfil(profil);
+    QCOMPARE(w.Systems()->NoSystem(), 1);
+    w.Systems()->sbtSIDClick(Ctl<QToolButton>(w, "sbtSID004"));
 
-    w.FProfil = tyProfil();
-    w.FNoSystem = 4;   // a profile without systems leaves the selection as it was
-    w.BuildSystemButtons();
-    const QList<QToolButton*> buttons = w.pnlSID->findChildren<QToolButton*>();
+    profil = tyProfil();   // a profile without systems leaves the selection as it was
+    w.ShowProfil(profil);
+    const QList<QToolButton*> buttons = w.Systems()->findChildren<QToolButton*>();
     QCOMPARE(buttons.size(), MaxSystem * (1 + MaxShownChild));
     for (QToolButton* b : buttons) {
         QVERIFY2(b->isHidden(), qPrintable(b->objectName()));
         QVERIFY(b->text().isEmpty());
     }
-    QCOMPARE(w.FNoSystem, 4);
+    QCOMPARE(w.Systems()->NoSystem(), 4);
     QVERIFY(Dlg::TakeShown().isEmpty());
 }
 
@@ -288,8 +300,9 @@ void TestSystems::boxVisibility()
 
     TTestEnv env;
     TfrmMain w(nullptr, env.exeDir);
-    SetRoles(w.FProfil.LandscapeType, QStringLiteral("SBX DEV QAS"));
-    tySystems& s = w.FProfil.Systems;
+    tyProfil profil;
+    SetRoles(profil.LandscapeType, QStringLiteral("SBX DEV QAS"));
+    tySystems& s = profil.Systems;
     const char* types[] = {"Sandbox", "Development", "Quality Insurance"};
     const char* sids[] = {"SBX", "DEV", "QAS"};
     for (int i = 0; i < 3; ++i) {
@@ -309,25 +322,25 @@ void TestSystems::boxVisibility()
 
     // Another system with every box's worth of content first, so that nothing may be left over.
     s[1].ApplicationType = QStringLiteral("PO74");
-    w.BuildSystemButtons();
-    w.sbtSIDClick(w.pnlSID->findChild<QToolButton*>(MainButtonName(2)));
+    w.ShowProfil(profil);
+    w.Systems()->sbtSIDClick(w.Systems()->findChild<QToolButton*>(MainButtonName(2)));
     QCOMPARE(ShownBoxes(w), (QStringList{"PO74", "TOOLS"}));
 
-    w.sbtSIDClick(w.pnlSID->findChild<QToolButton*>(c == 0 ? MainButtonName(m) : ChildButtonName(m, c)));
-    QCOMPARE(w.FNoSystem, m);
-    QCOMPARE(w.FNoSubSystem, c);
+    w.Systems()->sbtSIDClick(w.Systems()->findChild<QToolButton*>(c == 0 ? MainButtonName(m) : ChildButtonName(m, c)));
+    QCOMPARE(w.Systems()->NoSystem(), m);
+    QCOMPARE(w.Systems()->NoSubSystem(), c);
     QCOMPARE(ShownBoxes(w), boxes);
     if (!groupTitle.isEmpty())
-        QCOMPARE(w.gbxTOOLS->findChild<QLabel*>(QStringLiteral("lblTOOLS_G1Title"))->text(), groupTitle);
+        QCOMPARE(Ctl<QGroupBox>(w, "gbxTOOLS")->findChild<QLabel*>(QStringLiteral("lblTOOLS_G1Title"))->text(), groupTitle);
     if (boxes.contains(QLatin1String("PO74"))) {
         for (const char* name : {"imgPO74_EntrepriseServicesRepository", "lblPO74_EntrepriseServicesRepository",
                                  "lblPO74_EntrepriseServicesBuilder", "lblPO74_Separator", "lblPO74_WebUI",
                                  "lblPO74_ServicesRegistry", "imgPO74_IntegrationDirectory",
                                  "lblPO74_IntegrationDirectory", "lblPO74_IntegrationBuilder"})
-            QCOMPARE(!w.gbxPO74->findChild<QWidget*>(QLatin1String(name))->isHidden(), po74MainOnly);
+            QCOMPARE(!Ctl<QGroupBox>(w, "gbxPO74")->findChild<QWidget*>(QLatin1String(name))->isHidden(), po74MainOnly);
         for (const char* name : {"imgPO74_SystemLandscape", "lblPO74_SystemLandscapeDirectory",
                                  "imgPO74_ConfigurationAndMonitoring", "lblPO74_SAPNetWeaverAdministrator"})
-            QVERIFY(!w.gbxPO74->findChild<QWidget*>(QLatin1String(name))->isHidden());
+            QVERIFY(!Ctl<QGroupBox>(w, "gbxPO74")->findChild<QWidget*>(QLatin1String(name))->isHidden());
     }
 }
 
@@ -335,6 +348,7 @@ void TestSystems::customTools()
 {
     TTestEnv env;
     TfrmMain w(nullptr, env.exeDir);
+    tyProfil profil;
     QImage big(96, 64, QImage::Format_ARGB32);
     big.fill(Qt::red);
     QVERIFY(big.save(env.commonDir + QStringLiteral("big.png")));
@@ -347,26 +361,26 @@ void TestSystems::customTools()
     broken.close();
 
     tyGoupApplications groups;
-    w.ShowCustomTools(groups);
-    QVERIFY(w.gbxTOOLS->isHidden());   // four disabled groups
+    w.ToolBoxes()->ShowCustomTools(groups);
+    QVERIFY(Ctl<QGroupBox>(w, "gbxTOOLS")->isHidden());   // four disabled groups
 
     groups[2] = Group(QStringLiteral("Third"), QStringLiteral("big.png"));
-    w.ShowCustomTools(groups);
-    QVERIFY(!w.gbxTOOLS->isHidden());
+    w.ToolBoxes()->ShowCustomTools(groups);
+    QVERIFY(!Ctl<QGroupBox>(w, "gbxTOOLS")->isHidden());
     for (int j = 1; j <= 4; ++j) {
         const bool on = j == 3;
         const QString g = QString::number(j);
-        QCOMPARE(!w.gbxTOOLS->findChild<QLabel*>(QStringLiteral("imgTOOLS_G") + g)->isHidden(), on);
-        QCOMPARE(!w.gbxTOOLS->findChild<QLabel*>(QStringLiteral("lblTOOLS_G") + g + QStringLiteral("Title"))->isHidden(), on);
+        QCOMPARE(!Ctl<QGroupBox>(w, "gbxTOOLS")->findChild<QLabel*>(QStringLiteral("imgTOOLS_G") + g)->isHidden(), on);
+        QCOMPARE(!Ctl<QGroupBox>(w, "gbxTOOLS")->findChild<QLabel*>(QStringLiteral("lblTOOLS_G") + g + QStringLiteral("Title"))->isHidden(), on);
         for (int k = 1; k <= 2; ++k)
-            QCOMPARE(!w.gbxTOOLS->findChild<QLabel*>(QStringLiteral("lblTOOLS_G%1_Tool%2").arg(j).arg(k))->isHidden(), on);
+            QCOMPARE(!Ctl<QGroupBox>(w, "gbxTOOLS")->findChild<QLabel*>(QStringLiteral("lblTOOLS_G%1_Tool%2").arg(j).arg(k))->isHidden(), on);
     }
-    auto* tool = w.gbxTOOLS->findChild<QLabel*>(QStringLiteral("lblTOOLS_G3_Tool2"));
+    auto* tool = Ctl<QGroupBox>(w, "gbxTOOLS")->findChild<QLabel*>(QStringLiteral("lblTOOLS_G3_Tool2"));
     QCOMPARE(tool->text(), QStringLiteral("Third two"));
     QCOMPARE(tool->property("hint").toString(), QStringLiteral("http://<host>:5<sys#>00/two"));
     QCOMPARE(tool->property("tag").toInt(), 72);
     QVERIFY(tool->toolTip().isEmpty());
-    QCOMPARE(w.gbxTOOLS->findChild<QLabel*>(QStringLiteral("lblTOOLS_G3Title"))->text(), QStringLiteral("Third"));
+    QCOMPARE(Ctl<QGroupBox>(w, "gbxTOOLS")->findChild<QLabel*>(QStringLiteral("lblTOOLS_G3Title"))->text(), QStringLiteral("Third"));
 
     // Pictures: scaled down keeping their shape, small ones as they are, unreadable ones replaced.
     const QImage fallback = QPixmap(QStringLiteral(":/systems/tools.png")).toImage();
@@ -374,14 +388,14 @@ void TestSystems::customTools()
     groups[0] = Group(QStringLiteral("Missing"), QStringLiteral("nowhere.png"));
     groups[1] = Group(QStringLiteral("Small"), QStringLiteral("small.png"));
     groups[3] = Group(QStringLiteral("Broken"), QStringLiteral("broken.png"));
-    w.ShowCustomTools(groups);
-    auto picture = [&](int j) { return w.gbxTOOLS->findChild<QLabel*>(QStringLiteral("imgTOOLS_G%1").arg(j)); };
+    w.ToolBoxes()->ShowCustomTools(groups);
+    auto picture = [&](int j) { return Ctl<QGroupBox>(w, "gbxTOOLS")->findChild<QLabel*>(QStringLiteral("imgTOOLS_G%1").arg(j)); };
     QCOMPARE(picture(1)->pixmap().toImage(), fallback);
     QCOMPARE(picture(2)->pixmap().size(), QSize(16, 16));
     QCOMPARE(picture(3)->pixmap().size(), QSize(48, 32));
     QCOMPARE(picture(4)->pixmap().toImage(), fallback);
     QVERIFY(picture(2)->alignment() & Qt::AlignCenter);
-    QCOMPARE(w.gbxTOOLS->findChild<QLabel*>(QStringLiteral("lblTOOLS_G4_Tool1"))->text(), QStringLiteral("Broken one"));
+    QCOMPARE(Ctl<QGroupBox>(w, "gbxTOOLS")->findChild<QLabel*>(QStringLiteral("lblTOOLS_G4_Tool1"))->text(), QStringLiteral("Broken one"));
 }
 
 void TestSystems::captionColour_data()
@@ -403,28 +417,30 @@ void TestSystems::captionColour()
 
     TTestEnv env;
     TfrmMain w(nullptr, env.exeDir);
-    w.FProfil.LandscapeType.DEV = true;
-    tyMainSytem& sys = w.FProfil.Systems[0];
+    tyProfil profil;
+    profil.LandscapeType.DEV = true;
+    tyMainSytem& sys = profil.Systems[0];
     sys.SID = QStringLiteral("DEV");
     sys.Color = color;
     sys.NbChild = 1;
     sys.Child[0].SID = QStringLiteral("AE1");
     sys.Child[0].Color = color;
-    w.BuildSystemButtons();
+    w.ShowProfil(profil);
     for (const QString& name : {MainButtonName(1), ChildButtonName(1, 1)})
-        QCOMPARE(w.pnlSID->findChild<QToolButton*>(name)->palette().color(QPalette::ButtonText), expected);
+        QCOMPARE(w.Systems()->findChild<QToolButton*>(name)->palette().color(QPalette::ButtonText), expected);
 }
 
 void TestSystems::toolLabels()
 {
     TTestEnv env;
     TfrmMain w(nullptr, env.exeDir);
+    tyProfil profil;
     const QColor text(21, 101, 138);
     const QList<QPair<QGroupBox*, int>> boxes{
-        {w.gbxPO74, 7}, {w.gbxPI71, 6}, {w.gbxPI70, 4}, {w.gbxSLD, 2}, {w.gbxTOOLS, 8}};
+        {Ctl<QGroupBox>(w, "gbxPO74"), 7}, {Ctl<QGroupBox>(w, "gbxPI71"), 6}, {Ctl<QGroupBox>(w, "gbxPI70"), 4}, {Ctl<QGroupBox>(w, "gbxSLD"), 2}, {Ctl<QGroupBox>(w, "gbxTOOLS"), 8}};
     for (const auto& [box, tools] : boxes) {
         QVERIFY(box);
-        QCOMPARE(box->parentWidget(), w.tshMain);
+        QCOMPARE(box->parentWidget(), w.tshMain());
         QCOMPARE(box->size(), QSize(672, 183));
         int tagged = 0;
         for (QLabel* l : box->findChildren<QLabel*>()) {
@@ -464,15 +480,16 @@ void TestSystems::unknownTagReported()
 {
     TTestEnv env;
     TfrmMain w(nullptr, env.exeDir);
+    tyProfil profil;
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    w.PageControl->setCurrentWidget(w.tshMain);
-    w.FProfil.LandscapeType.SLD = true;
-    w.FProfil.Systems[0].SID = QStringLiteral("SLD");
-    w.FProfil.Systems[0].ApplicationType = QStringLiteral("SOL");
-    w.BuildSystemButtons();
-    w.sbtSIDClick(w.pnlSID->findChild<QToolButton*>(MainButtonName(1)));
-    auto* label = w.gbxSLD->findChild<QLabel*>(QStringLiteral("lblSLD_SAPNetWeaverAdministrator"));
+    w.PageControl()->setCurrentWidget(w.tshMain());
+    profil.LandscapeType.SLD = true;
+    profil.Systems[0].SID = QStringLiteral("SLD");
+    profil.Systems[0].ApplicationType = QStringLiteral("SOL");
+    w.ShowProfil(profil);
+    w.Systems()->sbtSIDClick(w.Systems()->findChild<QToolButton*>(MainButtonName(1)));
+    auto* label = Ctl<QGroupBox>(w, "gbxSLD")->findChild<QLabel*>(QStringLiteral("lblSLD_SAPNetWeaverAdministrator"));
     QVERIFY(label->isVisible());
     Dlg::TakeShown();
 

@@ -3,8 +3,14 @@
 // and then picked in the main window.
 #include "ProfilesTest.h"
 #include "TestEnv.h"
+#include "links/THintsPage.h"
+#include "links/TWebLinksPage.h"
+#include "main/TSystemSelector.h"
+#include "main/TToolBoxes.h"
+#include "main/TWebToolTabs.h"
 #include "main/uMain.h"
 #include "model/ProfileFile.h"
+#include "model/ProfileStore.h"
 #include "model/WizardRules.h"
 #include "profiles/uManageProfiles.h"
 #include "profiles/uWizard.h"
@@ -42,6 +48,7 @@ class TestManageProfiles : public QObject {
     Q_OBJECT
     std::unique_ptr<TTestEnv> env;
     std::unique_ptr<TfrmMain> w;
+    std::unique_ptr<TProfileStore> store;
 
     tyProfil stored(const QString& name)
     {
@@ -56,9 +63,16 @@ class TestManageProfiles : public QObject {
             qWarning("%s", qPrintable(error));
         return p;
     }
+    // The main window shows a profile of that name, which managing profiles must leave alone.
+    void ShowInMain(const QString& name)
+    {
+        tyProfil shown = w->Profil();
+        shown.ProfilName = name;
+        w->ShowProfil(shown);
+    }
     std::unique_ptr<TfrmManageProfiles> dialog()
     {
-        auto d = std::make_unique<TfrmManageProfiles>(w.get(), w->Fjws_list_file);
+        auto d = std::make_unique<TfrmManageProfiles>(w.get(), *store, w->Folders().jws_list_file);
         d->RefreshProfileList();
         return d;
     }
@@ -73,7 +87,8 @@ private slots:
         env = std::make_unique<TTestEnv>();
         WriteLines(env->commonDir + QStringLiteral("Javaws.lst"), {jre});
         w = std::make_unique<TfrmMain>(nullptr, env->exeDir);
-        w->FProfil.ProfilName = QStringLiteral("Shown in main");
+        store = std::make_unique<TProfileStore>(env->userDir, env->commonDir);
+        ShowInMain(QStringLiteral("Shown in main"));
     }
     void cleanup()
     {
@@ -105,7 +120,7 @@ private slots:
         cancelWizard();
         QTest::mouseClick(d->bbtNew, Qt::LeftButton);
         QCOMPARE(QDir(env->userDir).entryList({"*.prf"}), QStringList());
-        QCOMPARE(w->FProfil.ProfilName, QStringLiteral("Shown in main"));
+        QCOMPARE(w->Profil().ProfilName, QStringLiteral("Shown in main"));
     }
 
     void editThenCancelRewritesSameContent()
@@ -119,7 +134,7 @@ private slots:
         cancelWizard();
         QTest::mouseClick(d->bbtEdit, Qt::LeftButton);
         QCOMPARE(withoutDate(ReadAll(file)), withoutDate(before));
-        QCOMPARE(w->FProfil.ProfilName, QStringLiteral("Shown in main"));
+        QCOMPARE(w->Profil().ProfilName, QStringLiteral("Shown in main"));
         QVERIFY(!d->bbtEdit->isEnabled());
     }
 
@@ -141,7 +156,7 @@ private slots:
         ReadProfil(renamed, env->userDir, QStringLiteral("New_name"));
         QCOMPARE(renamed.ProfilName, QStringLiteral("New name"));
         QCOMPARE(renamed.Systems[0].SID, QStringLiteral("DEV"));
-        QCOMPARE(w->FProfil.ProfilName, QStringLiteral("Shown in main"));
+        QCOMPARE(w->Profil().ProfilName, QStringLiteral("Shown in main"));
     }
 
     void deleteRemovesFileAndFolder()
@@ -187,7 +202,7 @@ private slots:
     void createThroughWizardAndPickInMainWindow()
     {
         w->show();   // its first show loads the last used profile: none
-        w->FProfil.ProfilName = QStringLiteral("Shown in main");
+        ShowInMain(QStringLiteral("Shown in main"));
         auto d = dialog();
         WhenModal<TfrmWizard>([](TfrmWizard* z) {
             auto tick = [z](const char* name) { z->findChild<QCheckBox*>(QLatin1String(name))->click(); };
@@ -222,17 +237,17 @@ private slots:
         });
         QTest::mouseClick(d->bbtNew, Qt::LeftButton);
         QCOMPARE(texts(d->lbxProfile), QStringList{"Landscape_A"});
-        QCOMPARE(w->FProfil.ProfilName, QStringLiteral("Shown in main"));
+        QCOMPARE(w->Profil().ProfilName, QStringLiteral("Shown in main"));
         d.reset();
 
         w->FillProfilList();
-        const int index = w->cbxProfil->findText(QStringLiteral("Landscape_A"));
+        const int index = w->cbxProfil()->findText(QStringLiteral("Landscape_A"));
         QVERIFY(index >= 0);
-        w->cbxProfil->setCurrentIndex(index);
-        emit w->cbxProfil->activated(index);
-        QCOMPARE(w->FProfil.ProfilName, QStringLiteral("Landscape A"));
-        QCOMPARE(w->FProfil.JavaWebStart, jre);
-        QCOMPARE(w->FProfil.Systems[1].Child[0].SID, QStringLiteral("AE1"));
+        w->cbxProfil()->setCurrentIndex(index);
+        emit w->cbxProfil()->activated(index);
+        QCOMPARE(w->Profil().ProfilName, QStringLiteral("Landscape A"));
+        QCOMPARE(w->Profil().JavaWebStart, jre);
+        QCOMPARE(w->Profil().Systems[1].Child[0].SID, QStringLiteral("AE1"));
 
         auto button = [this](const char* name) { return w->findChild<QToolButton*>(QLatin1String(name)); };
         QVERIFY(button("sbtSID001"));

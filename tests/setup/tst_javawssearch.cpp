@@ -5,6 +5,11 @@
 #include "TestEnv.h"
 #include "launch/JavawsSearch.h"
 #include "setup/uSearchJavaws.h"
+#include "links/THintsPage.h"
+#include "links/TWebLinksPage.h"
+#include "main/TSystemSelector.h"
+#include "main/TToolBoxes.h"
+#include "main/TWebToolTabs.h"
 #include "main/uMain.h"
 #include "platform/IniFile.h"
 
@@ -243,14 +248,14 @@ private slots:
         QCOMPARE(QFileInfo(list).size(), 0);   // the list exists: no search at start-up
 
         Dlg::PushAnswer(QMessageBox::No);
-        w.mnuUpdateJavaWebStartlist->trigger();
+        Ctl<QAction>(w, "mnuUpdateJavaWebStartlist")->trigger();
         QList<Dlg::Shown> shown = Dlg::TakeShown();
         QCOMPARE(shown.size(), 1);
         QCOMPARE(shown.first().text, QStringLiteral("Search again all instances of \"javaws.exe\" on your computer ?"));
         QCOMPARE(QFileInfo(list).size(), 0);
 
         Dlg::PushAnswer(QMessageBox::Yes);
-        w.mnuUpdateJavaWebStartlist->trigger();
+        Ctl<QAction>(w, "mnuUpdateJavaWebStartlist")->trigger();
         QCOMPARE(ReadAll(list), QFile::encodeName(tree.filePath(QStringLiteral("javaws"))) + "\r\n");
         SetJavawsSearchRoots({});
     }

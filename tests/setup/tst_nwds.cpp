@@ -5,6 +5,11 @@
 #include "TestFiles.h"
 #include "TestEnv.h"
 #include "setup/uNWDSsetup.h"
+#include "links/THintsPage.h"
+#include "links/TWebLinksPage.h"
+#include "main/TSystemSelector.h"
+#include "main/TToolBoxes.h"
+#include "main/TWebToolTabs.h"
 #include "main/uMain.h"
 #include "platform/IniFile.h"
 
@@ -58,14 +63,14 @@ class TestNWDS : public QObject {
         }
         void Store(const QString& executable, const QString& javaPath)
         {
-            TIniFile ini(w.FSettingsFile);
+            TIniFile ini(w.Settings().FileName());
             ini.WriteString(QStringLiteral("NWDS"), QStringLiteral("Executable"), executable);
             ini.WriteString(QStringLiteral("NWDS"), QStringLiteral("Java"), javaPath);
             QVERIFY(ini.UpdateFile());
         }
         QString Stored(const char* key) const
         {
-            return TIniFile(w.FSettingsFile).ReadString(QStringLiteral("NWDS"), QLatin1String(key));
+            return TIniFile(w.Settings().FileName()).ReadString(QStringLiteral("NWDS"), QLatin1String(key));
         }
         // The started program's lines: argument count, the arguments, the working folder.
         QStringList Started() const
@@ -89,12 +94,12 @@ private slots:
             dlg->bbtJava->click();
             dlg->btnOK->click();
         });
-        f.w.RunNWDS(true);
+        RunNWDS(&f.w, f.w.Settings(), true);
         QCOMPARE(driver.Watch.Opened, 1);
         QVERIFY(driver.NWDS.isEmpty() && driver.Java.isEmpty());
         QCOMPARE(f.Stored("Executable"), f.nwds);
         QCOMPARE(f.Stored("Java"), f.java);
-        const QByteArray ini = ReadAll(f.w.FSettingsFile);
+        const QByteArray ini = ReadAll(f.w.Settings().FileName());
         QVERIFY(ini.indexOf("Executable=") < ini.indexOf("Java="));
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(f.record), 10000);
         QCOMPARE(f.Started(), (QStringList{QStringLiteral("2"), QStringLiteral("-vm"), f.java,
@@ -109,13 +114,13 @@ private slots:
         const QString gone = f.env.root.filePath(QStringLiteral("old/nwds"));
         const QString goneJava = f.env.root.filePath(QStringLiteral("old/java"));
         f.Store(gone, goneJava);
-        const QByteArray before = ReadAll(f.w.FSettingsFile);
+        const QByteArray before = ReadAll(f.w.Settings().FileName());
         TDialogDriver driver([](TfrmNWDSsetup* dlg) { dlg->btnCancel->click(); });
-        f.w.RunNWDS(true);
+        RunNWDS(&f.w, f.w.Settings(), true);
         QCOMPARE(driver.Watch.Opened, 1);
         QCOMPARE(driver.NWDS, gone);
         QCOMPARE(driver.Java, goneJava);
-        QCOMPARE(ReadAll(f.w.FSettingsFile), before);
+        QCOMPARE(ReadAll(f.w.Settings().FileName()), before);
     }
 
     // A Java path naming no file: NWDS starts without arguments, the path is written back as it
@@ -126,7 +131,7 @@ private slots:
         const QString goneJava = f.env.root.filePath(QStringLiteral("old/java"));
         f.Store(f.nwds, goneJava);
         TDialogDriver driver([](TfrmNWDSsetup* dlg) { dlg->btnCancel->click(); });
-        f.w.RunNWDS(true);
+        RunNWDS(&f.w, f.w.Settings(), true);
         QCOMPARE(driver.Watch.Opened, 0);
         QCOMPARE(f.Stored("Executable"), f.nwds);
         QCOMPARE(f.Stored("Java"), goneJava);
@@ -151,9 +156,9 @@ private slots:
             dlg->ledtJava->setText(f.java);
             (ok ? dlg->btnOK : dlg->btnCancel)->click();
         });
-        f.w.RunNWDS(true);
+        RunNWDS(&f.w, f.w.Settings(), true);
         QCOMPARE(driver.Watch.Opened, 1);
-        QVERIFY(!TIniFile(f.w.FSettingsFile).SectionExists(QStringLiteral("NWDS")));
+        QVERIFY(!TIniFile(f.w.Settings().FileName()).SectionExists(QStringLiteral("NWDS")));
     }
 
     // The menu entry always shows the dialog, prefilled, and stores what it gives; the button
@@ -166,13 +171,13 @@ private slots:
             dlg->ledtJava->clear();
             dlg->btnOK->click();
         });
-        f.w.mnuNWDSConfiguration->trigger();
+        Ctl<QAction>(f.w, "mnuNWDSConfiguration")->trigger();
         QCOMPARE(driver.Watch.Opened, 1);
         QCOMPARE(driver.NWDS, f.nwds);
         QCOMPARE(driver.Java, f.java);
         QCOMPARE(f.Stored("Java"), QString());
 
-        f.w.bbtNWDS->click();
+        Ctl<QPushButton>(f.w, "bbtNWDS")->click();
         QCOMPARE(driver.Watch.Opened, 1);
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(f.record), 10000);
         QCOMPARE(f.Started().value(0), QStringLiteral("0"));

@@ -3,6 +3,11 @@
 // of every kind, submitting, form numbers out of range, text that must stay text, and forms
 // whose controls shadow the form's own properties.
 #include "TestEnv.h"
+#include "links/THintsPage.h"
+#include "links/TWebLinksPage.h"
+#include "main/TSystemSelector.h"
+#include "main/TToolBoxes.h"
+#include "main/TWebToolTabs.h"
 #include "main/uMain.h"
 #include "web/FormsScript.h"
 #include "web/WebTest.h"
@@ -59,7 +64,7 @@ class TstForms : public QObject {
     // Opens the forms dialog of the tab and waits for it.
     TfrmForms* OpenForms()
     {
-        w->FormToolWeb(n);
+        w->WebToolTabs()->FormToolWeb(n);
         TfrmForms* dialog = nullptr;
         if (!QTest::qWaitFor([&] { return (dialog = w->findChild<TfrmForms*>()) != nullptr; }, 15000))
             return nullptr;
@@ -106,8 +111,8 @@ private slots:
         tool.ID = 1012;
         tool.Tool.Name = QStringLiteral("DEV: Tool");
         tool.Tool.URL = server.Url(QStringLiteral("/none"));
-        w->OpenToolWeb(tool);
-        n = w->FNbWebBrowser;
+        w->WebToolTabs()->OpenToolWeb(tool);
+        n = w->WebToolTabs()->NbWebBrowser();
         browser = w->findChild<QWebEngineView*>(QStringLiteral("NewWebBrowser") + QString::number(n));
         QVERIFY(browser);
         QSignalSpy loaded(browser, &QWebEngineView::loadFinished);
@@ -252,15 +257,15 @@ private slots:
         tool.ID = 1013;
         tool.Tool.Name = QStringLiteral("DEV: Other");
         tool.Tool.URL = server.Url(QStringLiteral("/two"));
-        w->OpenToolWeb(tool);
-        const int m = w->FNbWebBrowser;
+        w->WebToolTabs()->OpenToolWeb(tool);
+        const int m = w->WebToolTabs()->NbWebBrowser();
         QSignalSpy loaded(w->findChild<QWebEngineView*>(QStringLiteral("NewWebBrowser") + QString::number(m)),
                           &QWebEngineView::loadFinished);
         QVERIFY(loaded.wait(20000));
-        w->FormToolWeb(m);
-        w->ShowSourceToolWeb(m);
-        w->CloseToolWeb(m);
-        w->tmrDelTabSheetTimer();   // the removal, before any answer can come
+        w->WebToolTabs()->FormToolWeb(m);
+        w->WebToolTabs()->ShowSourceToolWeb(m);
+        w->WebToolTabs()->CloseToolWeb(m);
+        w->WebToolTabs()->tmrDelTabSheetTimer();   // the removal, before any answer can come
         QVERIFY(!w->findChild<QWidget*>(QStringLiteral("tshTool") + QString::number(m)));
         // The answer for the remaining tab arrives after the dropped ones.
         TfrmForms* dialog = OpenForms();
@@ -268,13 +273,13 @@ private slots:
         QCOMPARE(w->findChildren<TfrmForms*>().size(), 1);
         QCOMPARE(dialog->FWebBrowser.data(), browser);
         QVERIFY(w->findChildren<TfrmSource*>().isEmpty());
-        w->FormToolWeb(m);   // no such tab any more
+        w->WebToolTabs()->FormToolWeb(m);   // no such tab any more
     }
 
     void sourceShowsTheTreeAsScriptsLeftIt()
     {
         LOAD_PAGE(browser, server.Url(QStringLiteral("/scripted")));
-        w->ShowSourceToolWeb(n);
+        w->WebToolTabs()->ShowSourceToolWeb(n);
         TfrmSource* dialog = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((dialog = w->findChild<TfrmSource*>()) != nullptr, 15000);
         const QString text = dialog->SynEdit->text();

@@ -5,6 +5,11 @@
 #include "TestEnv.h"
 #include "main/WebTabs.h"
 #include "gui/uColors.h"
+#include "links/THintsPage.h"
+#include "links/TWebLinksPage.h"
+#include "main/TSystemSelector.h"
+#include "main/TToolBoxes.h"
+#include "main/TWebToolTabs.h"
 #include "main/uMain.h"
 #include "web/PrintPreview.h"
 #include "web/TGradientLabel.h"
@@ -75,9 +80,9 @@ class TstWebTabs : public QObject {
     // Opens a tool and, when asked, waits until its page has loaded; returns the new tab number.
     int Open(int id, const QString& url, bool wait = true)
     {
-        const int before = w->FNbWebBrowser;
-        w->OpenToolWeb(Tool(id, url));
-        const int n = w->FNbWebBrowser;
+        const int before = w->WebToolTabs()->NbWebBrowser();
+        w->WebToolTabs()->OpenToolWeb(Tool(id, url));
+        const int n = w->WebToolTabs()->NbWebBrowser();
         if (n == before || !wait)
             return n;
         QSignalSpy loaded(Part<QWebEngineView>("NewWebBrowser", n), &QWebEngineView::loadFinished);
@@ -89,9 +94,9 @@ class TstWebTabs : public QObject {
     // Closes every tool tab and lets the removal run.
     void CloseAll()
     {
-        for (int n = 1; n <= w->FNbWebBrowser; ++n)
-            w->CloseToolWeb(n);
-        QTRY_COMPARE(w->FNbWebBrowserOpened, 0);
+        for (int n = 1; n <= w->WebToolTabs()->NbWebBrowser(); ++n)
+            w->WebToolTabs()->CloseToolWeb(n);
+        QTRY_COMPARE(w->WebToolTabs()->NbWebBrowserOpened(), 0);
     }
 
 private slots:
@@ -121,17 +126,17 @@ private slots:
         const int a = Open(1131, server.Url(QStringLiteral("/page")), false);
         const int b = Open(2031, server.Url(QStringLiteral("/page")), false);
         QCOMPARE(b, a + 1);
-        const int pages = w->PageControl->count();
-        QCOMPARE(w->PageControl->currentWidget(), Part<QWidget>("tshTool", b));
-        w->OpenToolWeb(Tool(1131, server.Url(QStringLiteral("/page"))));
-        QCOMPARE(w->FNbWebBrowser, b);
-        QCOMPARE(w->PageControl->count(), pages);
-        QCOMPARE(w->PageControl->currentWidget(), Part<QWidget>("tshTool", a));
+        const int pages = w->PageControl()->count();
+        QCOMPARE(w->PageControl()->currentWidget(), Part<QWidget>("tshTool", b));
+        w->WebToolTabs()->OpenToolWeb(Tool(1131, server.Url(QStringLiteral("/page"))));
+        QCOMPARE(w->WebToolTabs()->NbWebBrowser(), b);
+        QCOMPARE(w->PageControl()->count(), pages);
+        QCOMPARE(w->PageControl()->currentWidget(), Part<QWidget>("tshTool", a));
         // An empty URL opens nothing, a known ID with an empty URL still comes to the front.
-        w->OpenToolWeb(Tool(4242, QString()));
-        QCOMPARE(w->FNbWebBrowser, b);
-        w->OpenToolWeb(Tool(2031, QString()));
-        QCOMPARE(w->PageControl->currentWidget(), Part<QWidget>("tshTool", b));
+        w->WebToolTabs()->OpenToolWeb(Tool(4242, QString()));
+        QCOMPARE(w->WebToolTabs()->NbWebBrowser(), b);
+        w->WebToolTabs()->OpenToolWeb(Tool(2031, QString()));
+        QCOMPARE(w->PageControl()->currentWidget(), Part<QWidget>("tshTool", b));
         CloseAll();
     }
 
@@ -139,41 +144,41 @@ private slots:
     // within the timer's interval remove both tabs.
     void numberingClosingAndProfileControls()
     {
-        QVERIFY(w->cbxProfil->isEnabled());
-        const int first = w->FNbWebBrowser + 1;
+        QVERIFY(w->cbxProfil()->isEnabled());
+        const int first = w->WebToolTabs()->NbWebBrowser() + 1;
         for (int i = 0; i < 3; ++i)
             Open(3001 + i, server.Url(QStringLiteral("/page")), false);
-        QCOMPARE(w->FNbWebBrowserOpened, 3);
-        QVERIFY(!w->cbxProfil->isEnabled());
-        QVERIFY(!w->bbtManageProfiles->isEnabled());
+        QCOMPARE(w->WebToolTabs()->NbWebBrowserOpened(), 3);
+        QVERIFY(!w->cbxProfil()->isEnabled());
+        QVERIFY(!w->bbtManageProfiles()->isEnabled());
 
         const int second = first + 1;
         auto* sheet = Part<QWidget>("tshTool", second);
         w->findChild<QPushButton*>(QStringLiteral("bbtToolClose") + QString::number(second))->click();
-        QCOMPARE(w->PageControl->currentWidget(), w->tshMain);
-        QVERIFY(!w->PageControl->isTabVisible(w->PageControl->indexOf(sheet)));
-        QCOMPARE(w->FNbWebBrowserOpened, 3);   // still counted until the removal runs
+        QCOMPARE(w->PageControl()->currentWidget(), w->tshMain());
+        QVERIFY(!w->PageControl()->isTabVisible(w->PageControl()->indexOf(sheet)));
+        QCOMPARE(w->WebToolTabs()->NbWebBrowserOpened(), 3);   // still counted until the removal runs
         QTRY_VERIFY(!Part<QWidget>("tshTool", second));
-        QCOMPARE(w->FNbWebBrowserOpened, 2);
-        QVERIFY(!w->cbxProfil->isEnabled());
+        QCOMPARE(w->WebToolTabs()->NbWebBrowserOpened(), 2);
+        QVERIFY(!w->cbxProfil()->isEnabled());
 
         const int next = Open(3010, server.Url(QStringLiteral("/page")), false);
         QCOMPARE(next, first + 3);
         QVERIFY(Part<QWidget>("tshTool", next));
 
         // Close three at once (and one of them twice): all go, counted once each.
-        w->CloseToolWeb(first);
-        w->CloseToolWeb(first + 2);
-        w->CloseToolWeb(first + 2);
+        w->WebToolTabs()->CloseToolWeb(first);
+        w->WebToolTabs()->CloseToolWeb(first + 2);
+        w->WebToolTabs()->CloseToolWeb(first + 2);
         QTRY_VERIFY(!Part<QWidget>("tshTool", first) && !Part<QWidget>("tshTool", first + 2));
-        QCOMPARE(w->FNbWebBrowserOpened, 1);
-        QVERIFY(!w->cbxProfil->isEnabled());
-        QVERIFY(!w->bbtManageProfiles->isEnabled());
-        w->CloseToolWeb(next);
-        QTRY_COMPARE(w->FNbWebBrowserOpened, 0);
+        QCOMPARE(w->WebToolTabs()->NbWebBrowserOpened(), 1);
+        QVERIFY(!w->cbxProfil()->isEnabled());
+        QVERIFY(!w->bbtManageProfiles()->isEnabled());
+        w->WebToolTabs()->CloseToolWeb(next);
+        QTRY_COMPARE(w->WebToolTabs()->NbWebBrowserOpened(), 0);
         QVERIFY(!Part<QWidget>("tshTool", next));
-        QVERIFY(w->cbxProfil->isEnabled());
-        QVERIFY(w->bbtManageProfiles->isEnabled());
+        QVERIFY(w->cbxProfil()->isEnabled());
+        QVERIFY(w->bbtManageProfiles()->isEnabled());
         // A closed tool opens again, as a new tab.
         const int again = Open(3001, server.Url(QStringLiteral("/page")), false);
         QCOMPARE(again, next + 1);
@@ -182,17 +187,17 @@ private slots:
 
     void partsOfATab()
     {
-        w->FShowSource = true;
-        w->FStatutVisible = true;
+        w->WebToolTabs()->SetShowSource(true);
+        w->WebToolTabs()->SetStatutVisible(true);
         const int32_t red = 0x0000FF;   // red in the low byte
-        w->OpenToolWeb(Tool(5051, server.Url(QStringLiteral("/page")), red));
-        const int n = w->FNbWebBrowser;
+        w->WebToolTabs()->OpenToolWeb(Tool(5051, server.Url(QStringLiteral("/page")), red));
+        const int n = w->WebToolTabs()->NbWebBrowser();
         auto* sheet = Part<QWidget>("tshTool", n);
         QVERIFY(sheet);
         QCOMPARE(sheet->property("tag").toInt(), 5051);
-        const int index = w->PageControl->indexOf(sheet);
-        QCOMPARE(w->PageControl->tabText(index), QStringLiteral("DEV: Tool 5051"));
-        QCOMPARE(w->PageControl->tabBar()->tabTextColor(index), QColor(255, 0, 0));
+        const int index = w->PageControl()->indexOf(sheet);
+        QCOMPARE(w->PageControl()->tabText(index), QStringLiteral("DEV: Tool 5051"));
+        QCOMPARE(w->PageControl()->tabBar()->tabTextColor(index), QColor(255, 0, 0));
         for (const char* role : {"bbtToolSource", "bbtToolPrint", "bbtToolClose"}) {
             auto* b = Part<QPushButton>(role, n);
             QVERIFY2(b, role);
@@ -211,7 +216,7 @@ private slots:
         QCOMPARE(title->width() - Part<QPushButton>("bbtToolClose", n)->geometry().right() - 1, 8);
         QCOMPARE(title->width() - Part<QPushButton>("bbtToolSource", n)->geometry().right() - 1, 90);
 
-        w->FShowSource = false;
+        w->WebToolTabs()->SetShowSource(false);
         const int m = Open(5052, server.Url(QStringLiteral("/page")), false);
         QVERIFY(!Part<QPushButton>("bbtToolSource", m));
         QVERIFY(Part<QPushButton>("bbtToolPrint", m));
@@ -220,7 +225,7 @@ private slots:
 
     void statusBarFollowsThePage()
     {
-        w->FStatutVisible = true;
+        w->WebToolTabs()->SetStatutVisible(true);
         const QString url = server.Url(QStringLiteral("/page"));
         const int n = Open(6001, url);
         QVERIFY(n > 0);
@@ -249,7 +254,7 @@ private slots:
         QCOMPARE(Part<QLabel>("pnlToolTitre", n)->text(), QLatin1Char(' ') + httpsUrl);
 
         // Switched off: the open status bar keeps its last content.
-        w->FStatutVisible = false;
+        w->WebToolTabs()->SetStatutVisible(false);
         LOAD_PAGE(Part<QWebEngineView>("NewWebBrowser", n), url);
         QCOMPARE(Part<QLabel>("pnlToolTitre", n)->text(), QLatin1Char(' ') + httpsUrl);
         QVERIFY(!Part<QLabel>("imgToolLock", n)->isHidden());
@@ -258,10 +263,10 @@ private slots:
         const int m = Open(6002, url);
         for (const char* role : {"pnlToolStatut", "pnlToolTitre", "imgToolZone", "imgToolLock", "imgToolUnLock"})
             QVERIFY2(!Part<QWidget>(role, m), role);
-        w->FStatutVisible = true;
+        w->WebToolTabs()->SetStatutVisible(true);
         LOAD_PAGE(Part<QWebEngineView>("NewWebBrowser", m), url + QStringLiteral("?again"));
-        w->WebBrowserDownloadComplete(m);
-        w->WebBrowserDocumentComplete(m);
+        w->WebToolTabs()->WebBrowserDownloadComplete(m);
+        w->WebToolTabs()->WebBrowserDocumentComplete(m);
         QVERIFY(!Part<QWidget>("pnlToolStatut", m));
         QCOMPARE(Part<QLabel>("pnlToolTitre", n)->text(), QLatin1Char(' ') + httpsUrl);
         CloseAll();
@@ -283,13 +288,13 @@ private slots:
         QFETCH(int, progress);
         QFETCH(int, progressMax);
         QFETCH(bool, shown);
-        w->FStatutVisible = false;   // the bar follows whatever the status-bar flag says
-        const int n = w->FNbWebBrowserOpened ? w->FNbWebBrowser : Open(7001, server.Url(QStringLiteral("/page")));
+        w->WebToolTabs()->SetStatutVisible(false);   // the bar follows whatever the status-bar flag says
+        const int n = w->WebToolTabs()->NbWebBrowserOpened() ? w->WebToolTabs()->NbWebBrowser() : Open(7001, server.Url(QStringLiteral("/page")));
         auto* bar = Part<QProgressBar>("ProgressBar", n);
         QVERIFY(bar);
-        w->WebBrowserProgressChange(n, 10, 50);   // a visible start
+        w->WebToolTabs()->WebBrowserProgressChange(n, 10, 50);   // a visible start
         QVERIFY(!bar->isHidden());
-        w->WebBrowserProgressChange(n, progress, progressMax);
+        w->WebToolTabs()->WebBrowserProgressChange(n, progress, progressMax);
         QCOMPARE(!bar->isHidden(), shown);
         if (shown) {
             QCOMPARE(bar->minimum(), 0);
@@ -297,12 +302,12 @@ private slots:
             QCOMPARE(bar->value(), progress);
         }
         // No such tab: nothing happens.
-        const int tabs = w->PageControl->count(), opened = w->FNbWebBrowserOpened;
+        const int tabs = w->PageControl()->count(), opened = w->WebToolTabs()->NbWebBrowserOpened();
         const bool hidden = bar->isHidden();
         const int value = bar->value();
-        w->WebBrowserProgressChange(n + 1000, 30, 100);
-        QCOMPARE(w->PageControl->count(), tabs);
-        QCOMPARE(w->FNbWebBrowserOpened, opened);
+        w->WebToolTabs()->WebBrowserProgressChange(n + 1000, 30, 100);
+        QCOMPARE(w->PageControl()->count(), tabs);
+        QCOMPARE(w->WebToolTabs()->NbWebBrowserOpened(), opened);
         QCOMPARE(bar->isHidden(), hidden);
         QCOMPARE(bar->value(), value);
     }
@@ -314,7 +319,7 @@ private slots:
         QList<QWebEngineView*> previewed;
         SetPrintPreviewHook([&previewed](QWebEngineView* v) { previewed.append(v); });
         Part<QPushButton>("bbtToolPrint", n)->click();
-        w->PrintToolWeb(n + 1000);
+        w->WebToolTabs()->PrintToolWeb(n + 1000);
         SetPrintPreviewHook({});
         QCOMPARE(previewed, QList<QWebEngineView*>{Part<QWebEngineView>("NewWebBrowser", n)});
 
@@ -333,7 +338,7 @@ private slots:
     void headerMenu()
     {
         const int n = Open(8101, server.Url(QStringLiteral("/page")), false);
-        QMenu* menu = w->CreateToolWebMenu(n);
+        QMenu* menu = w->WebToolTabs()->CreateToolWebMenu(n);
         QStringList captions;
         for (QAction* a : menu->actions())
             if (!a->isSeparator())
@@ -341,9 +346,9 @@ private slots:
         QCOMPARE(captions, (QStringList{QStringLiteral("Page source"), QStringLiteral("Forms analysis"),
                                         QStringLiteral("Print preview"), QStringLiteral("Close")}));
         QCOMPARE(Part<QWidget>("pnlToolTitle", n)->contextMenuPolicy(), Qt::CustomContextMenu);
-        QCOMPARE(w->PageControl->tabBar()->contextMenuPolicy(), Qt::CustomContextMenu);
+        QCOMPARE(w->PageControl()->tabBar()->contextMenuPolicy(), Qt::CustomContextMenu);
         menu->findChild<QAction*>(QStringLiteral("mnuToolClose"))->trigger();
-        QCOMPARE(w->PageControl->currentWidget(), w->tshMain);
+        QCOMPARE(w->PageControl()->currentWidget(), w->tshMain());
         QTRY_VERIFY(!Part<QWidget>("tshTool", n));
         delete menu;
     }
@@ -351,9 +356,10 @@ private slots:
     void downloadGoesToTheDownloadFolder()
     {
         QTemporaryDir dir;
-        w->FDownloadPath = dir.filePath(QStringLiteral("Downloads"));
+        const QString downloads = dir.filePath(QStringLiteral("Downloads"));
+        w->WebToolTabs()->SetDownloadPath(downloads);
         Open(8201, server.Url(QStringLiteral("/report.bin")), false);
-        const QString target = w->FDownloadPath + QStringLiteral("/report.bin");
+        const QString target = downloads + QStringLiteral("/report.bin");
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(target), 20000);
         QFile f(target);
         QTRY_COMPARE_WITH_TIMEOUT(f.size(), qint64(16), 20000);

@@ -1,20 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The Main page: one button per main system and its adapter engines, the tool boxes of the
-// selected system, and the click on a tool label.
-#include "main/uMain.h"
+#include "main/TToolBoxes.h"
 
-#include "launch/JnlpLauncher.h"
-#include "launch/ToolTable.h"
-#include "gui/uColors.h"
 #include "gui/ToolPicture.h"
-#include "gui/uDialogs.h"
+#include "gui/Fonts.h"
+#include "gui/uColors.h"
 #include "model/SystemFinder.h"
 
 #include <QGroupBox>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPixmap>
-#include <QToolButton>
 
 #include <algorithm>
 #include <functional>
@@ -24,13 +19,6 @@ static void InitSystemsResources() { Q_INIT_RESOURCE(systems); }
 
 namespace {
 
-constexpr int PanelWidth = 840;
-constexpr int PanelHeight = 120;
-constexpr int MainButtonWidth = 80;
-constexpr int MainButtonHeight = 40;
-constexpr int MainButtonTop = 10;
-constexpr int ChildButtonWidth = 40;
-constexpr int ChildButtonHeight = 20;
 constexpr int BoxWidth = 672;
 constexpr int BoxHeight = 183;
 constexpr int StandardBoxTop = 130;
@@ -38,25 +26,6 @@ constexpr int ToolsBoxTop = 330;
 constexpr int PictureSize = 48;
 constexpr int32_t ToolTextColor = 9069845;   // red 21, green 101, blue 138
 const QString DefaultToolsPicture = QStringLiteral(":/systems/tools.png");
-
-struct tyPlace {
-    int Top = 0;
-    int Left = 0;   // offset from the main button's left edge
-};
-
-// Row n: places of children 1..n under their main button; rows of three, each row centred.
-constexpr tyPlace ChildButtonLayout[MaxShownChild + 1][MaxShownChild] = {
-    {},
-    {{50, 20}},
-    {{50, 0}, {50, 40}},
-    {{50, 0}, {50, 40}, {70, 20}},
-    {{50, 0}, {50, 40}, {70, 0}, {70, 40}},
-    {{50, -20}, {50, 20}, {50, 60}, {70, 0}, {70, 40}},
-    {{50, -20}, {50, 20}, {50, 60}, {70, -20}, {70, 20}, {70, 60}},
-    {{50, -20}, {50, 20}, {50, 60}, {70, -20}, {70, 20}, {70, 60}, {90, 20}},
-    {{50, -20}, {50, 20}, {50, 60}, {70, -20}, {70, 20}, {70, 60}, {90, 0}, {90, 40}},
-    {{50, -20}, {50, 20}, {50, 60}, {70, -20}, {70, 20}, {70, 60}, {90, -20}, {90, 20}, {90, 60}},
-};
 
 // A label that reports a left click (press and release on it) to its owner.
 class TToolLabel : public QLabel {
@@ -72,23 +41,6 @@ protected:
             OnClick(this);
     }
 };
-
-QFont MakeFont(const char* family, int pixelSize, bool bold)
-{
-    QFont f{QString::fromLatin1(family)};
-    f.setPixelSize(pixelSize);
-    f.setBold(bold);
-    return f;
-}
-
-void SetTextColor(QWidget* w, int32_t color)
-{
-    const QColor c = ColorToQColor(color);
-    QPalette p = w->palette();
-    p.setColor(QPalette::WindowText, c);
-    p.setColor(QPalette::ButtonText, c);
-    w->setPalette(p);
-}
 
 struct tySectionDef {
     const char* Picture;
@@ -180,52 +132,20 @@ QString GroupControlName(const char* prefix, int j, const char* suffix = "")
 
 }  // namespace
 
-// ---- creation ----
-
-void TfrmMain::CreateSystemButtons()
+TToolBoxes::TToolBoxes(QWidget* page, QString commonPath) : QObject(page), FCommonPath(std::move(commonPath))
 {
-    pnlSID = new QWidget(tshMain);
-    pnlSID->setObjectName(QStringLiteral("pnlSID"));
-    pnlSID->setGeometry(0, 0, PanelWidth, PanelHeight);
-    pnlSID->setBackgroundRole(QPalette::Window);
-    pnlSID->setAutoFillBackground(true);
-
-    const QFont mainFont = MakeFont("Verdana", 32, true);
-    const QFont childFont = MakeFont("Verdana", 13, true);
-    auto makeButton = [this](const QString& name, const QFont& font, int width, int height) {
-        auto* b = new QToolButton(pnlSID);
-        b->setObjectName(name);
-        b->setFont(font);
-        b->resize(width, height);
-        b->setCheckable(true);
-        b->setAutoExclusive(false);   // one group, but all may be up
-        b->setAutoRaise(true);
-        b->setCursor(Qt::PointingHandCursor);
-        b->hide();
-        connect(b, &QToolButton::clicked, this, [this, b] { SystemButtonClicked(b); });
-        return b;
-    };
-    for (int m = 1; m <= MaxSystem; ++m) {
-        QToolButton* b = makeButton(QStringLiteral("sbtSID00") + QString::number(m), mainFont,
-                                    MainButtonWidth, MainButtonHeight);
-        b->move(0, MainButtonTop);
-        FsbtSID[m - 1] = b;
-        for (int c = 1; c <= MaxShownChild; ++c)
-            FsbtChild[m - 1][c - 1] = makeButton(QStringLiteral("sbtSID") + QString::number(m) + QLatin1Char('0')
-                                                     + QString::number(c),
-                                                 childFont, ChildButtonWidth, ChildButtonHeight);
-    }
+    CreateToolBoxes(page);
 }
 
-void TfrmMain::CreateToolBoxes()
+void TToolBoxes::CreateToolBoxes(QWidget* page)
 {
     InitSystemsResources();
     const QFont titleFont = MakeFont("Arial", 16, true);
     const QFont toolFont = MakeFont("Arial", 13, false);
-    const int boxLeft = std::max(0, (tshMain->width() - BoxWidth) / 2);
+    const int boxLeft = std::max(0, (page->width() - BoxWidth) / 2);
 
     auto makeBox = [&](QGroupBox*& box, const char* name, const char* title, int top) {
-        box = new QGroupBox(QLatin1String(title), tshMain);
+        box = new QGroupBox(QLatin1String(title), page);
         box->setObjectName(QLatin1String(name));
         box->setGeometry(boxLeft, top, BoxWidth, BoxHeight);
         box->hide();
@@ -296,104 +216,17 @@ void TfrmMain::CreateToolBoxes()
     }
 }
 
-// ---- system buttons ----
-
-void TfrmMain::BuildSystemButtons()
+void TToolBoxes::SelectSystemTools(const tyProfil& profil, int noSystem, int noSubSystem)
 {
-    const tyLandscape& l = FProfil.LandscapeType;
-    const int n = int(l.SBX) + int(l.DEV) + int(l.QAS) + int(l.PPR) + int(l.PRD) + int(l.SLD);
-    // A profile with systems but no role flag has no spacing of its own: give it the six-slot
-    // spacing, in which any of the six systems fits inside the panel.
-    const int slotCount = n > 0 ? n : MaxSystem;
-    const int gap = (PanelWidth - 120 * slotCount) / (2 * slotCount);
-
-    int x = 0;
-    bool first = true;
-    for (int m = 1; m <= MaxSystem; ++m) {
-        x += gap + 20;
-        QToolButton* b = FsbtSID[m - 1];
-        const tyMainSytem& sys = FProfil.Systems[size_t(m - 1)];
-        if (sys.SID.isEmpty()) {
-            b->hide();
-            b->setText(QString());
-            for (QToolButton* c : FsbtChild[m - 1]) {
-                c->hide();
-                c->setText(QString());
-            }
-            continue;
-        }
-        b->move(x, MainButtonTop);
-        b->setText(sys.SID);
-        SetTextColor(b, sys.Color);
-        b->show();
-        if (first) {
-            first = false;
-            sbtSIDClick(b);
-        }
-        // Rows exist for 0 to 9 children; a larger or negative count never reaches past them.
-        const int row = std::clamp(int(sys.NbChild), 0, MaxShownChild);
-        for (int c = 1; c <= MaxShownChild; ++c) {
-            QToolButton* cb = FsbtChild[m - 1][c - 1];
-            if (c <= row) {
-                const tyChildSystem& child = sys.Child[size_t(c - 1)];
-                const tyPlace& p = ChildButtonLayout[row][c - 1];
-                cb->setText(child.SID);
-                SetTextColor(cb, child.Color);
-                cb->move(x + p.Left, p.Top);
-                cb->show();
-            } else {
-                cb->setText(QString());
-                cb->hide();
-            }
-        }
-        x += MainButtonWidth + 20 + gap;
-    }
-}
-
-void TfrmMain::SystemButtonClicked(QToolButton* button)
-{
-    if (button->isChecked()) {
-        for (int m = 0; m < MaxSystem; ++m) {
-            if (FsbtSID[m] != button)
-                FsbtSID[m]->setChecked(false);
-            for (QToolButton* c : FsbtChild[m])
-                if (c != button)
-                    c->setChecked(false);
-        }
-    }
-    sbtSIDClick(button);
-}
-
-void TfrmMain::sbtSIDClick(QToolButton* button)
-{
-    const QString s = button->objectName().mid(6);
-    if (s.size() != 3)
-        return;
-    const int first = s.at(0).digitValue();
-    const int third = s.at(2).digitValue();
-    if (first == 0) {
-        FNoSystem = third;
-        FNoSubSystem = 0;
-    } else {
-        FNoSystem = first;
-        FNoSubSystem = third;
-    }
-    SelectSystemTools();
-}
-
-// ---- tool boxes ----
-
-void TfrmMain::SelectSystemTools()
-{
-    const tyChildSystem& s = SelectedSystem(FProfil, FNoSystem, FNoSubSystem);
-    const bool childSelected = FNoSubSystem != 0;
+    const tyChildSystem& s = SelectedSystem(profil, noSystem, noSubSystem);
+    const bool childSelected = noSubSystem != 0;
 
     switch (s.AppKind) {
     case 1: {
-        const auto dev = std::find_if(FProfil.Systems.begin(), FProfil.Systems.end(), [](const tyMainSytem& m) {
+        const auto dev = std::find_if(profil.Systems.begin(), profil.Systems.end(), [](const tyMainSytem& m) {
             return m.SystemType == QLatin1String("Development");
         });
-        if (dev != FProfil.Systems.end())
+        if (dev != profil.Systems.end())
             ShowCustomTools(dev->Applications);
         else
             HideCustomTools();
@@ -403,14 +236,14 @@ void TfrmMain::SelectSystemTools()
         // The parent's tools; a main system has no parent, so nothing of the previous
         // selection may stay on screen.
         if (childSelected)
-            ShowCustomTools(FProfil.Systems[size_t(FNoSystem - 1)].Applications);
+            ShowCustomTools(profil.Systems[size_t(noSystem - 1)].Applications);
         else
             HideCustomTools();
         break;
     case 3: {
         tySystemPlace place;
-        if (FindSystemPlace(FProfil.Systems, s.AppRefSID, MaxShownChild, false, &place))
-            ShowCustomTools(SystemAtPlace(FProfil.Systems, place).Applications);
+        if (FindSystemPlace(profil.Systems, s.AppRefSID, MaxShownChild, false, &place))
+            ShowCustomTools(SystemAtPlace(profil.Systems, place).Applications);
         else
             HideCustomTools();
         break;
@@ -433,10 +266,11 @@ void TfrmMain::SelectSystemTools()
         for (QWidget* w : std::as_const(FPO74MainOnly))
             w->setVisible(!childSelected);
 
-    tshMainResize();
+    if (QWidget* page = gbxTOOLS->parentWidget())
+        CenterOn(page->width());
 }
 
-void TfrmMain::ShowCustomTools(tyGoupApplications groups)
+void TToolBoxes::ShowCustomTools(const tyGoupApplications& groups)
 {
     int disabled = 0;
     for (int j = 1; j <= 4; ++j) {
@@ -444,7 +278,8 @@ void TfrmMain::ShowCustomTools(tyGoupApplications groups)
         auto* img = gbxTOOLS->findChild<QLabel*>(GroupControlName("imgTOOLS_G", j));
         auto* title = gbxTOOLS->findChild<QLabel*>(GroupControlName("lblTOOLS_G", j, "Title"));
         if (g.Enabled) {
-            SetToolPicture(img, FCommonPath + g.PictureFile);
+            // Missing or unreadable: the same default as the wizard shows.
+            img->setPixmap(LoadToolPicture(FCommonPath + g.PictureFile, DefaultToolsPicture));
             img->show();
             title->setText(g.GroupName);
             title->show();
@@ -469,13 +304,7 @@ void TfrmMain::ShowCustomTools(tyGoupApplications groups)
     gbxTOOLS->setVisible(disabled < 4);
 }
 
-void TfrmMain::SetToolPicture(QLabel* picture, const QString& fileName)
-{
-    // Missing or unreadable: the same default as the wizard shows.
-    picture->setPixmap(LoadToolPicture(fileName, DefaultToolsPicture));
-}
-
-void TfrmMain::HideToolBoxes()
+void TToolBoxes::HideToolBoxes()
 {
     gbxPI70->hide();
     gbxPI71->hide();
@@ -484,14 +313,19 @@ void TfrmMain::HideToolBoxes()
     gbxTOOLS->hide();
 }
 
-void TfrmMain::HideCustomTools()
+void TToolBoxes::HideCustomTools()
 {
     gbxTOOLS->hide();
 }
 
-// ---- tool click ----
+void TToolBoxes::CenterOn(int pageWidth)
+{
+    for (QGroupBox* box : {gbxPI70, gbxPI71, gbxPO74, gbxSLD})
+        box->move((pageWidth - box->width()) / 2, StandardBoxTop);
+    gbxTOOLS->move((pageWidth - gbxTOOLS->width()) / 2, ToolsBoxTop);
+}
 
-void TfrmMain::lblToolClick(QLabel* label)
+void TToolBoxes::lblToolClick(QLabel* label)
 {
     tyToolClick click;
     click.Tag = label->property("tag").toInt();
@@ -500,11 +334,5 @@ void TfrmMain::lblToolClick(QLabel* label)
     click.Hint = label->property("hint").toString();
     click.PI70Shown = !gbxPI70->isHidden();
     click.PI71Shown = !gbxPI71->isHidden();
-    const tyToolResolution r = ResolveTool(FProfil, FNoSystem, FNoSubSystem, click);
-    if (!r.Error.isEmpty())
-        Dlg::Error(this, r.Error);
-    if (r.Launch == tyLaunchKind::JavaWebStart)
-        JnlpLauncher()->LaunchJavaWebStart({r.WebTool.Tool.URL, r.SID, FProfil.ProfilName, FProfil.JavaWebStart, FUserPath});
-    else
-        OpenToolWeb(r.WebTool);
+    emit ToolClicked(click);
 }

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Web tool tabs, the share that needs the web engine (main/WebTabs.h): one page of PageControl
-// per open web tool, with its header, progress bar, optional status bar and browser. Every part
-// of tab n is named by its role followed by n and found again by that name; the tab number is
-// the "tag" property of its buttons and browser, the tool ID that of its sheet.
-#include "main/uMain.h"
-
+// Web tool tabs, the share that needs the web engine (main/WebTabs.h): one page of the host's
+// page control per open web tool, with its header, progress bar, optional status bar and
+// browser. Every part of tab n is named by its role followed by n and found again by that name;
+// the tab number is the "tag" property of its buttons and browser, the tool ID that of its sheet.
 #include "main/WebTabs.h"
+
+#include "model/uTypes.h"
 #include "gui/uColors.h"
 #include "platform/UrlZones.h"
 #include "web/PrintPreview.h"
@@ -15,6 +15,7 @@
 #include "web/uSource.h"
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <QComboBox>
 #include <QDir>
@@ -78,12 +79,10 @@ QLabel* PanelImage(QFrame* panel, const QString& name, const QPixmap& picture)
     return image;
 }
 
-QPixmap PictureOf(const QLabel* label) { return label ? label->pixmap() : QPixmap(); }
-
 class TWebTabs final : public IWebTabs {
 public:
-    explicit TWebTabs(TfrmMain& window) : w(window) {}
-    void Open(const tyWebTool& tool) override;
+    explicit TWebTabs(const tyWebTabsContext& context) : c(context) {}
+    void Open(const tyWebTool& tool, int n) override;
     void Print(int n) override;
     void ShowSource(int n) override;
     void ShowForms(int n) override;
@@ -91,55 +90,55 @@ public:
     void DocumentComplete(int n) override;
 
 private:
-    QWebEngineView* Browser(int n) const { return Part<QWebEngineView>(w.PageControl, "NewWebBrowser", n); }
-    TfrmMain& w;
+    QWebEngineView* Browser(int n) const { return Part<QWebEngineView>(c.PageControl, "NewWebBrowser", n); }
+    const tyWebTabsContext c;
+    bool FFirstTab = true;
 };
 
 // Runs as the web code is linked in or its module loaded.
-[[maybe_unused]] const bool Registered = (RegisterWebTabsFactory([](TfrmMain& window) -> std::unique_ptr<IWebTabs> {
-                             return std::make_unique<TWebTabs>(window);
-                         }),
-                         true);
+[[maybe_unused]] const bool Registered =
+    (RegisterWebTabsFactory(WebTabsInterfaceVersion,
+                            [](const tyWebTabsContext& context) -> std::unique_ptr<IWebTabs> {
+                                return std::make_unique<TWebTabs>(context);
+                            }),
+     true);
 
 }  // namespace
 
 
-void TWebTabs::Open(const tyWebTool& tool)
+void TWebTabs::Open(const tyWebTool& tool, int n)
 {
-    QTabWidget* PageControl = w.PageControl;
-    if (w.FNbWebBrowser == 0) {
+    QTabWidget* PageControl = c.PageControl;
+    if (FFirstTab) {
+        FFirstTab = false;
         InitWebResources();
         // Once per window, with the first tab: the web engine starts only here.
-        QObject::connect(QWebEngineProfile::defaultProfile(), &QWebEngineProfile::downloadRequested, &w,
+        QObject::connect(QWebEngineProfile::defaultProfile(), &QWebEngineProfile::downloadRequested, PageControl,
                          [this](QWebEngineDownloadRequest* download) {
             const QWebEngineView* view = QWebEngineView::forPage(download->page());
             if (download->state() != QWebEngineDownloadRequest::DownloadRequested || !view
-                || !w.PageControl->isAncestorOf(view))
+                || !c.PageControl->isAncestorOf(view))
                 return;
-            const QString folder = w.FDownloadPath.isEmpty()
-                                       ? QStandardPaths::writableLocation(QStandardPaths::DownloadLocation)
-                                       : w.FDownloadPath;
+            const QString path = c.DownloadPath();
+            const QString folder = path.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::DownloadLocation) : path;
             QDir().mkpath(folder);
             download->setDownloadDirectory(folder);
             download->accept();
         });
         QTabBar* tabBar = PageControl->tabBar();
         tabBar->setContextMenuPolicy(Qt::CustomContextMenu);
-        QObject::connect(tabBar, &QWidget::customContextMenuRequested, &w, [this, tabBar](const QPoint& pos) {
-            const QWidget* sheet = w.PageControl->widget(tabBar->tabAt(pos));
+        QObject::connect(tabBar, &QWidget::customContextMenuRequested, PageControl, [this, tabBar](const QPoint& pos) {
+            const QWidget* sheet = c.PageControl->widget(tabBar->tabAt(pos));
             const QString prefix = QStringLiteral("tshTool");
             const int n = sheet && sheet->objectName().startsWith(prefix) ? sheet->objectName().mid(prefix.size()).toInt() : 0;
             if (n > 0)
-                w.CreateToolWebMenu(n)->popup(tabBar->mapToGlobal(pos));
+                c.PopupMenu(n, tabBar->mapToGlobal(pos));
         });
     }
 
-    const int n = ++w.FNbWebBrowser;
-    ++w.FNbWebBrowserOpened;
-    w.UpdateProfileControls();
     const QString num = QString::number(n);
     const QColor color = ColorToQColor(tool.Color);
-    const QColor windowColor = w.palette().color(QPalette::Window);
+    const QColor windowColor = PageControl->window()->palette().color(QPalette::Window);
     auto named = [&num](QWidget* widget, const char* role) {
         widget->setObjectName(QLatin1String(role) + num);
         return widget;
@@ -155,7 +154,7 @@ void TWebTabs::Open(const tyWebTool& tool)
     sheetLayout->setSpacing(0);
 
     QFrame* status = nullptr;
-    if (w.FStatutVisible) {
+    if (c.StatutVisible()) {
         status = new QFrame(sheet);
         named(status, "pnlToolStatut");
         status->setFixedHeight(27);
@@ -165,8 +164,8 @@ void TWebTabs::Open(const tyWebTool& tool)
         QFrame* zone = SunkenPanel(status, QStringLiteral("pnlToolZone") + num);
         PanelImage(zone, QStringLiteral("imgToolZone") + num, QPixmap());
         QFrame* lock = SunkenPanel(status, QStringLiteral("pnlToolLock") + num);
-        PanelImage(lock, QStringLiteral("imgToolLock") + num, PictureOf(w.imgLock))->hide();
-        PanelImage(lock, QStringLiteral("imgToolUnLock") + num, PictureOf(w.imgUnLock))->hide();
+        PanelImage(lock, QStringLiteral("imgToolLock") + num, c.LockPicture)->hide();
+        PanelImage(lock, QStringLiteral("imgToolUnLock") + num, c.UnLockPicture)->hide();
         auto* titre = new QLabel(status);
         named(titre, "pnlToolTitre");
         titre->setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -184,8 +183,8 @@ void TWebTabs::Open(const tyWebTool& tool)
     auto* title = named(new TToolHeader(head), "pnlToolTitle");
     headLayout->addWidget(title);
     title->setContextMenuPolicy(Qt::CustomContextMenu);
-    QObject::connect(title, &QWidget::customContextMenuRequested, &w, [this, title, n](const QPoint& pos) {
-        w.CreateToolWebMenu(n)->popup(title->mapToGlobal(pos));
+    QObject::connect(title, &QWidget::customContextMenuRequested, title, [this, title, n](const QPoint& pos) {
+        c.PopupMenu(n, title->mapToGlobal(pos));
     });
     auto* gradient = new TGradientLabel(title);
     named(gradient, "glblTool");
@@ -193,7 +192,7 @@ void TWebTabs::Open(const tyWebTool& tool)
     gradient->setProperty(TToolHeader::RightGap, 0);
     gradient->SetColors(windowColor, color);
 
-    auto button = [&](const char* role, const char* picture, const char* hint, int rightGap, void (TfrmMain::*click)(int)) {
+    auto button = [&](const char* role, const char* picture, const char* hint, int rightGap, std::function<void(int)> click) {
         auto* b = new QPushButton(title);
         named(b, role);
         b->setProperty(TagProperty, n);
@@ -203,12 +202,12 @@ void TWebTabs::Open(const tyWebTool& tool)
         b->setFocusPolicy(Qt::NoFocus);
         b->setGeometry(0, 4, 33, 33);
         b->setProperty(TToolHeader::RightGap, rightGap);
-        QObject::connect(b, &QPushButton::clicked, &w, [this, b, click] { (w.*click)(TagOf(b)); });
+        QObject::connect(b, &QPushButton::clicked, b, [b, click] { click(TagOf(b)); });
     };
-    if (w.FShowSource)
-        button("bbtToolSource", ":/web/source.png", "Page source", 90, &TfrmMain::ShowSourceToolWeb);
-    button("bbtToolPrint", ":/web/print.png", "Print preview", 49, &TfrmMain::PrintToolWeb);
-    button("bbtToolClose", ":/web/close.png", "Close", 8, &TfrmMain::CloseToolWeb);
+    if (c.ShowSource())
+        button("bbtToolSource", ":/web/source.png", "Page source", 90, [this](int tab) { ShowSource(tab); });
+    button("bbtToolPrint", ":/web/print.png", "Print preview", 49, [this](int tab) { Print(tab); });
+    button("bbtToolClose", ":/web/close.png", "Close", 8, c.Close);
 
     auto* name = new QLabel(tool.Tool.Name, title);
     named(name, "stTooolName");
@@ -231,12 +230,12 @@ void TWebTabs::Open(const tyWebTool& tool)
     auto* browser = new QWebEngineView(sheet);
     named(browser, "NewWebBrowser");
     browser->setProperty(TagProperty, n);
-    QObject::connect(browser, &QWebEngineView::loadStarted, &w, [this, browser] { w.WebBrowserDownloadBegin(TagOf(browser)); });
-    QObject::connect(browser, &QWebEngineView::loadProgress, &w,
-                     [this, browser](int p) { w.WebBrowserProgressChange(TagOf(browser), p, 100); });
-    QObject::connect(browser, &QWebEngineView::loadFinished, &w, [this, browser](bool) {
-        w.WebBrowserDownloadComplete(TagOf(browser));
-        w.WebBrowserDocumentComplete(TagOf(browser));
+    QObject::connect(browser, &QWebEngineView::loadStarted, browser, [this, browser] { c.DownloadBegin(TagOf(browser)); });
+    QObject::connect(browser, &QWebEngineView::loadProgress, browser,
+                     [this, browser](int p) { c.ProgressChange(TagOf(browser), p, 100); });
+    QObject::connect(browser, &QWebEngineView::loadFinished, browser, [this, browser](bool) {
+        DownloadComplete(TagOf(browser));
+        DocumentComplete(TagOf(browser));
     });
 
     sheetLayout->addWidget(head);
@@ -254,7 +253,7 @@ void TWebTabs::Open(const tyWebTool& tool)
 void TWebTabs::Print(int n)
 {
     if (auto* browser = Browser(n))
-        ShowPrintPreview(browser, &w);
+        ShowPrintPreview(browser, c.PageControl->window());
 }
 
 void TWebTabs::ShowSource(int n)
@@ -271,15 +270,15 @@ void TWebTabs::ShowForms(int n)
 
 void TWebTabs::DownloadComplete(int n)
 {
-    auto* titre = Part<QLabel>(w.PageControl, "pnlToolTitre", n);
-    if (!w.FStatutVisible || !titre)
+    auto* titre = Part<QLabel>(c.PageControl, "pnlToolTitre", n);
+    if (!c.StatutVisible() || !titre)
         return;
     auto* browser = Browser(n);
     const QUrl url = browser ? browser->url() : QUrl();
     if (!url.isEmpty())
         titre->setText(QLatin1Char(' ') + url.toString());
     const tyZoneAttributes zone = GetUrlZone(url.toString());
-    if (auto* image = Part<QLabel>(w.PageControl, "imgToolZone", n)) {
+    if (auto* image = Part<QLabel>(c.PageControl, "imgToolZone", n)) {
         image->setPixmap(LoadZoneIcon(zone.IconPath));
         image->setToolTip(zone.DisplayName);
     }
@@ -287,9 +286,9 @@ void TWebTabs::DownloadComplete(int n)
 
 void TWebTabs::DocumentComplete(int n)
 {
-    auto* lock = Part<QLabel>(w.PageControl, "imgToolLock", n);
-    auto* unlock = Part<QLabel>(w.PageControl, "imgToolUnLock", n);
-    if (!w.FStatutVisible || !lock || !unlock)
+    auto* lock = Part<QLabel>(c.PageControl, "imgToolLock", n);
+    auto* unlock = Part<QLabel>(c.PageControl, "imgToolUnLock", n);
+    if (!c.StatutVisible() || !lock || !unlock)
         return;
     // The top document decides, whichever frame completed.
     auto* browser = Browser(n);

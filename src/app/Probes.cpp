@@ -1,0 +1,68 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/Probes.h"
+
+#include "model/uTypes.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QTimer>
+
+#include <cstdio>
+
+namespace {
+
+// Which of the libraries that come with the web module are mapped.
+QByteArray WebLibrariesMapped()
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    if (!maps.open(QIODevice::ReadOnly))
+        return "unknown";
+    const QByteArray text = maps.readAll();
+    QByteArray found;
+    for (const char* library : {"libQt6WebEngineCore", "libQt6WebEngineWidgets", "libqscintilla2_qt6", "libQt6PrintSupport"}) {
+        if (text.contains(library))
+            found += (found.isEmpty() ? "" : " ") + QByteArray(library);
+    }
+    return found.isEmpty() ? "none" : found;
+}
+
+void Print(const QByteArray& line)
+{
+    std::printf("%s\n", line.constData());
+    std::fflush(stdout);
+}
+
+}  // namespace
+
+void InstallProbes(QObject& window, std::function<void(const tyWebTool&)> openWebTool, const QElapsedTimer& sinceMain)
+{
+    QCoreApplication* app = QCoreApplication::instance();
+    if (qEnvironmentVariableIntValue("TORVALK_BENCH_QUIT_ON_SHOW") == 1) {
+        QTimer::singleShot(0, app, [sinceMain] {
+            Print("shown " + QByteArray::number(double(sinceMain.nsecsElapsed()) / 1e6, 'f', 1));
+            QCoreApplication::quit();
+        });
+    }
+    const QString checkUrl = qEnvironmentVariable("TORVALK_CHECK_WEB_TAB");
+    if (checkUrl.isEmpty())
+        return;
+    QTimer::singleShot(0, app, [&window, openWebTool, checkUrl] {
+        Print("mapped at show: " + WebLibrariesMapped());
+        tyWebTool tool;
+        tool.ID = 1;
+        tool.Tool.Name = QStringLiteral("Check");
+        tool.Tool.URL = checkUrl;
+        openWebTool(tool);
+        QObject* browser = window.findChild<QObject*>(QStringLiteral("NewWebBrowser1"));
+        if (!browser) {
+            QCoreApplication::exit(1);
+            return;
+        }
+        // The program leaves when the page has loaded, and reports as it leaves.
+        QObject::connect(browser, SIGNAL(loadFinished(bool)), QCoreApplication::instance(), SLOT(quit()));
+        QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, browser, [browser] {
+            Print("title: " + browser->property("title").toString().toUtf8());
+            Print("mapped after tab: " + WebLibrariesMapped());
+        });
+    });
+}

@@ -1,0 +1,60 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "links/PageHeader.h"
+
+#include "gui/Fonts.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QLabel>
+#include <QPushButton>
+#include <QWidget>
+
+TIconsOnFirstShow::TIconsOnFirstShow(QWidget* page) : QObject(page) { page->installEventFilter(this); }
+
+void TIconsOnFirstShow::Add(QPushButton* button, const char* themeName, QStyle::StandardPixmap fallback)
+{
+    FIcons.append({button, themeName, fallback});
+}
+
+bool TIconsOnFirstShow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Show) {
+        watched->removeEventFilter(this);
+        const QStyle* style = static_cast<QWidget*>(watched)->style();
+        for (const Entry& e : std::as_const(FIcons))   // the buttons are the page's children
+            e.button->setIcon(QIcon::fromTheme(QLatin1String(e.themeName), style->standardIcon(e.fallback)));
+        deleteLater();
+    }
+    return false;
+}
+
+QWidget* PageHeader(QWidget* page, TIconsOnFirstShow* icons, const char* titleName, const QString& title,
+                    const char* closeName, QPushButton*& closeButton)
+{
+    auto* header = new QWidget(page);
+    header->setFixedHeight(41);
+    auto* layout = new QHBoxLayout(header);
+    layout->setContentsMargins(8, 0, 4, 0);
+    layout->setSpacing(0);
+
+    auto* titleLabel = new QLabel(title, header);
+    titleLabel->setObjectName(QLatin1String(titleName));
+    titleLabel->setFont(MakeFont("Calibri", 24, true));
+    titleLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    layout->addWidget(titleLabel, 1);
+
+    auto* box = new QWidget(header);
+    box->setFixedSize(41, 41);
+    auto* boxLayout = new QHBoxLayout(box);
+    boxLayout->setContentsMargins(4, 4, 4, 4);
+    closeButton = new QPushButton(box);
+    closeButton->setObjectName(QLatin1String(closeName));
+    closeButton->setFixedSize(33, 33);
+    icons->Add(closeButton, "window-close", QStyle::SP_TitleBarCloseButton);
+    closeButton->setToolTip(QStringLiteral("Close"));
+    closeButton->setFlat(true);
+    boxLayout->addWidget(closeButton);
+    layout->addWidget(box);
+    return header;
+}

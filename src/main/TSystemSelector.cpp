@@ -1,0 +1,157 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "main/TSystemSelector.h"
+
+#include "gui/Fonts.h"
+#include "gui/uColors.h"
+
+#include <QToolButton>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int PanelWidth = 840;
+constexpr int PanelHeight = 120;
+constexpr int MainButtonWidth = 80;
+constexpr int MainButtonHeight = 40;
+constexpr int MainButtonTop = 10;
+constexpr int ChildButtonWidth = 40;
+constexpr int ChildButtonHeight = 20;
+
+struct tyPlace {
+    int Top = 0;
+    int Left = 0;   // offset from the main button's left edge
+};
+
+// Row n: places of children 1..n under their main button; rows of three, each row centred.
+constexpr tyPlace ChildButtonLayout[MaxShownChild + 1][MaxShownChild] = {
+    {},
+    {{50, 20}},
+    {{50, 0}, {50, 40}},
+    {{50, 0}, {50, 40}, {70, 20}},
+    {{50, 0}, {50, 40}, {70, 0}, {70, 40}},
+    {{50, -20}, {50, 20}, {50, 60}, {70, 0}, {70, 40}},
+    {{50, -20}, {50, 20}, {50, 60}, {70, -20}, {70, 20}, {70, 60}},
+    {{50, -20}, {50, 20}, {50, 60}, {70, -20}, {70, 20}, {70, 60}, {90, 20}},
+    {{50, -20}, {50, 20}, {50, 60}, {70, -20}, {70, 20}, {70, 60}, {90, 0}, {90, 40}},
+    {{50, -20}, {50, 20}, {50, 60}, {70, -20}, {70, 20}, {70, 60}, {90, -20}, {90, 20}, {90, 60}},
+};
+
+}  // namespace
+
+TSystemSelector::TSystemSelector(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("pnlSID"));
+    setGeometry(0, 0, PanelWidth, PanelHeight);
+    setBackgroundRole(QPalette::Window);
+    setAutoFillBackground(true);
+
+    const QFont mainFont = MakeFont("Verdana", 32, true);
+    const QFont childFont = MakeFont("Verdana", 13, true);
+    auto makeButton = [this](const QString& name, const QFont& font, int width, int height) {
+        auto* b = new QToolButton(this);
+        b->setObjectName(name);
+        b->setFont(font);
+        b->resize(width, height);
+        b->setCheckable(true);
+        b->setAutoExclusive(false);   // one group, but all may be up
+        b->setAutoRaise(true);
+        b->setCursor(Qt::PointingHandCursor);
+        b->hide();
+        connect(b, &QToolButton::clicked, this, [this, b] { SystemButtonClicked(b); });
+        return b;
+    };
+    for (int m = 1; m <= MaxSystem; ++m) {
+        QToolButton* b = makeButton(QStringLiteral("sbtSID00") + QString::number(m), mainFont,
+                                    MainButtonWidth, MainButtonHeight);
+        b->move(0, MainButtonTop);
+        FsbtSID[m - 1] = b;
+        for (int c = 1; c <= MaxShownChild; ++c)
+            FsbtChild[m - 1][c - 1] = makeButton(QStringLiteral("sbtSID") + QString::number(m) + QLatin1Char('0')
+                                                     + QString::number(c),
+                                                 childFont, ChildButtonWidth, ChildButtonHeight);
+    }
+}
+
+void TSystemSelector::BuildSystemButtons(const tyProfil& profil)
+{
+    const tyLandscape& l = profil.LandscapeType;
+    const int n = int(l.SBX) + int(l.DEV) + int(l.QAS) + int(l.PPR) + int(l.PRD) + int(l.SLD);
+    // A profile with systems but no role flag has no spacing of its own: give it the six-slot
+    // spacing, in which any of the six systems fits inside the panel.
+    const int slotCount = n > 0 ? n : MaxSystem;
+    const int gap = (PanelWidth - 120 * slotCount) / (2 * slotCount);
+
+    int x = 0;
+    bool first = true;
+    for (int m = 1; m <= MaxSystem; ++m) {
+        x += gap + 20;
+        QToolButton* b = FsbtSID[m - 1];
+        const tyMainSytem& sys = profil.Systems[size_t(m - 1)];
+        if (sys.SID.isEmpty()) {
+            b->hide();
+            b->setText(QString());
+            for (QToolButton* c : FsbtChild[m - 1]) {
+                c->hide();
+                c->setText(QString());
+            }
+            continue;
+        }
+        b->move(x, MainButtonTop);
+        b->setText(sys.SID);
+        SetTextColor(b, sys.Color);
+        b->show();
+        if (first) {
+            first = false;
+            sbtSIDClick(b);
+        }
+        // Rows exist for 0 to 9 children; a larger or negative count never reaches past them.
+        const int row = std::clamp(int(sys.NbChild), 0, MaxShownChild);
+        for (int c = 1; c <= MaxShownChild; ++c) {
+            QToolButton* cb = FsbtChild[m - 1][c - 1];
+            if (c <= row) {
+                const tyChildSystem& child = sys.Child[size_t(c - 1)];
+                const tyPlace& p = ChildButtonLayout[row][c - 1];
+                cb->setText(child.SID);
+                SetTextColor(cb, child.Color);
+                cb->move(x + p.Left, p.Top);
+                cb->show();
+            } else {
+                cb->setText(QString());
+                cb->hide();
+            }
+        }
+        x += MainButtonWidth + 20 + gap;
+    }
+}
+
+void TSystemSelector::SystemButtonClicked(QToolButton* button)
+{
+    if (button->isChecked()) {
+        for (int m = 0; m < MaxSystem; ++m) {
+            if (FsbtSID[m] != button)
+                FsbtSID[m]->setChecked(false);
+            for (QToolButton* c : FsbtChild[m])
+                if (c != button)
+                    c->setChecked(false);
+        }
+    }
+    sbtSIDClick(button);
+}
+
+void TSystemSelector::sbtSIDClick(QToolButton* button)
+{
+    const QString s = button->objectName().mid(6);
+    if (s.size() != 3)
+        return;
+    const int first = s.at(0).digitValue();
+    const int third = s.at(2).digitValue();
+    if (first == 0) {
+        FNoSystem = third;
+        FNoSubSystem = 0;
+    } else {
+        FNoSystem = first;
+        FNoSubSystem = third;
+    }
+    emit SystemSelected(FNoSystem, FNoSubSystem);
+}

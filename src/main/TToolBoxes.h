@@ -1,0 +1,47 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The tool boxes of the Main page: one box per application type (gbxSLD, gbxPI70, gbxPI71,
+// gbxPO74) and the "More tools" box of custom tools (gbxTOOLS). It shows the boxes of the
+// selected system and reports a click on a tool label, as the label's tag, caption and hint.
+#pragma once
+
+#include "launch/ToolTable.h"
+#include "model/uTypes.h"
+
+#include <QList>
+#include <QObject>
+
+class QGroupBox;
+class QLabel;
+class QWidget;
+
+class TToolBoxes : public QObject {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(TToolBoxes)
+
+public:
+    // The boxes are children of page; commonPath holds the pictures of custom tool groups.
+    TToolBoxes(QWidget* page, QString commonPath);
+
+    // Shows the boxes of the system (main system 1..6, adapter engine 0..9) of the profile.
+    void SelectSystemTools(const tyProfil& profil, int noSystem, int noSubSystem);
+    void ShowCustomTools(const tyGoupApplications& groups);
+    void HideToolBoxes();
+    void HideCustomTools();
+    // Centres the boxes on the page.
+    void CenterOn(int pageWidth);
+
+signals:
+    void ToolClicked(const tyToolClick& click);
+
+private:
+    void CreateToolBoxes(QWidget* page);
+    void lblToolClick(QLabel* label);
+
+    QString FCommonPath;
+    QGroupBox* gbxPO74 = nullptr;
+    QGroupBox* gbxPI71 = nullptr;
+    QGroupBox* gbxPI70 = nullptr;
+    QGroupBox* gbxSLD = nullptr;
+    QGroupBox* gbxTOOLS = nullptr;
+    QList<QWidget*> FPO74MainOnly;   // hidden while an adapter engine is selected
+};

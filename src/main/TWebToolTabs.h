@@ -1,0 +1,86 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The web tool tabs: one page of the window's page control per open web tool. This is the
+// share that needs no web engine: numbering and counting the tabs, bringing an open tool to the
+// front, closing and removing tabs, the header menu and the progress bar. Building a tab and
+// whatever needs its browser is done by the web module (main/WebTabs.h), loaded with the first
+// tab. Every part of tab n is named by its role followed by n and found again by that name.
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QPixmap>
+#include <QString>
+
+#include <memory>
+
+class IWebTabs;
+class QMenu;
+class QTabWidget;
+class QTimer;
+class QWidget;
+struct tyWebTool;
+
+class TWebToolTabs : public QObject {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(TWebToolTabs)
+
+public:
+    // Tabs go into pageControl after its fixed pages; a closed tab brings mainPage to the front.
+    TWebToolTabs(QTabWidget* pageControl, QWidget* mainPage, QObject* parent = nullptr);
+    ~TWebToolTabs() override;
+
+    // What new tabs show: a status bar, a page-source button; where downloads go (empty: the
+    // user's download folder); the padlock pictures of the status bar.
+    void SetStatutVisible(bool on) { FStatutVisible = on; }
+    bool StatutVisible() const { return FStatutVisible; }
+    void SetShowSource(bool on) { FShowSource = on; }
+    bool ShowSource() const { return FShowSource; }
+    void SetDownloadPath(const QString& folder) { FDownloadPath = folder; }
+    void SetLockPictures(const QPixmap& lock, const QPixmap& unlock);
+    // Where the web module is looked for; empty: beside the executable.
+    void SetModuleFolder(const QString& folder) { FModuleFolder = folder; }
+
+    // A tool that is open already comes to the front; otherwise a new tab, numbered
+    // NbWebBrowser() + 1. A tool without URL opens nothing.
+    void OpenToolWeb(const tyWebTool& tool);
+    void CloseToolWeb(int n);
+    void PrintToolWeb(int n);
+    void ShowSourceToolWeb(int n);
+    void FormToolWeb(int n);
+    // The header menu of tab n: "Page source", "Forms analysis", "Print preview", "Close".
+    QMenu* CreateToolWebMenu(int n);
+    // Browser events of tab n (its progress, load start and load end).
+    void WebBrowserProgressChange(int n, int progress, int progressMax);
+    void WebBrowserDownloadBegin(int n);
+    void WebBrowserDownloadComplete(int n);
+    void WebBrowserDocumentComplete(int n);
+
+    // Removes the closed tabs; runs on tmrDelTabSheet shortly after a close.
+    void tmrDelTabSheetTimer();
+
+    // Tabs opened so far (the number of the last one), and tabs open now.
+    int NbWebBrowser() const { return FNbWebBrowser; }
+    int NbWebBrowserOpened() const { return FNbWebBrowserOpened; }
+
+signals:
+    // The count of open tabs changed.
+    void OpenedCountChanged(int opened);
+    // The web module could not be loaded; text says why.
+    void Failed(const QString& text);
+
+private:
+    IWebTabs* WebTabs();   // created with the first tab that needs it; null if the module fails
+
+    QTabWidget* FPageControl;
+    QWidget* FMainPage;
+    QTimer* tmrDelTabSheet;
+    std::unique_ptr<IWebTabs> FWebTabs;
+    bool FStatutVisible = false;
+    bool FShowSource = false;
+    QString FDownloadPath;
+    QString FModuleFolder;
+    QPixmap FLockPicture, FUnLockPicture;
+    int FNbWebBrowser = 0;
+    int FNbWebBrowserOpened = 0;
+    QList<int> FTabsToDelete;   // closed tabs awaiting removal, oldest first
+};
