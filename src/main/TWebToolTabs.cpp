@@ -128,34 +128,16 @@ void TWebToolTabs::OpenToolWeb(const tyWebTool& tool)
 }
 
 // Without the web tabs loaded there is no tab, so nothing to print, show or report.
-void TWebToolTabs::PrintToolWeb(int n)
-{
-    if (FWebTabs)
-        FWebTabs->Print(n);
-}
+void TWebToolTabs::PrintToolWeb(int n) { ForLoaded(&IWebTabs::Print, n); }
+void TWebToolTabs::ShowSourceToolWeb(int n) { ForLoaded(&IWebTabs::ShowSource, n); }
+void TWebToolTabs::FormToolWeb(int n) { ForLoaded(&IWebTabs::ShowForms, n); }
+void TWebToolTabs::WebBrowserDownloadComplete(int n) { ForLoaded(&IWebTabs::DownloadComplete, n); }
+void TWebToolTabs::WebBrowserDocumentComplete(int n) { ForLoaded(&IWebTabs::DocumentComplete, n); }
 
-void TWebToolTabs::ShowSourceToolWeb(int n)
+void TWebToolTabs::ForLoaded(void (IWebTabs::*action)(int), int n)
 {
     if (FWebTabs)
-        FWebTabs->ShowSource(n);
-}
-
-void TWebToolTabs::FormToolWeb(int n)
-{
-    if (FWebTabs)
-        FWebTabs->ShowForms(n);
-}
-
-void TWebToolTabs::WebBrowserDownloadComplete(int n)
-{
-    if (FWebTabs)
-        FWebTabs->DownloadComplete(n);
-}
-
-void TWebToolTabs::WebBrowserDocumentComplete(int n)
-{
-    if (FWebTabs)
-        FWebTabs->DocumentComplete(n);
+        (FWebTabs.get()->*action)(n);
 }
 
 // A file download goes ahead as the browser and the profile's download handler decide.

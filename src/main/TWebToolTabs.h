@@ -70,6 +70,7 @@ signals:
 
 private:
     IWebTabs* WebTabs();   // created with the first tab that needs it; null if the module fails
+    void ForLoaded(void (IWebTabs::*action)(int), int n);   // the action on tab n, once loaded
 
     QTabWidget* FPageControl;
     QWidget* FMainPage;

@@ -292,12 +292,6 @@ void TfrmMain::HideTabSheet(QWidget* page, bool activateMain)
     FPageControl->setTabVisible(FPageControl->indexOf(page), false);
 }
 
-void TfrmMain::ReportSettingsSaved(bool saved, const QString& error)
-{
-    if (!saved)
-        Dlg::Error(this, error);
-}
-
 void TfrmMain::ReadProfil(const QString& pProfilName) { ShowProfil(FStore.Read(pProfilName)); }
 
 void TfrmMain::ShowProfil(const tyProfil& profil)
@@ -343,7 +337,8 @@ void TfrmMain::cbxProfilChange()
 {
     const QString name = FcbxProfil->currentText();
     QString error;
-    ReportSettingsSaved(FSettings.SetLastProfil(name, &error), error);
+    if (!FSettings.SetLastProfil(name, &error))
+        Dlg::Error(this, error);
     ReadProfil(name);
 }
 
@@ -380,18 +375,22 @@ void TfrmMain::mnuShowStatusbarClick()
 {
     const bool on = !FWebToolTabs->StatutVisible();
     FWebToolTabs->SetStatutVisible(on);
-    FmnuShowStatusbar->setChecked(on);
-    QString error;
-    ReportSettingsSaved(FSettings.SetStatutVisible(on, &error), error);
+    SaveDisplayFlag(FmnuShowStatusbar, on, &TSettings::SetStatutVisible);
 }
 
 void TfrmMain::mnuShowSourceCodeClick()
 {
     const bool on = !FWebToolTabs->ShowSource();
     FWebToolTabs->SetShowSource(on);
-    FmnuShowSourceCode->setChecked(on);
+    SaveDisplayFlag(FmnuShowSourceCode, on, &TSettings::SetShowSource);
+}
+
+void TfrmMain::SaveDisplayFlag(QAction* entry, bool on, bool (TSettings::*store)(bool, QString*) const)
+{
+    entry->setChecked(on);
     QString error;
-    ReportSettingsSaved(FSettings.SetShowSource(on, &error), error);
+    if (!(FSettings.*store)(on, &error))
+        Dlg::Error(this, error);
 }
 
 void TfrmMain::mnuUpdateJavaWebStartlistClick()

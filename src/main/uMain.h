@@ -81,7 +81,8 @@ private:
     void tshMainResize();
     void UpdateProfileControls();   // cbxProfil and bbtManageProfiles: only while no web tab is open
     void ToolClicked(const tyToolClick& click);
-    void ReportSettingsSaved(bool saved, const QString& error);
+    // Shows a display flag of the web tabs on its menu entry and keeps it in the settings.
+    void SaveDisplayFlag(QAction* entry, bool on, bool (TSettings::*store)(bool, QString*) const);
     void cbxProfilChange();
     void bbtManageProfilesClick();
     void bbtInformationsClick();
