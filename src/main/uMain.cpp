@@ -9,6 +9,7 @@
 #include "main/WebTabs.h"
 #include "model/Folders.h"
 #include "model/ProfileFile.h"
+#include "model/ProfileStore.h"
 #include "model/Settings.h"
 #include "profiles/uManageProfiles.h"
 
@@ -345,7 +346,7 @@ void TfrmMain::cbxProfilChange()
 
 void TfrmMain::bbtManageProfilesClick()
 {
-    ShowManageProfiles(this, Fjws_list_file);
+    ShowManageProfiles(this, TProfileStore(FUserPath, FCommonPath), Fjws_list_file);
     FillProfilList();
 }
 

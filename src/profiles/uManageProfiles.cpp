@@ -2,20 +2,16 @@
 #include "profiles/uManageProfiles.h"
 
 #include "gui/uDialogs.h"
-#include "main/uMain.h"
 #include "model/ProfileFile.h"
-#include "platform/FolderTree.h"
 #include "profiles/uWizard.h"
 
-#include <QDir>
-#include <QFile>
 #include <QHBoxLayout>
 #include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TfrmManageProfiles::TfrmManageProfiles(TfrmMain* frmMain, const QString& jwsListFile)
-    : QDialog(frmMain), Fjws_list_file(jwsListFile), FMain(frmMain)
+TfrmManageProfiles::TfrmManageProfiles(QWidget* parent, const TProfileStore& store, const QString& jwsListFile)
+    : QDialog(parent), FStore(store), Fjws_list_file(jwsListFile)
 {
     setObjectName(QStringLiteral("frmManageProfiles"));
     setWindowTitle(QStringLiteral("Manage profiles"));
@@ -70,7 +66,7 @@ void TfrmManageProfiles::RefreshProfileList()
     {
         const QSignalBlocker block(lbxProfile);
         lbxProfile->clear();
-        lbxProfile->addItems(ListProfiles(FMain->FUserPath));
+        lbxProfile->addItems(FStore.List());
     }
     lbxProfileClick();
 }
@@ -82,17 +78,21 @@ void TfrmManageProfiles::lbxProfileClick()
     bbtDelete->setEnabled(selected);
 }
 
+void TfrmManageProfiles::Save(tyProfil& profil)
+{
+    QString error;
+    if (!FStore.Save(profil, &error))
+        Dlg::Error(this, error);
+}
+
 void TfrmManageProfiles::bbtNewClick()
 {
     tyProfil fresh;
-    FMain->ClearProfil(fresh);
-    EditProfile(this, fresh, Fjws_list_file, FMain->FCommonPath);
+    ClearProfil(fresh);
+    EditProfile(this, fresh, Fjws_list_file, FStore);
     if (fresh.ProfilName.isEmpty())
         return;
-    const tyProfil saved = FMain->FProfil;
-    FMain->FProfil = fresh;
-    FMain->SaveProfil();
-    FMain->FProfil = saved;
+    Save(fresh);
     RefreshProfileList();
 }
 
@@ -101,12 +101,10 @@ void TfrmManageProfiles::bbtEditClick()
     const QString entry = SelectedEntry();
     if (entry.isEmpty())
         return;
-    const tyProfil saved = FMain->FProfil;
-    FMain->ReadProfil(entry);
-    EditProfile(this, FMain->FProfil, Fjws_list_file, FMain->FCommonPath);
+    tyProfil profil = FStore.Read(entry);
+    EditProfile(this, profil, Fjws_list_file, FStore);
     // Written back whatever the wizard's outcome: after Cancel it is the profile as read.
-    FMain->SaveProfil();
-    FMain->FProfil = saved;
+    Save(profil);
     RefreshProfileList();
 }
 
@@ -117,18 +115,15 @@ void TfrmManageProfiles::bbtDeleteClick()
         return;
     if (!Dlg::Confirm(this, QStringLiteral("Delete profile \"") + entry + QStringLiteral("\" ?")))
         return;
-    const QDir user(FMain->FUserPath);
-    QFile::remove(user.filePath(entry + QStringLiteral(".prf")));
-    // The Java Web Start descriptors of the profile live in the folder named like it. A file
-    // named "..prf" or "...prf" must not make that folder the user folder or its parent.
-    if (entry != QLatin1String(".") && entry != QLatin1String("..") && !entry.contains(QLatin1Char('/')))
-        DeleteFolderTree(user.filePath(entry));
+    QString error;
+    if (!FStore.Delete(entry, &error))
+        Dlg::Error(this, error);
     RefreshProfileList();
 }
 
-void ShowManageProfiles(TfrmMain* frmMain, const QString& jwsListFile)
+void ShowManageProfiles(QWidget* parent, const TProfileStore& store, const QString& jwsListFile)
 {
-    TfrmManageProfiles dialog(frmMain, jwsListFile);
+    TfrmManageProfiles dialog(parent, store, jwsListFile);
     dialog.RefreshProfileList();
     dialog.exec();
 }

@@ -1,29 +1,24 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The manage-profiles dialog: lists the stored profiles and creates, edits or deletes one. It
-// borrows the main window's current profile as the working record and always gives it back.
+// The manage-profiles dialog: lists the stored profiles and creates, edits or deletes one,
+// reading and writing them through the profile store.
 #pragma once
+
+#include "model/ProfileStore.h"
 
 #include <QDialog>
 #include <QString>
 
 class QListWidget;
 class QPushButton;
-class TfrmMain;
 
 class TfrmManageProfiles : public QDialog {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TfrmManageProfiles)
 
 public:
-    TfrmManageProfiles(TfrmMain* frmMain, const QString& jwsListFile);
-
-    QString Fjws_list_file;
+    TfrmManageProfiles(QWidget* parent, const TProfileStore& store, const QString& jwsListFile);
 
     void RefreshProfileList();
-    void lbxProfileClick();
-    void bbtNewClick();
-    void bbtEditClick();
-    void bbtDeleteClick();
 
     QListWidget* lbxProfile = nullptr;
     QPushButton* bbtNew = nullptr;
@@ -32,9 +27,16 @@ public:
     QPushButton* bbtClose = nullptr;
 
 private:
+    void lbxProfileClick();
+    void bbtNewClick();
+    void bbtEditClick();
+    void bbtDeleteClick();
     QString SelectedEntry() const;
-    TfrmMain* FMain;
+    void Save(tyProfil& profil);
+
+    TProfileStore FStore;
+    QString Fjws_list_file;
 };
 
-// Runs the manage-profiles dialog modally over the main window.
-void ShowManageProfiles(TfrmMain* frmMain, const QString& jwsListFile);
+// Runs the manage-profiles dialog modally over parent.
+void ShowManageProfiles(QWidget* parent, const TProfileStore& store, const QString& jwsListFile);

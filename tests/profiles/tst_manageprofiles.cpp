@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The manage-profiles dialog over a real main window, and a profile made through the wizard
-// and then picked in the main window.
+// The manage-profiles dialog over a profile store in a temporary folder, and through the main
+// window's button: the main window keeps its profile, and a profile made through the wizard is
+// then picked there.
 #include "ProfilesTest.h"
 #include "TestEnv.h"
 #include "main/uMain.h"
 #include "model/ProfileFile.h"
+#include "model/ProfileStore.h"
 #include "model/WizardRules.h"
 #include "profiles/uManageProfiles.h"
 #include "profiles/uWizard.h"
@@ -41,7 +43,8 @@ void retype(QLineEdit* edit, const QString& text)
 class TestManageProfiles : public QObject {
     Q_OBJECT
     std::unique_ptr<TTestEnv> env;
-    std::unique_ptr<TfrmMain> w;
+    std::unique_ptr<TProfileStore> store;
+    QString jws;
 
     tyProfil stored(const QString& name)
     {
@@ -52,13 +55,13 @@ class TestManageProfiles : public QObject {
         AssignSlots(p);
         Identify(p.Systems[0], QStringLiteral("DEV"));
         QString error;
-        if (!SaveProfil(p, env->userDir, &error))
+        if (!store->Save(p, &error))
             qWarning("%s", qPrintable(error));
         return p;
     }
     std::unique_ptr<TfrmManageProfiles> dialog()
     {
-        auto d = std::make_unique<TfrmManageProfiles>(w.get(), w->Fjws_list_file);
+        auto d = std::make_unique<TfrmManageProfiles>(nullptr, *store, jws);
         d->RefreshProfileList();
         return d;
     }
@@ -66,18 +69,81 @@ class TestManageProfiles : public QObject {
     {
         WhenModal<TfrmWizard>([](TfrmWizard* z) { QTest::mouseClick(z->bbtCancel, Qt::LeftButton); });
     }
+    static void renameInWizard(const QString& name)
+    {
+        WhenModal<TfrmWizard>([name](TfrmWizard* z) {
+            QVERIFY(!z->bbtOk->isHidden());
+            retype(z->ledtProfilName, name);
+            QTest::mouseClick(z->bbtOk, Qt::LeftButton);
+        });
+    }
+
+    // Makes "Landscape A" in the next wizard: Development and Production, Production with one
+    // non-central adapter engine.
+    static void createInWizard()
+    {
+        WhenModal<TfrmWizard>([](TfrmWizard* z) {
+            auto tick = [z](const char* name) { z->findChild<QCheckBox*>(QLatin1String(name))->click(); };
+            tick("chkDEV");
+            tick("chkPRD");
+            tick("chkNonCentralAAE");
+            z->cbxJWS->setCurrentIndex(0);
+            QTest::mouseClick(z->bbtNext, Qt::LeftButton);
+            const QStringList sids{"DEV", "PRD"};
+            const QStringList types{"Development", "Production"};
+            for (int i = 0; i < 2; ++i) {
+                z->lbxSystems->setCurrentRow(i);
+                QCOMPARE(z->lbxSystems->currentItem()->text(), types[i]);
+                pickAppType(Child<QComboBox>(z, "cbxAppType"), QStringLiteral("PO74"));
+                retype(Child<QLineEdit>(z, "ledtSID"), sids[i].toLower());
+                retype(Child<QLineEdit>(z, "ledtHostName"), sids[i].toLower() + QStringLiteral(".host"));
+                retype(Child<QLineEdit>(z, "ledtSystemNumber"), QStringLiteral("1"));
+            }
+            retype(z->ledtNbAAE, QStringLiteral("1"));   // Production gets one adapter engine
+            QTest::mouseClick(z->bbtNext, Qt::LeftButton);
+            QCOMPARE(z->PageControl->currentIndex(), int(wpNonCentralAAE));
+            z->lbxNonCentralAAE->setCurrentRow(2);
+            pickAppType(Child<QComboBox>(z, "cbxNonCentAppType"), QStringLiteral("PO74"));
+            retype(Child<QLineEdit>(z, "ledtNonCentSID"), QStringLiteral("AE1"));
+            retype(Child<QLineEdit>(z, "ledtNonCentHostName"), QStringLiteral("ae1.host"));
+            QTest::mouseClick(z->bbtNext, Qt::LeftButton);
+            QTest::mouseClick(z->bbtNext, Qt::LeftButton);
+            QCOMPARE(z->PageControl->currentIndex(), int(wpName));
+            QVERIFY(!z->bbtNext->isEnabled());
+            QTest::keyClicks(z->ledtProfilName, QStringLiteral("Landscape A"));
+            QTest::mouseClick(z->bbtOk, Qt::LeftButton);
+        });
+    }
+
+    // A main window showing a profile of its own.
+    std::unique_ptr<TfrmMain> mainWindow()
+    {
+        auto w = std::make_unique<TfrmMain>(nullptr, env->exeDir);
+        w->show();   // its first show loads the last used profile: none
+        w->FProfil.ProfilName = QStringLiteral("Shown in main");
+        return w;
+    }
+    // Runs act on the dialog that the main window's button opens, then closes the dialog.
+    static void throughMainWindow(TfrmMain* w, std::function<void(TfrmManageProfiles*)> act)
+    {
+        WhenModal<TfrmManageProfiles>([act](TfrmManageProfiles* d) {
+            act(d);
+            QTest::mouseClick(d->bbtClose, Qt::LeftButton);
+        });
+        QTest::mouseClick(Child<QPushButton>(w, "bbtManageProfiles"), Qt::LeftButton);
+    }
 
 private slots:
     void init()
     {
         env = std::make_unique<TTestEnv>();
-        WriteLines(env->commonDir + QStringLiteral("Javaws.lst"), {jre});
-        w = std::make_unique<TfrmMain>(nullptr, env->exeDir);
-        w->FProfil.ProfilName = QStringLiteral("Shown in main");
+        jws = env->commonDir + QStringLiteral("Javaws.lst");
+        WriteLines(jws, {jre});
+        store = std::make_unique<TProfileStore>(env->userDir, env->commonDir);
     }
     void cleanup()
     {
-        w.reset();
+        store.reset();
         env.reset();
     }
 
@@ -105,7 +171,6 @@ private slots:
         cancelWizard();
         QTest::mouseClick(d->bbtNew, Qt::LeftButton);
         QCOMPARE(QDir(env->userDir).entryList({"*.prf"}), QStringList());
-        QCOMPARE(w->FProfil.ProfilName, QStringLiteral("Shown in main"));
     }
 
     void editThenCancelRewritesSameContent()
@@ -119,7 +184,6 @@ private slots:
         cancelWizard();
         QTest::mouseClick(d->bbtEdit, Qt::LeftButton);
         QCOMPARE(withoutDate(ReadAll(file)), withoutDate(before));
-        QCOMPARE(w->FProfil.ProfilName, QStringLiteral("Shown in main"));
         QVERIFY(!d->bbtEdit->isEnabled());
     }
 
@@ -128,11 +192,7 @@ private slots:
         stored(QStringLiteral("Old"));
         auto d = dialog();
         pick(d->lbxProfile, QStringLiteral("Old"));
-        WhenModal<TfrmWizard>([](TfrmWizard* z) {
-            QVERIFY(!z->bbtOk->isHidden());
-            retype(z->ledtProfilName, QStringLiteral("New name"));
-            QTest::mouseClick(z->bbtOk, Qt::LeftButton);
-        });
+        renameInWizard(QStringLiteral("New name"));
         QTest::mouseClick(d->bbtEdit, Qt::LeftButton);
         QStringList names = texts(d->lbxProfile);
         names.sort();
@@ -141,7 +201,6 @@ private slots:
         ReadProfil(renamed, env->userDir, QStringLiteral("New_name"));
         QCOMPARE(renamed.ProfilName, QStringLiteral("New name"));
         QCOMPARE(renamed.Systems[0].SID, QStringLiteral("DEV"));
-        QCOMPARE(w->FProfil.ProfilName, QStringLiteral("Shown in main"));
     }
 
     void deleteRemovesFileAndFolder()
@@ -184,57 +243,90 @@ private slots:
         QVERIFY(QFile::exists(env->userDir + QStringLiteral("Keep.prf")));
     }
 
+    void deleteFailureIsShown()
+    {
+        stored(QStringLiteral("Gone"));
+        auto d = dialog();
+        pick(d->lbxProfile, QStringLiteral("Gone"));
+        // behind the dialog's back the file has become a folder, which cannot be deleted as a file
+        QVERIFY(QFile::remove(env->userDir + QStringLiteral("Gone.prf")));
+        QVERIFY(QDir().mkpath(env->userDir + QStringLiteral("Gone.prf")));
+        Dlg::PushAnswer(QMessageBox::Yes);
+        QTest::mouseClick(d->bbtDelete, Qt::LeftButton);
+        const QList<Dlg::Shown> shown = Dlg::TakeShown();
+        QCOMPARE(shown.size(), 2);
+        QCOMPARE(shown.last().kind, Dlg::Kind::Error);
+        QCOMPARE(shown.last().text, QStringLiteral("Unable to delete ") + env->userDir + QStringLiteral("Gone.prf"));
+        QCOMPARE(d->lbxProfile->count(), 0);
+    }
+
+    void saveFailureIsShown()
+    {
+        stored(QStringLiteral("Old"));
+        QVERIFY(QDir().mkpath(env->userDir + QStringLiteral("New_name.prf")));   // no file can take its place
+        auto d = dialog();
+        pick(d->lbxProfile, QStringLiteral("Old"));
+        renameInWizard(QStringLiteral("New name"));
+        QTest::mouseClick(d->bbtEdit, Qt::LeftButton);
+        const QList<Dlg::Shown> shown = Dlg::TakeShown();
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown.first().kind, Dlg::Kind::Error);
+        QCOMPARE(shown.first().text, QStringLiteral("Unable to write to ") + env->userDir + QStringLiteral("New_name.prf"));
+        QCOMPARE(texts(d->lbxProfile), QStringList{"Old"});
+    }
+
+    void mainWindowKeepsItsProfile_data()
+    {
+        QTest::addColumn<bool>("edit");           // else New
+        QTest::addColumn<QString>("newName");     // empty: the wizard is cancelled
+        QTest::addColumn<QStringList>("listed");  // the main window's profiles afterwards
+        QTest::newRow("new, cancelled") << false << "" << QStringList{"Old"};
+        QTest::newRow("edit, cancelled") << true << "" << QStringList{"Old"};
+        QTest::newRow("edit under a new name") << true << "New name" << QStringList{"New_name", "Old"};
+    }
+    void mainWindowKeepsItsProfile()
+    {
+        QFETCH(bool, edit);
+        QFETCH(QString, newName);
+        QFETCH(QStringList, listed);
+        stored(QStringLiteral("Old"));
+        auto w = mainWindow();
+        throughMainWindow(w.get(), [edit, newName](TfrmManageProfiles* d) {
+            if (newName.isEmpty())
+                cancelWizard();
+            else
+                renameInWizard(newName);
+            if (edit)
+                pick(d->lbxProfile, QStringLiteral("Old"));
+            QTest::mouseClick(edit ? d->bbtEdit : d->bbtNew, Qt::LeftButton);
+        });
+        QCOMPARE(w->FProfil.ProfilName, QStringLiteral("Shown in main"));
+        QStringList names = texts(Child<QComboBox>(w.get(), "cbxProfil"));
+        names.sort();
+        QCOMPARE(names, listed);
+    }
+
     void createThroughWizardAndPickInMainWindow()
     {
-        w->show();   // its first show loads the last used profile: none
-        w->FProfil.ProfilName = QStringLiteral("Shown in main");
-        auto d = dialog();
-        WhenModal<TfrmWizard>([](TfrmWizard* z) {
-            auto tick = [z](const char* name) { z->findChild<QCheckBox*>(QLatin1String(name))->click(); };
-            tick("chkDEV");
-            tick("chkPRD");
-            tick("chkNonCentralAAE");
-            z->cbxJWS->setCurrentIndex(0);
-            QTest::mouseClick(z->bbtNext, Qt::LeftButton);
-            const QStringList sids{"DEV", "PRD"};
-            const QStringList types{"Development", "Production"};
-            for (int i = 0; i < 2; ++i) {
-                z->lbxSystems->setCurrentRow(i);
-                QCOMPARE(z->lbxSystems->currentItem()->text(), types[i]);
-                pickAppType(z->cbxAppType, QStringLiteral("PO74"));
-                retype(z->ledtSID, sids[i].toLower());
-                retype(z->ledtHostName, sids[i].toLower() + QStringLiteral(".host"));
-                retype(z->ledtSystemNumber, QStringLiteral("1"));
-            }
-            retype(z->ledtNbAAE, QStringLiteral("1"));   // Production gets one adapter engine
-            QTest::mouseClick(z->bbtNext, Qt::LeftButton);
-            QCOMPARE(z->PageControl->currentIndex(), int(wpNonCentralAAE));
-            z->lbxNonCentralAAE->setCurrentRow(2);
-            pickAppType(z->cbxNonCentAppType, QStringLiteral("PO74"));
-            retype(z->ledtNonCentSID, QStringLiteral("AE1"));
-            retype(z->ledtNonCentHostName, QStringLiteral("ae1.host"));
-            QTest::mouseClick(z->bbtNext, Qt::LeftButton);
-            QTest::mouseClick(z->bbtNext, Qt::LeftButton);
-            QCOMPARE(z->PageControl->currentIndex(), int(wpName));
-            QVERIFY(!z->bbtNext->isEnabled());
-            QTest::keyClicks(z->ledtProfilName, QStringLiteral("Landscape A"));
-            QTest::mouseClick(z->bbtOk, Qt::LeftButton);
+        auto w = mainWindow();
+        throughMainWindow(w.get(), [](TfrmManageProfiles* d) {
+            createInWizard();
+            QTest::mouseClick(d->bbtNew, Qt::LeftButton);
+            QCOMPARE(texts(d->lbxProfile), QStringList{"Landscape_A"});
         });
-        QTest::mouseClick(d->bbtNew, Qt::LeftButton);
-        QCOMPARE(texts(d->lbxProfile), QStringList{"Landscape_A"});
         QCOMPARE(w->FProfil.ProfilName, QStringLiteral("Shown in main"));
-        d.reset();
 
-        w->FillProfilList();
-        const int index = w->cbxProfil->findText(QStringLiteral("Landscape_A"));
+        // the main window's list was refreshed when the dialog closed
+        auto* cbxProfil = Child<QComboBox>(w.get(), "cbxProfil");
+        const int index = cbxProfil->findText(QStringLiteral("Landscape_A"));
         QVERIFY(index >= 0);
-        w->cbxProfil->setCurrentIndex(index);
-        emit w->cbxProfil->activated(index);
+        cbxProfil->setCurrentIndex(index);
+        emit cbxProfil->activated(index);
         QCOMPARE(w->FProfil.ProfilName, QStringLiteral("Landscape A"));
         QCOMPARE(w->FProfil.JavaWebStart, jre);
         QCOMPARE(w->FProfil.Systems[1].Child[0].SID, QStringLiteral("AE1"));
 
-        auto button = [this](const char* name) { return w->findChild<QToolButton*>(QLatin1String(name)); };
+        auto button = [&w](const char* name) { return w->findChild<QToolButton*>(QLatin1String(name)); };
         QVERIFY(button("sbtSID001"));
         QVERIFY(button("sbtSID001")->isVisible());
         QCOMPARE(button("sbtSID001")->text(), QStringLiteral("DEV"));
