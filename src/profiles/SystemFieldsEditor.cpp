@@ -3,15 +3,13 @@
 
 #include "model/WizardRules.h"
 #include "profiles/FieldValidator.h"
+#include "profiles/SystemListLayout.h"
 #include "profiles/uColorBox.h"
 
 #include <QComboBox>
 #include <QFormLayout>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QVBoxLayout>
 
 TSystemFieldsEditor::TSystemFieldsEditor(const tySystemFieldNames& names, tyAppTypeLock appTypeLock, QWidget* parent)
     : QWidget(parent), FAppTypeLock(appTypeLock)
@@ -56,12 +54,7 @@ TSystemFieldsEditor::TSystemFieldsEditor(const tySystemFieldNames& names, tyAppT
     FForm->addRow(QStringLiteral("Host name"), FHostName);
     FForm->addRow(QStringLiteral("System number"), FSystemNumber);
     FForm->addRow(QStringLiteral("Color for this system"), FColor);
-    auto* left = new QVBoxLayout;
-    left->addWidget(new QLabel(QStringLiteral("System"), this));
-    left->addWidget(FList);
-    auto* layout = new QHBoxLayout(this);
-    layout->addLayout(left, 1);
-    layout->addLayout(FForm, 1);
+    LayOutBesideSystemList(this, FList, FForm, 1);
 }
 
 void TSystemFieldsEditor::AddRow(QWidget* label, QLayout* field)

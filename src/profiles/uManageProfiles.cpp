@@ -20,34 +20,29 @@ TfrmManageProfiles::TfrmManageProfiles(QWidget* parent, const TProfileStore& sto
     lbxProfile = new QListWidget(this);
     lbxProfile->setObjectName(QStringLiteral("lbxProfile"));
     lbxProfile->setSelectionMode(QAbstractItemView::SingleSelection);
-    auto button = [this](QPushButton*& b, const char* name, const char* caption) {
-        b = new QPushButton(QLatin1String(caption), this);
-        b->setObjectName(QLatin1String(name));
-    };
-    button(bbtNew, "bbtNew", "New");
-    button(bbtEdit, "bbtEdit", "Edit");
-    button(bbtDelete, "bbtDelete", "Delete");
-    button(bbtClose, "bbtClose", "Close");
-    bbtEdit->setEnabled(false);
-    bbtDelete->setEnabled(false);
-
     // Clicks and the list keys both move the selection; Enter or a double click edits.
     connect(lbxProfile, &QListWidget::itemSelectionChanged, this, &TfrmManageProfiles::lbxProfileClick);
     connect(lbxProfile, &QListWidget::itemActivated, this, [this] {
         if (bbtEdit->isEnabled())
             bbtEditClick();
     });
-    connect(bbtNew, &QPushButton::clicked, this, &TfrmManageProfiles::bbtNewClick);
-    connect(bbtEdit, &QPushButton::clicked, this, &TfrmManageProfiles::bbtEditClick);
-    connect(bbtDelete, &QPushButton::clicked, this, &TfrmManageProfiles::bbtDeleteClick);
-    connect(bbtClose, &QPushButton::clicked, this, &QDialog::accept);
 
     auto* buttons = new QVBoxLayout;
-    buttons->addWidget(bbtNew);
-    buttons->addWidget(bbtEdit);
-    buttons->addWidget(bbtDelete);
+    auto button = [this, buttons](const char* name, const char* caption, auto click) {
+        auto* b = new QPushButton(QLatin1String(caption), this);
+        b->setObjectName(QLatin1String(name));
+        connect(b, &QPushButton::clicked, this, click);
+        buttons->addWidget(b);
+        return b;
+    };
+    button("bbtNew", "New", &TfrmManageProfiles::bbtNewClick);
+    bbtEdit = button("bbtEdit", "Edit", &TfrmManageProfiles::bbtEditClick);
+    bbtDelete = button("bbtDelete", "Delete", &TfrmManageProfiles::bbtDeleteClick);
     buttons->addStretch();
-    buttons->addWidget(bbtClose);
+    button("bbtClose", "Close", &QDialog::accept);
+    bbtEdit->setEnabled(false);
+    bbtDelete->setEnabled(false);
+
     auto* layout = new QHBoxLayout(this);
     layout->addWidget(lbxProfile, 1);
     layout->addLayout(buttons);
@@ -78,11 +73,12 @@ void TfrmManageProfiles::lbxProfileClick()
     bbtDelete->setEnabled(selected);
 }
 
-void TfrmManageProfiles::Save(tyProfil& profil)
+void TfrmManageProfiles::SaveAndRefresh(tyProfil& profil)
 {
     QString error;
     if (!FStore.Save(profil, &error))
         Dlg::Error(this, error);
+    RefreshProfileList();
 }
 
 void TfrmManageProfiles::bbtNewClick()
@@ -90,10 +86,8 @@ void TfrmManageProfiles::bbtNewClick()
     tyProfil fresh;
     ClearProfil(fresh);
     EditProfile(this, fresh, Fjws_list_file, FStore);
-    if (fresh.ProfilName.isEmpty())
-        return;
-    Save(fresh);
-    RefreshProfileList();
+    if (!fresh.ProfilName.isEmpty())
+        SaveAndRefresh(fresh);
 }
 
 void TfrmManageProfiles::bbtEditClick()
@@ -104,8 +98,7 @@ void TfrmManageProfiles::bbtEditClick()
     tyProfil profil = FStore.Read(entry);
     EditProfile(this, profil, Fjws_list_file, FStore);
     // Written back whatever the wizard's outcome: after Cancel it is the profile as read.
-    Save(profil);
-    RefreshProfileList();
+    SaveAndRefresh(profil);
 }
 
 void TfrmManageProfiles::bbtDeleteClick()

@@ -20,20 +20,17 @@ public:
 
     void RefreshProfileList();
 
-    QListWidget* lbxProfile = nullptr;
-    QPushButton* bbtNew = nullptr;
-    QPushButton* bbtEdit = nullptr;
-    QPushButton* bbtDelete = nullptr;
-    QPushButton* bbtClose = nullptr;
-
 private:
     void lbxProfileClick();
     void bbtNewClick();
     void bbtEditClick();
     void bbtDeleteClick();
     QString SelectedEntry() const;
-    void Save(tyProfil& profil);
+    void SaveAndRefresh(tyProfil& profil);
 
+    QListWidget* lbxProfile = nullptr;
+    QPushButton* bbtEdit = nullptr;
+    QPushButton* bbtDelete = nullptr;
     TProfileStore FStore;
     QString Fjws_list_file;
 };

@@ -7,6 +7,7 @@
 #include "model/WizardRules.h"
 #include "profiles/FieldValidator.h"
 #include "profiles/SystemFieldsEditor.h"
+#include "profiles/SystemListLayout.h"
 #include "profiles/ToolGroupEditor.h"
 #include "profiles/UpDown.h"
 #include "profiles/uGetURL.h"
@@ -77,6 +78,15 @@ const tySystemFieldNames identificationNames{"tsh2Identification", "lbxSystems",
 const tySystemFieldNames nonCentralNames{"tsh3NonCentralAAE", "lbxNonCentralAAE", "cbxNonCentAppType", "ledtNonCentSID",
                                          "ledtNonCentHostName", "ledtNonCentSystemNumner", "cbNonCentTabColor"};
 
+// A new control with its object name.
+template <typename T, typename... Args>
+T* named(const char* name, Args&&... args)
+{
+    auto* control = new T(std::forward<Args>(args)...);
+    control->setObjectName(QLatin1String(name));
+    return control;
+}
+
 QString selectedText(const QListWidget* list, int role = Qt::DisplayRole)
 {
     const QList<QListWidgetItem*> items = list->selectedItems();
@@ -103,13 +113,11 @@ TfrmWizard::TfrmWizard(QWidget* parent, const TProfileStore& store) : QDialog(pa
     setWindowTitle(QStringLiteral("Wizard"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
 
-    auto* imgWizard = new QLabel(this);
-    imgWizard->setObjectName(QStringLiteral("imgWizard"));
+    auto* imgWizard = named<QLabel>("imgWizard", this);
     imgWizard->setPixmap(QPixmap(QStringLiteral(":/profiles/wizard.png")));
     imgWizard->setAlignment(Qt::AlignTop);
 
-    PageControl = new QTabWidget(this);
-    PageControl->setObjectName(QStringLiteral("PageControl"));
+    PageControl = named<QTabWidget>("PageControl", this);
     FSettingPage = true;
     PageControl->addTab(CreateLandscapePage(), QStringLiteral("Landscape"));
     PageControl->addTab(CreateIdentificationPage(), QStringLiteral("Identification"));
@@ -122,14 +130,10 @@ TfrmWizard::TfrmWizard(QWidget* parent, const TProfileStore& store) : QDialog(pa
     FSettingPage = false;
     connect(PageControl, &QTabWidget::currentChanged, this, &TfrmWizard::PageControlCurrentChanged);
 
-    auto button = [this](QPushButton*& b, const char* name, const QString& caption) {
-        b = new QPushButton(caption, this);
-        b->setObjectName(QLatin1String(name));
-    };
-    button(bbtPrev, "bbtPrev", QStringLiteral("< Prev"));
-    button(bbtNext, "bbtNext", QStringLiteral("Next >"));
-    button(bbtOk, "bbtOk", QStringLiteral("OK"));
-    button(bbtCancel, "bbtCancel", QStringLiteral("Cancel"));
+    bbtPrev = named<QPushButton>("bbtPrev", QStringLiteral("< Prev"), this);
+    bbtNext = named<QPushButton>("bbtNext", QStringLiteral("Next >"), this);
+    bbtOk = named<QPushButton>("bbtOk", QStringLiteral("OK"), this);
+    bbtCancel = named<QPushButton>("bbtCancel", QStringLiteral("Cancel"), this);
     bbtPrev->setEnabled(false);
     bbtNext->setEnabled(false);
     bbtOk->setVisible(false);
@@ -158,15 +162,12 @@ void TfrmWizard::PushInputAnswer(const QString& text) { gInputAnswers.enqueue(te
 
 QWidget* TfrmWizard::CreateLandscapePage()
 {
-    auto* page = new QWidget;
-    page->setObjectName(QStringLiteral("tsh1Landscape"));
-    auto* gbx = new QGroupBox(QStringLiteral("Select your Landscape"), page);
-    gbx->setObjectName(QStringLiteral("gbxLandscape"));
+    auto* page = named<QWidget>("tsh1Landscape");
+    auto* gbx = named<QGroupBox>("gbxLandscape", QStringLiteral("Select your Landscape"), page);
     auto* boxes = new QVBoxLayout(gbx);
     for (std::size_t i = 0; i < chkLandscape.size(); ++i) {
         const tyLandscapeBox& box = landscapeBoxes[i];
-        auto* chk = new QCheckBox(QLatin1String(box.Caption), gbx);
-        chk->setObjectName(QLatin1String(box.Name));
+        auto* chk = named<QCheckBox>(box.Name, QLatin1String(box.Caption), gbx);
         chk->setProperty("tag", box.Tag);
         connect(chk, &QCheckBox::toggled, this, [this, flag = box.Flag](bool on) {
             FProfil.LandscapeType.*flag = on;
@@ -176,8 +177,7 @@ QWidget* TfrmWizard::CreateLandscapePage()
         chkLandscape[i] = chk;
     }
     auto* lbl = new QLabel(QStringLiteral("Select wich Java Web Start instance you want to use"), page);
-    cbxJWS = new QComboBox(page);
-    cbxJWS->setObjectName(QStringLiteral("cbxJWS"));
+    cbxJWS = named<QComboBox>("cbxJWS", page);
     lbl->setBuddy(cbxJWS);
     connect(cbxJWS, &QComboBox::currentIndexChanged, this, [this] { CheckStepCompleted(); });
     auto* layout = new QVBoxLayout(page);
@@ -189,24 +189,31 @@ QWidget* TfrmWizard::CreateLandscapePage()
     return page;
 }
 
+TSystemFieldsEditor* TfrmWizard::CreateSystemPage(const tySystemFieldNames& names, TSystemFieldsEditor::tyAppTypeLock lock,
+                                                  std::function<tyChildSystem*()> target, void (TfrmWizard::*listClick)())
+{
+    auto* page = new TSystemFieldsEditor(names, lock);
+    page->SetTarget(std::move(target));
+    connect(page, &TSystemFieldsEditor::Edited, this, &TfrmWizard::CheckStepCompleted);
+    // A click and the list keys both move the selection.
+    connect(page->List(), &QListWidget::itemSelectionChanged, this, listClick);
+    return page;
+}
+
 QWidget* TfrmWizard::CreateIdentificationPage()
 {
-    FIdentification = new TSystemFieldsEditor(identificationNames, TSystemFieldsEditor::AppTypeOpen);
-    FIdentification->SetTarget([this] { return IdentificationTarget(); });
-    connect(FIdentification, &TSystemFieldsEditor::Edited, this, &TfrmWizard::CheckStepCompleted);
+    FIdentification = CreateSystemPage(identificationNames, TSystemFieldsEditor::AppTypeOpen,
+                                       [this] { return IdentificationTarget(); }, &TfrmWizard::lbxSystemsClick);
     lbxSystems = FIdentification->List();
-    // A click and the list keys both move the selection.
-    connect(lbxSystems, &QListWidget::itemSelectionChanged, this, &TfrmWizard::lbxSystemsClick);
 
-    ledtNbAAE = new QLineEdit(FIdentification);
-    ledtNbAAE->setObjectName(QStringLiteral("ledtNbAAE"));
+    // The count of non-central adapter engines, a field of main systems only.
+    ledtNbAAE = named<QLineEdit>("ledtNbAAE", FIdentification);
     ledtNbAAE->setValidator(new TFieldValidator(1, TFieldValidator::Digits, ledtNbAAE));
     ledtNbAAE->setText(QStringLiteral("0"));
     ledtNbAAE->setMaximumWidth(40);
     ledtNbAAE->setEnabled(false);
     connect(ledtNbAAE, &QLineEdit::textChanged, this, &TfrmWizard::ledtNbAAEChange);
-    udNbAAE = new TUpDown(ledtNbAAE, 0, MaxShownChild, FIdentification);
-    udNbAAE->setObjectName(QStringLiteral("udNbAAE"));
+    udNbAAE = named<TUpDown>("udNbAAE", ledtNbAAE, 0, MaxShownChild, FIdentification);
     udNbAAE->setEnabled(false);
     auto* count = new QHBoxLayout;
     count->addWidget(ledtNbAAE);
@@ -220,32 +227,25 @@ QWidget* TfrmWizard::CreateIdentificationPage()
 
 QWidget* TfrmWizard::CreateNonCentralPage()
 {
-    FNonCentral = new TSystemFieldsEditor(nonCentralNames, TSystemFieldsEditor::AppTypeLocked);
-    FNonCentral->SetTarget([this] { return NonCentralTarget(); });
-    connect(FNonCentral, &TSystemFieldsEditor::Edited, this, &TfrmWizard::CheckStepCompleted);
+    FNonCentral = CreateSystemPage(nonCentralNames, TSystemFieldsEditor::AppTypeLocked,
+                                   [this] { return NonCentralTarget(); }, &TfrmWizard::lbxNonCentralAAEClick);
     lbxNonCentralAAE = FNonCentral->List();
-    connect(lbxNonCentralAAE, &QListWidget::itemSelectionChanged, this, &TfrmWizard::lbxNonCentralAAEClick);
     return FNonCentral;
 }
 
 QWidget* TfrmWizard::CreateApplicationsPage()
 {
-    auto* page = new QWidget;
-    page->setObjectName(QStringLiteral("tsh4Applications"));
-    lbxAppSystem = new QListWidget(page);
-    lbxAppSystem->setObjectName(QStringLiteral("lbxAppSystem"));
+    auto* page = named<QWidget>("tsh4Applications");
+    lbxAppSystem = named<QListWidget>("lbxAppSystem", page);
     lbxAppSystem->setSelectionMode(QAbstractItemView::SingleSelection);
     connect(lbxAppSystem, &QListWidget::itemSelectionChanged, this, &TfrmWizard::lbxAppSystemClick);
 
-    auto* tshCommon = new QWidget;
-    tshCommon->setObjectName(QStringLiteral("tshCommon"));
-    auto* gbx = new QGroupBox(QStringLiteral("Tools configuration"), tshCommon);
-    gbx->setObjectName(QStringLiteral("gbxToolsConfiguration"));
+    auto* tshCommon = named<QWidget>("tshCommon");
+    auto* gbx = named<QGroupBox>("gbxToolsConfiguration", QStringLiteral("Tools configuration"), tshCommon);
     FToolChoice = new QButtonGroup(this);
     auto* choices = new QVBoxLayout(gbx);
     for (const tyToolChoiceButton& choice : toolChoiceButtons) {
-        auto* rb = new QRadioButton(QLatin1String(choice.Caption), gbx);
-        rb->setObjectName(QLatin1String(choice.Name));
+        auto* rb = named<QRadioButton>(choice.Name, QLatin1String(choice.Caption), gbx);
         rb->setProperty("tag", int(choice.Kind));
         FToolChoice->addButton(rb, choice.Kind);
         rbTool[choice.Kind] = rb;
@@ -253,8 +253,7 @@ QWidget* TfrmWizard::CreateApplicationsPage()
             choices->addWidget(rb);
             continue;
         }
-        cbxAppSID = new QComboBox(gbx);
-        cbxAppSID->setObjectName(QStringLiteral("cbxAppSID"));
+        cbxAppSID = named<QComboBox>("cbxAppSID", gbx);
         cbxAppSID->setEnabled(false);
         cbxAppSID->setMinimumWidth(80);
         auto* row = new QHBoxLayout;
@@ -275,8 +274,7 @@ QWidget* TfrmWizard::CreateApplicationsPage()
     common->addWidget(gbx);
     common->addStretch();
 
-    pcTools = new QTabWidget(page);
-    pcTools->setObjectName(QStringLiteral("pcTools"));
+    pcTools = named<QTabWidget>("pcTools", page);
     FSettingTools = true;
     pcTools->addTab(tshCommon, QStringLiteral("Parameters"));
     for (int g = 1; g <= 4; ++g) {
@@ -290,15 +288,10 @@ QWidget* TfrmWizard::CreateApplicationsPage()
             FNoGroup = index;
     });
 
-    auto* left = new QVBoxLayout;
-    left->addWidget(new QLabel(QStringLiteral("System"), page));
-    left->addWidget(lbxAppSystem);
     auto* right = new QVBoxLayout;
     right->addWidget(new QLabel(QStringLiteral("Custom tools"), page));
     right->addWidget(pcTools);
-    auto* layout = new QHBoxLayout(page);
-    layout->addLayout(left, 1);
-    layout->addLayout(right, 3);
+    LayOutBesideSystemList(page, lbxAppSystem, right, 3);
     return page;
 }
 
@@ -346,10 +339,8 @@ TToolGroupEditor* TfrmWizard::CreateGroupPage(int g)
 
 QWidget* TfrmWizard::CreateNamePage()
 {
-    auto* page = new QWidget;
-    page->setObjectName(QStringLiteral("tsh6Name"));
-    ledtProfilName = new QLineEdit(page);
-    ledtProfilName->setObjectName(QStringLiteral("ledtProfilName"));
+    auto* page = named<QWidget>("tsh6Name");
+    ledtProfilName = named<QLineEdit>("ledtProfilName", page);
     ledtProfilName->setValidator(new TFieldValidator(15, TFieldValidator::AnyText, ledtProfilName));
     connect(ledtProfilName, &QLineEdit::textChanged, this, [this](const QString& name) {
         FProfil.ProfilName = name;

@@ -5,10 +5,12 @@
 
 #include "model/ProfileStore.h"
 #include "model/uTypes.h"
+#include "profiles/SystemFieldsEditor.h"
 
 #include <QDialog>
 #include <QString>
 #include <array>
+#include <functional>
 
 class QButtonGroup;
 class QCheckBox;
@@ -19,7 +21,6 @@ class QListWidget;
 class QPushButton;
 class QRadioButton;
 class QTabWidget;
-class TSystemFieldsEditor;
 class TToolGroupEditor;
 class TUpDown;
 
@@ -67,6 +68,8 @@ protected:
 private:
     // ---- creation ----
     QWidget* CreateLandscapePage();
+    TSystemFieldsEditor* CreateSystemPage(const tySystemFieldNames& names, TSystemFieldsEditor::tyAppTypeLock lock,
+                                          std::function<tyChildSystem*()> target, void (TfrmWizard::*listClick)());
     QWidget* CreateIdentificationPage();
     QWidget* CreateNonCentralPage();
     QWidget* CreateApplicationsPage();

@@ -33,6 +33,18 @@ QByteArray withoutDate(QByteArray data)
     return data;
 }
 
+// The dialog's list and buttons, for the dialog itself or a pointer to it.
+template <typename Dialog>
+QListWidget* profiles(const Dialog& d)
+{
+    return Child<QListWidget>(&*d, "lbxProfile");
+}
+template <typename Dialog>
+QPushButton* button(const Dialog& d, const char* name)
+{
+    return Child<QPushButton>(&*d, name);
+}
+
 void retype(QLineEdit* edit, const QString& text)
 {
     edit->selectAll();
@@ -128,7 +140,7 @@ class TestManageProfiles : public QObject {
     {
         WhenModal<TfrmManageProfiles>([act](TfrmManageProfiles* d) {
             act(d);
-            QTest::mouseClick(d->bbtClose, Qt::LeftButton);
+            QTest::mouseClick(button(d, "bbtClose"), Qt::LeftButton);
         });
         QTest::mouseClick(Child<QPushButton>(w, "bbtManageProfiles"), Qt::LeftButton);
     }
@@ -150,26 +162,26 @@ private slots:
     void listAndSelection()
     {
         auto d = dialog();
-        QCOMPARE(d->lbxProfile->count(), 0);
-        QVERIFY(!d->bbtEdit->isEnabled());
-        QVERIFY(!d->bbtDelete->isEnabled());
+        QCOMPARE(profiles(d)->count(), 0);
+        QVERIFY(!button(d, "bbtEdit")->isEnabled());
+        QVERIFY(!button(d, "bbtDelete")->isEnabled());
         stored(QStringLiteral("Dev and test"));
         QVERIFY(QDir().mkpath(env->userDir + QStringLiteral("folder.prf")));
         d->RefreshProfileList();
-        QCOMPARE(texts(d->lbxProfile), QStringList{"Dev_and_test"});
-        d->lbxProfile->setFocus();
-        QTest::keyClick(d->lbxProfile, Qt::Key_Down);   // the list keys select as a click does
-        QVERIFY(d->bbtEdit->isEnabled());
-        QVERIFY(d->bbtDelete->isEnabled());
+        QCOMPARE(texts(profiles(d)), QStringList{"Dev_and_test"});
+        profiles(d)->setFocus();
+        QTest::keyClick(profiles(d), Qt::Key_Down);   // the list keys select as a click does
+        QVERIFY(button(d, "bbtEdit")->isEnabled());
+        QVERIFY(button(d, "bbtDelete")->isEnabled());
         d->RefreshProfileList();
-        QVERIFY(!d->bbtEdit->isEnabled());
+        QVERIFY(!button(d, "bbtEdit")->isEnabled());
     }
 
     void newThenCancelWritesNoFile()
     {
         auto d = dialog();
         cancelWizard();
-        QTest::mouseClick(d->bbtNew, Qt::LeftButton);
+        QTest::mouseClick(button(d, "bbtNew"), Qt::LeftButton);
         QCOMPARE(QDir(env->userDir).entryList({"*.prf"}), QStringList());
     }
 
@@ -180,21 +192,21 @@ private slots:
         const QByteArray before = ReadAll(file);
         QVERIFY(before.contains("SID=DEV"));
         auto d = dialog();
-        pick(d->lbxProfile, QStringLiteral("Test_1"));
+        pick(profiles(d), QStringLiteral("Test_1"));
         cancelWizard();
-        QTest::mouseClick(d->bbtEdit, Qt::LeftButton);
+        QTest::mouseClick(button(d, "bbtEdit"), Qt::LeftButton);
         QCOMPARE(withoutDate(ReadAll(file)), withoutDate(before));
-        QVERIFY(!d->bbtEdit->isEnabled());
+        QVERIFY(!button(d, "bbtEdit")->isEnabled());
     }
 
     void editWithChangedNameLeavesTwoFiles()
     {
         stored(QStringLiteral("Old"));
         auto d = dialog();
-        pick(d->lbxProfile, QStringLiteral("Old"));
+        pick(profiles(d), QStringLiteral("Old"));
         renameInWizard(QStringLiteral("New name"));
-        QTest::mouseClick(d->bbtEdit, Qt::LeftButton);
-        QStringList names = texts(d->lbxProfile);
+        QTest::mouseClick(button(d, "bbtEdit"), Qt::LeftButton);
+        QStringList names = texts(profiles(d));
         names.sort();
         QCOMPARE(names, (QStringList{"New_name", "Old"}));
         tyProfil renamed;
@@ -212,10 +224,10 @@ private slots:
         QVERIFY(QDir().mkpath(user + QStringLiteral("Test 1")));
         WriteLines(user + QStringLiteral("Test 1/keep.txt"), {"keep"});
         auto d = dialog();
-        pick(d->lbxProfile, QStringLiteral("Test_1"));
+        pick(profiles(d), QStringLiteral("Test_1"));
 
         Dlg::PushAnswer(QMessageBox::No);
-        QTest::mouseClick(d->bbtDelete, Qt::LeftButton);
+        QTest::mouseClick(button(d, "bbtDelete"), Qt::LeftButton);
         QVERIFY(QFile::exists(user + QStringLiteral("Test_1.prf")));
         const QList<Dlg::Shown> asked = Dlg::TakeShown();
         QCOMPARE(asked.size(), 1);
@@ -223,11 +235,11 @@ private slots:
         QCOMPARE(asked.first().text, QStringLiteral("Delete profile \"Test_1\" ?"));
 
         Dlg::PushAnswer(QMessageBox::Yes);
-        QTest::mouseClick(d->bbtDelete, Qt::LeftButton);
+        QTest::mouseClick(button(d, "bbtDelete"), Qt::LeftButton);
         QVERIFY(!QFile::exists(user + QStringLiteral("Test_1.prf")));
         QVERIFY(!QFileInfo::exists(user + QStringLiteral("Test_1")));
         QVERIFY(QFile::exists(user + QStringLiteral("Test 1/keep.txt")));
-        QCOMPARE(d->lbxProfile->count(), 0);
+        QCOMPARE(profiles(d)->count(), 0);
     }
 
     void deleteNeverReachesTheUserFolder()
@@ -236,9 +248,9 @@ private slots:
         WriteLines(env->userDir + QStringLiteral("...prf"), {"[DODE]"});
         stored(QStringLiteral("Keep"));
         auto d = dialog();
-        pick(d->lbxProfile, QStringLiteral(".."));
+        pick(profiles(d), QStringLiteral(".."));
         Dlg::PushAnswer(QMessageBox::Yes);
-        QTest::mouseClick(d->bbtDelete, Qt::LeftButton);
+        QTest::mouseClick(button(d, "bbtDelete"), Qt::LeftButton);
         QVERIFY(!QFile::exists(env->userDir + QStringLiteral("...prf")));
         QVERIFY(QFile::exists(env->userDir + QStringLiteral("Keep.prf")));
     }
@@ -247,17 +259,17 @@ private slots:
     {
         stored(QStringLiteral("Gone"));
         auto d = dialog();
-        pick(d->lbxProfile, QStringLiteral("Gone"));
+        pick(profiles(d), QStringLiteral("Gone"));
         // behind the dialog's back the file has become a folder, which cannot be deleted as a file
         QVERIFY(QFile::remove(env->userDir + QStringLiteral("Gone.prf")));
         QVERIFY(QDir().mkpath(env->userDir + QStringLiteral("Gone.prf")));
         Dlg::PushAnswer(QMessageBox::Yes);
-        QTest::mouseClick(d->bbtDelete, Qt::LeftButton);
+        QTest::mouseClick(button(d, "bbtDelete"), Qt::LeftButton);
         const QList<Dlg::Shown> shown = Dlg::TakeShown();
         QCOMPARE(shown.size(), 2);
         QCOMPARE(shown.last().kind, Dlg::Kind::Error);
         QCOMPARE(shown.last().text, QStringLiteral("Unable to delete ") + env->userDir + QStringLiteral("Gone.prf"));
-        QCOMPARE(d->lbxProfile->count(), 0);
+        QCOMPARE(profiles(d)->count(), 0);
     }
 
     void saveFailureIsShown()
@@ -265,14 +277,14 @@ private slots:
         stored(QStringLiteral("Old"));
         QVERIFY(QDir().mkpath(env->userDir + QStringLiteral("New_name.prf")));   // no file can take its place
         auto d = dialog();
-        pick(d->lbxProfile, QStringLiteral("Old"));
+        pick(profiles(d), QStringLiteral("Old"));
         renameInWizard(QStringLiteral("New name"));
-        QTest::mouseClick(d->bbtEdit, Qt::LeftButton);
+        QTest::mouseClick(button(d, "bbtEdit"), Qt::LeftButton);
         const QList<Dlg::Shown> shown = Dlg::TakeShown();
         QCOMPARE(shown.size(), 1);
         QCOMPARE(shown.first().kind, Dlg::Kind::Error);
         QCOMPARE(shown.first().text, QStringLiteral("Unable to write to ") + env->userDir + QStringLiteral("New_name.prf"));
-        QCOMPARE(texts(d->lbxProfile), QStringList{"Old"});
+        QCOMPARE(texts(profiles(d)), QStringList{"Old"});
     }
 
     void mainWindowKeepsItsProfile_data()
@@ -297,8 +309,8 @@ private slots:
             else
                 renameInWizard(newName);
             if (edit)
-                pick(d->lbxProfile, QStringLiteral("Old"));
-            QTest::mouseClick(edit ? d->bbtEdit : d->bbtNew, Qt::LeftButton);
+                pick(profiles(d), QStringLiteral("Old"));
+            QTest::mouseClick(edit ? button(d, "bbtEdit") : button(d, "bbtNew"), Qt::LeftButton);
         });
         QCOMPARE(w->FProfil.ProfilName, QStringLiteral("Shown in main"));
         QStringList names = texts(Child<QComboBox>(w.get(), "cbxProfil"));
@@ -311,8 +323,8 @@ private slots:
         auto w = mainWindow();
         throughMainWindow(w.get(), [](TfrmManageProfiles* d) {
             createInWizard();
-            QTest::mouseClick(d->bbtNew, Qt::LeftButton);
-            QCOMPARE(texts(d->lbxProfile), QStringList{"Landscape_A"});
+            QTest::mouseClick(button(d, "bbtNew"), Qt::LeftButton);
+            QCOMPARE(texts(profiles(d)), QStringList{"Landscape_A"});
         });
         QCOMPARE(w->FProfil.ProfilName, QStringLiteral("Shown in main"));
 
