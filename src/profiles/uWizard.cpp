@@ -165,6 +165,7 @@ QWidget* TfrmWizard::CreateLandscapePage()
     auto* page = named<QWidget>("tsh1Landscape");
     auto* gbx = named<QGroupBox>("gbxLandscape", QStringLiteral("Select your Landscape"), page);
     auto* boxes = new QVBoxLayout(gbx);
+    static_assert(std::size(landscapeBoxes) == std::tuple_size_v<decltype(chkLandscape)>);
     for (std::size_t i = 0; i < chkLandscape.size(); ++i) {
         const tyLandscapeBox& box = landscapeBoxes[i];
         auto* chk = named<QCheckBox>(box.Name, QLatin1String(box.Caption), gbx);
