@@ -2,18 +2,16 @@
 #include "profiles/uManageProfiles.h"
 
 #include "gui/uDialogs.h"
-#include "model/ProfileStore.h"
+#include "model/ProfileFile.h"
 #include "profiles/uWizard.h"
 
-#include <QDir>
-#include <QFile>
 #include <QHBoxLayout>
 #include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 TfrmManageProfiles::TfrmManageProfiles(QWidget* parent, const TProfileStore& store, const QString& jwsListFile)
-    : QDialog(parent), Fjws_list_file(jwsListFile), FStore(store)
+    : QDialog(parent), FStore(store), Fjws_list_file(jwsListFile)
 {
     setObjectName(QStringLiteral("frmManageProfiles"));
     setWindowTitle(QStringLiteral("Manage profiles"));
@@ -22,34 +20,29 @@ TfrmManageProfiles::TfrmManageProfiles(QWidget* parent, const TProfileStore& sto
     lbxProfile = new QListWidget(this);
     lbxProfile->setObjectName(QStringLiteral("lbxProfile"));
     lbxProfile->setSelectionMode(QAbstractItemView::SingleSelection);
-    auto button = [this](QPushButton*& b, const char* name, const char* caption) {
-        b = new QPushButton(QLatin1String(caption), this);
-        b->setObjectName(QLatin1String(name));
-    };
-    button(bbtNew, "bbtNew", "New");
-    button(bbtEdit, "bbtEdit", "Edit");
-    button(bbtDelete, "bbtDelete", "Delete");
-    button(bbtClose, "bbtClose", "Close");
-    bbtEdit->setEnabled(false);
-    bbtDelete->setEnabled(false);
-
     // Clicks and the list keys both move the selection; Enter or a double click edits.
     connect(lbxProfile, &QListWidget::itemSelectionChanged, this, &TfrmManageProfiles::lbxProfileClick);
     connect(lbxProfile, &QListWidget::itemActivated, this, [this] {
         if (bbtEdit->isEnabled())
             bbtEditClick();
     });
-    connect(bbtNew, &QPushButton::clicked, this, &TfrmManageProfiles::bbtNewClick);
-    connect(bbtEdit, &QPushButton::clicked, this, &TfrmManageProfiles::bbtEditClick);
-    connect(bbtDelete, &QPushButton::clicked, this, &TfrmManageProfiles::bbtDeleteClick);
-    connect(bbtClose, &QPushButton::clicked, this, &QDialog::accept);
 
     auto* buttons = new QVBoxLayout;
-    buttons->addWidget(bbtNew);
-    buttons->addWidget(bbtEdit);
-    buttons->addWidget(bbtDelete);
+    auto button = [this, buttons](const char* name, const char* caption, auto click) {
+        auto* b = new QPushButton(QLatin1String(caption), this);
+        b->setObjectName(QLatin1String(name));
+        connect(b, &QPushButton::clicked, this, click);
+        buttons->addWidget(b);
+        return b;
+    };
+    button("bbtNew", "New", &TfrmManageProfiles::bbtNewClick);
+    bbtEdit = button("bbtEdit", "Edit", &TfrmManageProfiles::bbtEditClick);
+    bbtDelete = button("bbtDelete", "Delete", &TfrmManageProfiles::bbtDeleteClick);
     buttons->addStretch();
-    buttons->addWidget(bbtClose);
+    button("bbtClose", "Close", &QDialog::accept);
+    bbtEdit->setEnabled(false);
+    bbtDelete->setEnabled(false);
+
     auto* layout = new QHBoxLayout(this);
     layout->addWidget(lbxProfile, 1);
     layout->addLayout(buttons);
@@ -80,21 +73,21 @@ void TfrmManageProfiles::lbxProfileClick()
     bbtDelete->setEnabled(selected);
 }
 
-void TfrmManageProfiles::SaveProfile(tyProfil& profil)
+void TfrmManageProfiles::SaveAndRefresh(tyProfil& profil)
 {
     QString error;
     if (!FStore.Save(profil, &error))
         Dlg::Error(this, error);
+    RefreshProfileList();
 }
 
 void TfrmManageProfiles::bbtNewClick()
 {
     tyProfil fresh;
-    EditProfile(this, fresh, Fjws_list_file, FStore.CommonPath());
-    if (fresh.ProfilName.isEmpty())
-        return;
-    SaveProfile(fresh);
-    RefreshProfileList();
+    ClearProfil(fresh);
+    EditProfile(this, fresh, Fjws_list_file, FStore);
+    if (!fresh.ProfilName.isEmpty())
+        SaveAndRefresh(fresh);
 }
 
 void TfrmManageProfiles::bbtEditClick()
@@ -103,10 +96,9 @@ void TfrmManageProfiles::bbtEditClick()
     if (entry.isEmpty())
         return;
     tyProfil profil = FStore.Read(entry);
-    EditProfile(this, profil, Fjws_list_file, FStore.CommonPath());
+    EditProfile(this, profil, Fjws_list_file, FStore);
     // Written back whatever the wizard's outcome: after Cancel it is the profile as read.
-    SaveProfile(profil);
-    RefreshProfileList();
+    SaveAndRefresh(profil);
 }
 
 void TfrmManageProfiles::bbtDeleteClick()

@@ -1,16 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The manage-profiles dialog: lists the stored profiles and creates, edits or deletes one,
-// through the profile store.
+// reading and writing them through the profile store.
 #pragma once
 
-#include "model/uTypes.h"
+#include "model/ProfileStore.h"
 
 #include <QDialog>
 #include <QString>
 
 class QListWidget;
 class QPushButton;
-class TProfileStore;
 
 class TfrmManageProfiles : public QDialog {
     Q_OBJECT
@@ -19,24 +18,21 @@ class TfrmManageProfiles : public QDialog {
 public:
     TfrmManageProfiles(QWidget* parent, const TProfileStore& store, const QString& jwsListFile);
 
-    QString Fjws_list_file;
-
     void RefreshProfileList();
+
+private:
     void lbxProfileClick();
     void bbtNewClick();
     void bbtEditClick();
     void bbtDeleteClick();
+    QString SelectedEntry() const;
+    void SaveAndRefresh(tyProfil& profil);
 
     QListWidget* lbxProfile = nullptr;
-    QPushButton* bbtNew = nullptr;
     QPushButton* bbtEdit = nullptr;
     QPushButton* bbtDelete = nullptr;
-    QPushButton* bbtClose = nullptr;
-
-private:
-    QString SelectedEntry() const;
-    void SaveProfile(tyProfil& profil);
-    const TProfileStore& FStore;
+    TProfileStore FStore;
+    QString Fjws_list_file;
 };
 
 // Runs the manage-profiles dialog modally over parent.

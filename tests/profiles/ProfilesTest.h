@@ -56,6 +56,17 @@ inline QStringList texts(const QComboBox* box)
     return out;
 }
 
+// The control of that object name below parent; a missing one ends the test run, as nothing
+// after it could pass.
+template <typename T>
+T* Child(const QObject* parent, const char* name)
+{
+    T* child = parent->findChild<T*>(QLatin1String(name));
+    if (!child)
+        qFatal("No %s named %s", T::staticMetaObject.className(), name);
+    return child;
+}
+
 // Makes the first item showing exactly text the current one.
 inline void pick(QListWidget* list, const QString& text)
 {

@@ -1,13 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The manage-profiles dialog over a real main window, and a profile made through the wizard
-// and then picked in the main window.
+// The manage-profiles dialog over a profile store in a temporary folder, and through the main
+// window's button: the main window keeps its profile, and a profile made through the wizard is
+// then picked there.
 #include "ProfilesTest.h"
 #include "TestEnv.h"
-#include "links/THintsPage.h"
-#include "links/TWebLinksPage.h"
-#include "main/TSystemSelector.h"
-#include "main/TToolBoxes.h"
-#include "main/TWebToolTabs.h"
 #include "main/uMain.h"
 #include "model/ProfileFile.h"
 #include "model/ProfileStore.h"
@@ -37,6 +33,18 @@ QByteArray withoutDate(QByteArray data)
     return data;
 }
 
+// The dialog's list and buttons, for the dialog itself or a pointer to it.
+template <typename Dialog>
+QListWidget* profiles(const Dialog& d)
+{
+    return Child<QListWidget>(&*d, "lbxProfile");
+}
+template <typename Dialog>
+QPushButton* button(const Dialog& d, const char* name)
+{
+    return Child<QPushButton>(&*d, name);
+}
+
 void retype(QLineEdit* edit, const QString& text)
 {
     edit->selectAll();
@@ -47,8 +55,8 @@ void retype(QLineEdit* edit, const QString& text)
 class TestManageProfiles : public QObject {
     Q_OBJECT
     std::unique_ptr<TTestEnv> env;
-    std::unique_ptr<TfrmMain> w;
     std::unique_ptr<TProfileStore> store;
+    QString jws;
 
     tyProfil stored(const QString& name)
     {
@@ -59,20 +67,13 @@ class TestManageProfiles : public QObject {
         AssignSlots(p);
         Identify(p.Systems[0], QStringLiteral("DEV"));
         QString error;
-        if (!SaveProfil(p, env->userDir, &error))
+        if (!store->Save(p, &error))
             qWarning("%s", qPrintable(error));
         return p;
     }
-    // The main window shows a profile of that name, which managing profiles must leave alone.
-    void ShowInMain(const QString& name)
-    {
-        tyProfil shown = w->Profil();
-        shown.ProfilName = name;
-        w->ShowProfil(shown);
-    }
     std::unique_ptr<TfrmManageProfiles> dialog()
     {
-        auto d = std::make_unique<TfrmManageProfiles>(w.get(), *store, w->Folders().jws_list_file);
+        auto d = std::make_unique<TfrmManageProfiles>(nullptr, *store, jws);
         d->RefreshProfileList();
         return d;
     }
@@ -80,130 +81,19 @@ class TestManageProfiles : public QObject {
     {
         WhenModal<TfrmWizard>([](TfrmWizard* z) { QTest::mouseClick(z->bbtCancel, Qt::LeftButton); });
     }
-
-private slots:
-    void init()
+    static void renameInWizard(const QString& name)
     {
-        env = std::make_unique<TTestEnv>();
-        WriteLines(env->commonDir + QStringLiteral("Javaws.lst"), {jre});
-        w = std::make_unique<TfrmMain>(nullptr, env->exeDir);
-        store = std::make_unique<TProfileStore>(env->userDir, env->commonDir);
-        ShowInMain(QStringLiteral("Shown in main"));
-    }
-    void cleanup()
-    {
-        w.reset();
-        env.reset();
-    }
-
-    void listAndSelection()
-    {
-        auto d = dialog();
-        QCOMPARE(d->lbxProfile->count(), 0);
-        QVERIFY(!d->bbtEdit->isEnabled());
-        QVERIFY(!d->bbtDelete->isEnabled());
-        stored(QStringLiteral("Dev and test"));
-        QVERIFY(QDir().mkpath(env->userDir + QStringLiteral("folder.prf")));
-        d->RefreshProfileList();
-        QCOMPARE(texts(d->lbxProfile), QStringList{"Dev_and_test"});
-        d->lbxProfile->setFocus();
-        QTest::keyClick(d->lbxProfile, Qt::Key_Down);   // the list keys select as a click does
-        QVERIFY(d->bbtEdit->isEnabled());
-        QVERIFY(d->bbtDelete->isEnabled());
-        d->RefreshProfileList();
-        QVERIFY(!d->bbtEdit->isEnabled());
-    }
-
-    void newThenCancelWritesNoFile()
-    {
-        auto d = dialog();
-        cancelWizard();
-        QTest::mouseClick(d->bbtNew, Qt::LeftButton);
-        QCOMPARE(QDir(env->userDir).entryList({"*.prf"}), QStringList());
-        QCOMPARE(w->Profil().ProfilName, QStringLiteral("Shown in main"));
-    }
-
-    void editThenCancelRewritesSameContent()
-    {
-        stored(QStringLiteral("Test 1"));
-        const QString file = env->userDir + QStringLiteral("Test_1.prf");
-        const QByteArray before = ReadAll(file);
-        QVERIFY(before.contains("SID=DEV"));
-        auto d = dialog();
-        pick(d->lbxProfile, QStringLiteral("Test_1"));
-        cancelWizard();
-        QTest::mouseClick(d->bbtEdit, Qt::LeftButton);
-        QCOMPARE(withoutDate(ReadAll(file)), withoutDate(before));
-        QCOMPARE(w->Profil().ProfilName, QStringLiteral("Shown in main"));
-        QVERIFY(!d->bbtEdit->isEnabled());
-    }
-
-    void editWithChangedNameLeavesTwoFiles()
-    {
-        stored(QStringLiteral("Old"));
-        auto d = dialog();
-        pick(d->lbxProfile, QStringLiteral("Old"));
-        WhenModal<TfrmWizard>([](TfrmWizard* z) {
+        WhenModal<TfrmWizard>([name](TfrmWizard* z) {
             QVERIFY(!z->bbtOk->isHidden());
-            retype(z->ledtProfilName, QStringLiteral("New name"));
+            retype(z->ledtProfilName, name);
             QTest::mouseClick(z->bbtOk, Qt::LeftButton);
         });
-        QTest::mouseClick(d->bbtEdit, Qt::LeftButton);
-        QStringList names = texts(d->lbxProfile);
-        names.sort();
-        QCOMPARE(names, (QStringList{"New_name", "Old"}));
-        tyProfil renamed;
-        ReadProfil(renamed, env->userDir, QStringLiteral("New_name"));
-        QCOMPARE(renamed.ProfilName, QStringLiteral("New name"));
-        QCOMPARE(renamed.Systems[0].SID, QStringLiteral("DEV"));
-        QCOMPARE(w->Profil().ProfilName, QStringLiteral("Shown in main"));
     }
 
-    void deleteRemovesFileAndFolder()
+    // Makes "Landscape A" in the next wizard: Development and Production, Production with one
+    // non-central adapter engine.
+    static void createInWizard()
     {
-        stored(QStringLiteral("Test 1"));
-        const QString user = env->userDir;
-        QVERIFY(QDir().mkpath(user + QStringLiteral("Test_1/DEV")));
-        WriteLines(user + QStringLiteral("Test_1/DEV/repository.jnlp"), {"<jnlp/>"});
-        QVERIFY(QDir().mkpath(user + QStringLiteral("Test 1")));
-        WriteLines(user + QStringLiteral("Test 1/keep.txt"), {"keep"});
-        auto d = dialog();
-        pick(d->lbxProfile, QStringLiteral("Test_1"));
-
-        Dlg::PushAnswer(QMessageBox::No);
-        QTest::mouseClick(d->bbtDelete, Qt::LeftButton);
-        QVERIFY(QFile::exists(user + QStringLiteral("Test_1.prf")));
-        const QList<Dlg::Shown> asked = Dlg::TakeShown();
-        QCOMPARE(asked.size(), 1);
-        QCOMPARE(asked.first().kind, Dlg::Kind::Confirmation);
-        QCOMPARE(asked.first().text, QStringLiteral("Delete profile \"Test_1\" ?"));
-
-        Dlg::PushAnswer(QMessageBox::Yes);
-        QTest::mouseClick(d->bbtDelete, Qt::LeftButton);
-        QVERIFY(!QFile::exists(user + QStringLiteral("Test_1.prf")));
-        QVERIFY(!QFileInfo::exists(user + QStringLiteral("Test_1")));
-        QVERIFY(QFile::exists(user + QStringLiteral("Test 1/keep.txt")));
-        QCOMPARE(d->lbxProfile->count(), 0);
-    }
-
-    void deleteNeverReachesTheUserFolder()
-    {
-        // "...prf" lists as "..": its folder would be the user folder's parent
-        WriteLines(env->userDir + QStringLiteral("...prf"), {"[DODE]"});
-        stored(QStringLiteral("Keep"));
-        auto d = dialog();
-        pick(d->lbxProfile, QStringLiteral(".."));
-        Dlg::PushAnswer(QMessageBox::Yes);
-        QTest::mouseClick(d->bbtDelete, Qt::LeftButton);
-        QVERIFY(!QFile::exists(env->userDir + QStringLiteral("...prf")));
-        QVERIFY(QFile::exists(env->userDir + QStringLiteral("Keep.prf")));
-    }
-
-    void createThroughWizardAndPickInMainWindow()
-    {
-        w->show();   // its first show loads the last used profile: none
-        ShowInMain(QStringLiteral("Shown in main"));
-        auto d = dialog();
         WhenModal<TfrmWizard>([](TfrmWizard* z) {
             auto tick = [z](const char* name) { z->findChild<QCheckBox*>(QLatin1String(name))->click(); };
             tick("chkDEV");
@@ -216,18 +106,18 @@ private slots:
             for (int i = 0; i < 2; ++i) {
                 z->lbxSystems->setCurrentRow(i);
                 QCOMPARE(z->lbxSystems->currentItem()->text(), types[i]);
-                pickAppType(z->cbxAppType, QStringLiteral("PO74"));
-                retype(z->ledtSID, sids[i].toLower());
-                retype(z->ledtHostName, sids[i].toLower() + QStringLiteral(".host"));
-                retype(z->ledtSystemNumber, QStringLiteral("1"));
+                pickAppType(Child<QComboBox>(z, "cbxAppType"), QStringLiteral("PO74"));
+                retype(Child<QLineEdit>(z, "ledtSID"), sids[i].toLower());
+                retype(Child<QLineEdit>(z, "ledtHostName"), sids[i].toLower() + QStringLiteral(".host"));
+                retype(Child<QLineEdit>(z, "ledtSystemNumber"), QStringLiteral("1"));
             }
             retype(z->ledtNbAAE, QStringLiteral("1"));   // Production gets one adapter engine
             QTest::mouseClick(z->bbtNext, Qt::LeftButton);
             QCOMPARE(z->PageControl->currentIndex(), int(wpNonCentralAAE));
             z->lbxNonCentralAAE->setCurrentRow(2);
-            pickAppType(z->cbxNonCentAppType, QStringLiteral("PO74"));
-            retype(z->ledtNonCentSID, QStringLiteral("AE1"));
-            retype(z->ledtNonCentHostName, QStringLiteral("ae1.host"));
+            pickAppType(Child<QComboBox>(z, "cbxNonCentAppType"), QStringLiteral("PO74"));
+            retype(Child<QLineEdit>(z, "ledtNonCentSID"), QStringLiteral("AE1"));
+            retype(Child<QLineEdit>(z, "ledtNonCentHostName"), QStringLiteral("ae1.host"));
             QTest::mouseClick(z->bbtNext, Qt::LeftButton);
             QTest::mouseClick(z->bbtNext, Qt::LeftButton);
             QCOMPARE(z->PageControl->currentIndex(), int(wpName));
@@ -235,21 +125,222 @@ private slots:
             QTest::keyClicks(z->ledtProfilName, QStringLiteral("Landscape A"));
             QTest::mouseClick(z->bbtOk, Qt::LeftButton);
         });
-        QTest::mouseClick(d->bbtNew, Qt::LeftButton);
-        QCOMPARE(texts(d->lbxProfile), QStringList{"Landscape_A"});
-        QCOMPARE(w->Profil().ProfilName, QStringLiteral("Shown in main"));
-        d.reset();
+    }
 
-        w->FillProfilList();
-        const int index = w->cbxProfil()->findText(QStringLiteral("Landscape_A"));
+    // A main window showing a profile of its own.
+    std::unique_ptr<TfrmMain> mainWindow()
+    {
+        auto w = std::make_unique<TfrmMain>(nullptr, env->exeDir);
+        w->show();   // its first show loads the last used profile: none
+        tyProfil shown;
+        shown.ProfilName = QStringLiteral("Shown in main");
+        w->ShowProfil(shown);
+        return w;
+    }
+    // Runs act on the dialog that the main window's button opens, then closes the dialog.
+    static void throughMainWindow(TfrmMain* w, std::function<void(TfrmManageProfiles*)> act)
+    {
+        WhenModal<TfrmManageProfiles>([act](TfrmManageProfiles* d) {
+            act(d);
+            QTest::mouseClick(button(d, "bbtClose"), Qt::LeftButton);
+        });
+        QTest::mouseClick(Child<QPushButton>(w, "bbtManageProfiles"), Qt::LeftButton);
+    }
+
+private slots:
+    void init()
+    {
+        env = std::make_unique<TTestEnv>();
+        jws = env->commonDir + QStringLiteral("Javaws.lst");
+        WriteLines(jws, {jre});
+        store = std::make_unique<TProfileStore>(env->userDir, env->commonDir);
+    }
+    void cleanup()
+    {
+        store.reset();
+        env.reset();
+    }
+
+    void listAndSelection()
+    {
+        auto d = dialog();
+        QCOMPARE(profiles(d)->count(), 0);
+        QVERIFY(!button(d, "bbtEdit")->isEnabled());
+        QVERIFY(!button(d, "bbtDelete")->isEnabled());
+        stored(QStringLiteral("Dev and test"));
+        QVERIFY(QDir().mkpath(env->userDir + QStringLiteral("folder.prf")));
+        d->RefreshProfileList();
+        QCOMPARE(texts(profiles(d)), QStringList{"Dev_and_test"});
+        profiles(d)->setFocus();
+        QTest::keyClick(profiles(d), Qt::Key_Down);   // the list keys select as a click does
+        QVERIFY(button(d, "bbtEdit")->isEnabled());
+        QVERIFY(button(d, "bbtDelete")->isEnabled());
+        d->RefreshProfileList();
+        QVERIFY(!button(d, "bbtEdit")->isEnabled());
+    }
+
+    void newThenCancelWritesNoFile()
+    {
+        auto d = dialog();
+        cancelWizard();
+        QTest::mouseClick(button(d, "bbtNew"), Qt::LeftButton);
+        QCOMPARE(QDir(env->userDir).entryList({"*.prf"}), QStringList());
+    }
+
+    void editThenCancelRewritesSameContent()
+    {
+        stored(QStringLiteral("Test 1"));
+        const QString file = env->userDir + QStringLiteral("Test_1.prf");
+        const QByteArray before = ReadAll(file);
+        QVERIFY(before.contains("SID=DEV"));
+        auto d = dialog();
+        pick(profiles(d), QStringLiteral("Test_1"));
+        cancelWizard();
+        QTest::mouseClick(button(d, "bbtEdit"), Qt::LeftButton);
+        QCOMPARE(withoutDate(ReadAll(file)), withoutDate(before));
+        QVERIFY(!button(d, "bbtEdit")->isEnabled());
+    }
+
+    void editWithChangedNameLeavesTwoFiles()
+    {
+        stored(QStringLiteral("Old"));
+        auto d = dialog();
+        pick(profiles(d), QStringLiteral("Old"));
+        renameInWizard(QStringLiteral("New name"));
+        QTest::mouseClick(button(d, "bbtEdit"), Qt::LeftButton);
+        QStringList names = texts(profiles(d));
+        names.sort();
+        QCOMPARE(names, (QStringList{"New_name", "Old"}));
+        tyProfil renamed;
+        ReadProfil(renamed, env->userDir, QStringLiteral("New_name"));
+        QCOMPARE(renamed.ProfilName, QStringLiteral("New name"));
+        QCOMPARE(renamed.Systems[0].SID, QStringLiteral("DEV"));
+    }
+
+    void deleteRemovesFileAndFolder()
+    {
+        stored(QStringLiteral("Test 1"));
+        const QString user = env->userDir;
+        QVERIFY(QDir().mkpath(user + QStringLiteral("Test_1/DEV")));
+        WriteLines(user + QStringLiteral("Test_1/DEV/repository.jnlp"), {"<jnlp/>"});
+        QVERIFY(QDir().mkpath(user + QStringLiteral("Test 1")));
+        WriteLines(user + QStringLiteral("Test 1/keep.txt"), {"keep"});
+        auto d = dialog();
+        pick(profiles(d), QStringLiteral("Test_1"));
+
+        Dlg::PushAnswer(QMessageBox::No);
+        QTest::mouseClick(button(d, "bbtDelete"), Qt::LeftButton);
+        QVERIFY(QFile::exists(user + QStringLiteral("Test_1.prf")));
+        const QList<Dlg::Shown> asked = Dlg::TakeShown();
+        QCOMPARE(asked.size(), 1);
+        QCOMPARE(asked.first().kind, Dlg::Kind::Confirmation);
+        QCOMPARE(asked.first().text, QStringLiteral("Delete profile \"Test_1\" ?"));
+
+        Dlg::PushAnswer(QMessageBox::Yes);
+        QTest::mouseClick(button(d, "bbtDelete"), Qt::LeftButton);
+        QVERIFY(!QFile::exists(user + QStringLiteral("Test_1.prf")));
+        QVERIFY(!QFileInfo::exists(user + QStringLiteral("Test_1")));
+        QVERIFY(QFile::exists(user + QStringLiteral("Test 1/keep.txt")));
+        QCOMPARE(profiles(d)->count(), 0);
+    }
+
+    void deleteNeverReachesTheUserFolder()
+    {
+        // "...prf" lists as "..": its folder would be the user folder's parent
+        WriteLines(env->userDir + QStringLiteral("...prf"), {"[DODE]"});
+        stored(QStringLiteral("Keep"));
+        auto d = dialog();
+        pick(profiles(d), QStringLiteral(".."));
+        Dlg::PushAnswer(QMessageBox::Yes);
+        QTest::mouseClick(button(d, "bbtDelete"), Qt::LeftButton);
+        QVERIFY(!QFile::exists(env->userDir + QStringLiteral("...prf")));
+        QVERIFY(QFile::exists(env->userDir + QStringLiteral("Keep.prf")));
+    }
+
+    void deleteFailureIsShown()
+    {
+        stored(QStringLiteral("Gone"));
+        auto d = dialog();
+        pick(profiles(d), QStringLiteral("Gone"));
+        // behind the dialog's back the file has become a folder, which cannot be deleted as a file
+        QVERIFY(QFile::remove(env->userDir + QStringLiteral("Gone.prf")));
+        QVERIFY(QDir().mkpath(env->userDir + QStringLiteral("Gone.prf")));
+        Dlg::PushAnswer(QMessageBox::Yes);
+        QTest::mouseClick(button(d, "bbtDelete"), Qt::LeftButton);
+        const QList<Dlg::Shown> shown = Dlg::TakeShown();
+        QCOMPARE(shown.size(), 2);
+        QCOMPARE(shown.last().kind, Dlg::Kind::Error);
+        QCOMPARE(shown.last().text, QStringLiteral("Unable to delete ") + env->userDir + QStringLiteral("Gone.prf"));
+        QCOMPARE(profiles(d)->count(), 0);
+    }
+
+    void saveFailureIsShown()
+    {
+        stored(QStringLiteral("Old"));
+        QVERIFY(QDir().mkpath(env->userDir + QStringLiteral("New_name.prf")));   // no file can take its place
+        auto d = dialog();
+        pick(profiles(d), QStringLiteral("Old"));
+        renameInWizard(QStringLiteral("New name"));
+        QTest::mouseClick(button(d, "bbtEdit"), Qt::LeftButton);
+        const QList<Dlg::Shown> shown = Dlg::TakeShown();
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown.first().kind, Dlg::Kind::Error);
+        QCOMPARE(shown.first().text, QStringLiteral("Unable to write to ") + env->userDir + QStringLiteral("New_name.prf"));
+        QCOMPARE(texts(profiles(d)), QStringList{"Old"});
+    }
+
+    void mainWindowKeepsItsProfile_data()
+    {
+        QTest::addColumn<bool>("edit");           // else New
+        QTest::addColumn<QString>("newName");     // empty: the wizard is cancelled
+        QTest::addColumn<QStringList>("listed");  // the main window's profiles afterwards
+        QTest::newRow("new, cancelled") << false << "" << QStringList{"Old"};
+        QTest::newRow("edit, cancelled") << true << "" << QStringList{"Old"};
+        QTest::newRow("edit under a new name") << true << "New name" << QStringList{"New_name", "Old"};
+    }
+    void mainWindowKeepsItsProfile()
+    {
+        QFETCH(bool, edit);
+        QFETCH(QString, newName);
+        QFETCH(QStringList, listed);
+        stored(QStringLiteral("Old"));
+        auto w = mainWindow();
+        throughMainWindow(w.get(), [edit, newName](TfrmManageProfiles* d) {
+            if (newName.isEmpty())
+                cancelWizard();
+            else
+                renameInWizard(newName);
+            if (edit)
+                pick(profiles(d), QStringLiteral("Old"));
+            QTest::mouseClick(edit ? button(d, "bbtEdit") : button(d, "bbtNew"), Qt::LeftButton);
+        });
+        QCOMPARE(w->Profil().ProfilName, QStringLiteral("Shown in main"));
+        QStringList names = texts(Child<QComboBox>(w.get(), "cbxProfil"));
+        names.sort();
+        QCOMPARE(names, listed);
+    }
+
+    void createThroughWizardAndPickInMainWindow()
+    {
+        auto w = mainWindow();
+        throughMainWindow(w.get(), [](TfrmManageProfiles* d) {
+            createInWizard();
+            QTest::mouseClick(button(d, "bbtNew"), Qt::LeftButton);
+            QCOMPARE(texts(profiles(d)), QStringList{"Landscape_A"});
+        });
+        QCOMPARE(w->Profil().ProfilName, QStringLiteral("Shown in main"));
+
+        // the main window's list was refreshed when the dialog closed
+        auto* cbxProfil = Child<QComboBox>(w.get(), "cbxProfil");
+        const int index = cbxProfil->findText(QStringLiteral("Landscape_A"));
         QVERIFY(index >= 0);
-        w->cbxProfil()->setCurrentIndex(index);
-        emit w->cbxProfil()->activated(index);
+        cbxProfil->setCurrentIndex(index);
+        emit cbxProfil->activated(index);
         QCOMPARE(w->Profil().ProfilName, QStringLiteral("Landscape A"));
         QCOMPARE(w->Profil().JavaWebStart, jre);
         QCOMPARE(w->Profil().Systems[1].Child[0].SID, QStringLiteral("AE1"));
 
-        auto button = [this](const char* name) { return w->findChild<QToolButton*>(QLatin1String(name)); };
+        auto button = [&w](const char* name) { return w->findChild<QToolButton*>(QLatin1String(name)); };
         QVERIFY(button("sbtSID001"));
         QVERIFY(button("sbtSID001")->isVisible());
         QCOMPARE(button("sbtSID001")->text(), QStringLiteral("DEV"));

@@ -4,14 +4,17 @@
 #include "TestEnv.h"
 #include "gui/uColors.h"
 #include "model/ProfileFile.h"
+#include "model/ProfileStore.h"
 #include "model/WizardRules.h"
 #include "profiles/uColorBox.h"
 #include "profiles/uGetURL.h"
+#include "profiles/UpDown.h"
 #include "profiles/uWizard.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -59,7 +62,7 @@ class TestWizard : public QObject {
 
     std::unique_ptr<TfrmWizard> wizard(const tyProfil& p = tyProfil())
     {
-        auto w = std::make_unique<TfrmWizard>(nullptr, env->commonDir);
+        auto w = std::make_unique<TfrmWizard>(nullptr, TProfileStore(env->userDir, env->commonDir));
         w->LoadProfile(p, jws);
         w->show();
         return w;
@@ -71,13 +74,13 @@ class TestWizard : public QObject {
     {
         pick(w->lbxSystems, type);
         if (skip != QLatin1String("app"))
-            pickAppType(w->cbxAppType, QStringLiteral("PI71"));
+            pickAppType(Child<QComboBox>(w, "cbxAppType"), QStringLiteral("PI71"));
         if (skip != QLatin1String("sid"))
-            retype(w->ledtSID, sid);
+            retype(Child<QLineEdit>(w, "ledtSID"), sid);
         if (skip != QLatin1String("host"))
-            retype(w->ledtHostName, sid.toLower() + QStringLiteral(".host"));
+            retype(Child<QLineEdit>(w, "ledtHostName"), sid.toLower() + QStringLiteral(".host"));
         if (skip != QLatin1String("number"))
-            retype(w->ledtSystemNumber, QStringLiteral("1"));
+            retype(Child<QLineEdit>(w, "ledtSystemNumber"), QStringLiteral("1"));
     }
 
 private slots:
@@ -150,11 +153,11 @@ private slots:
         QCOMPARE(w->PageControl->currentIndex(), int(wpApplications));
         w->PageControl->setCurrentIndex(wpIdentification);   // the user clicks a shown tab
         pick(w->lbxSystems, QStringLiteral("Production"));
-        retype(w->ledtHostName, QString());
+        retype(Child<QLineEdit>(w.get(), "ledtHostName"), QString());
         w->PageControl->setCurrentIndex(wpApplications);
         QCOMPARE(w->PageControl->currentIndex(), int(wpIdentification));
         QVERIFY(!w->bbtNext->isEnabled());
-        retype(w->ledtHostName, QStringLiteral("back"));
+        retype(Child<QLineEdit>(w.get(), "ledtHostName"), QStringLiteral("back"));
         w->PageControl->setCurrentIndex(wpApplications);
         QCOMPARE(w->PageControl->currentIndex(), int(wpApplications));
     }
@@ -179,7 +182,7 @@ private slots:
         }
         QVERIFY(!w->bbtNext->isEnabled());   // slot 3 now takes part and lacks its data
         pick(w->lbxSystems, QStringLiteral("Sandbox"));
-        QCOMPARE(w->ledtSID->text(), QStringLiteral("DVX"));
+        QCOMPARE(Child<QLineEdit>(w.get(), "ledtSID")->text(), QStringLiteral("DVX"));
     }
 
     void nonCentralRouting_data()
@@ -214,10 +217,10 @@ private slots:
         if (afterNext == wpNonCentralAAE) {
             QVERIFY(!w->bbtNext->isEnabled());   // the counted child is not identified yet
             pick(w->lbxNonCentralAAE, QStringLiteral("     Non-Central AAE 1"));
-            pickAppType(w->cbxNonCentAppType, QStringLiteral("PO74"));
-            retype(w->ledtNonCentSID, QStringLiteral("c1"));
+            pickAppType(Child<QComboBox>(w.get(), "cbxNonCentAppType"), QStringLiteral("PO74"));
+            retype(Child<QLineEdit>(w.get(), "ledtNonCentSID"), QStringLiteral("c1"));
             QVERIFY(!w->bbtNext->isEnabled());
-            retype(w->ledtNonCentHostName, QStringLiteral("c1.host"));
+            retype(Child<QLineEdit>(w.get(), "ledtNonCentHostName"), QStringLiteral("c1.host"));
             QVERIFY(w->bbtNext->isEnabled());
             QCOMPARE(w->FProfil.Systems[1].Child[0].SID, QStringLiteral("C1"));
             clickNext(w.get());
@@ -279,16 +282,17 @@ private slots:
         QCOMPARE(w->PageControl->currentIndex(), int(wpNonCentralAAE));
         QCOMPARE(w->lbxNonCentralAAE->count(), 11);
         QCOMPARE(w->lbxNonCentralAAE->item(10)->text(), QStringLiteral("     Non-Central AAE 10"));
+        auto* sid = Child<QLineEdit>(w.get(), "ledtNonCentSID");
         w->lbxNonCentralAAE->setCurrentRow(10);
         QCOMPARE(w->FNoSystem, 1);
         QCOMPARE(w->FNoSubSystem, 10);
-        QCOMPARE(w->ledtNonCentSID->text(), QStringLiteral("C10"));
+        QCOMPARE(sid->text(), QStringLiteral("C10"));
         QVERIFY(w->bbtNext->isEnabled());
         // a main entry shows its values for reading only
         w->lbxNonCentralAAE->setCurrentRow(0);
-        QVERIFY(!w->ledtNonCentSID->isEnabled());
-        QCOMPARE(w->ledtNonCentSID->text(), QStringLiteral("PRD"));
-        w->ledtNonCentSID->setText(QStringLiteral("XXX"));
+        QVERIFY(!sid->isEnabled());
+        QCOMPARE(sid->text(), QStringLiteral("PRD"));
+        sid->setText(QStringLiteral("XXX"));
         QCOMPARE(w->FProfil.Systems[0].SID, QStringLiteral("PRD"));
         QCOMPARE(w->FProfil.Systems[0].Child[9].SID, QStringLiteral("C10"));
     }
@@ -298,32 +302,35 @@ private slots:
         tyProfil p = twoSystemsOneChild();
         p.Systems[0].ApplicationType = QStringLiteral("XI99");   // not in the catalogue
         auto w = wizard(p);
+        auto* appType = Child<QComboBox>(w.get(), "cbxAppType");
+        auto* sid = Child<QLineEdit>(w.get(), "ledtSID");
+        auto* number = Child<QLineEdit>(w.get(), "ledtSystemNumber");
         clickNext(w.get());
-        QVERIFY(!w->ledtSID->isEnabled());   // nothing selected yet
+        QVERIFY(!sid->isEnabled());   // nothing selected yet
         pick(w->lbxSystems, QStringLiteral("Development"));
-        QCOMPARE(w->cbxAppType->currentIndex(), 0);
+        QCOMPARE(appType->currentIndex(), 0);
         tyMainSytem& dev = w->FProfil.Systems[0];
         QCOMPARE(dev.ApplicationType, QStringLiteral("XI99"));
         QVERIFY(w->bbtNext->isEnabled());
-        retype(w->ledtSID, QStringLiteral("ab1x"));
-        QCOMPARE(w->ledtSID->text(), QStringLiteral("AB1"));
+        retype(sid, QStringLiteral("ab1x"));
+        QCOMPARE(sid->text(), QStringLiteral("AB1"));
         QCOMPARE(dev.SID, QStringLiteral("AB1"));
-        retype(w->ledtSystemNumber, QStringLiteral("05"));
-        QTest::keyClicks(w->ledtSystemNumber, QStringLiteral("x"));
-        QCOMPARE(w->ledtSystemNumber->text(), QStringLiteral("05"));
+        retype(number, QStringLiteral("05"));
+        QTest::keyClicks(number, QStringLiteral("x"));
+        QCOMPARE(number->text(), QStringLiteral("05"));
         QCOMPARE(dev.SystemNr, 5);
-        retype(w->ledtSystemNumber, QString());
+        retype(number, QString());
         QCOMPARE(dev.SystemNr, 0);
-        retype(w->ledtSystemNumber, QStringLiteral("07"));
+        retype(number, QStringLiteral("07"));
         pick(w->lbxSystems, QStringLiteral("Production"));
         pick(w->lbxSystems, QStringLiteral("Development"));
-        QCOMPARE(w->ledtSystemNumber->text(), QStringLiteral("7"));
+        QCOMPARE(number->text(), QStringLiteral("7"));
         QCOMPARE(dev.ApplicationType, QStringLiteral("XI99"));   // still kept after being shown again
-        pickAppType(w->cbxAppType, QStringLiteral("PI73"));
+        pickAppType(appType, QStringLiteral("PI73"));
         QCOMPARE(dev.ApplicationType, QStringLiteral("PI73"));
 
         // colours: a named one, a custom one, a cancelled custom one
-        TColorBox* box = w->cbTabColor;
+        TColorBox* box = Child<TColorBox>(w.get(), "cbTabColor");
         box->setCurrentIndex(box->findText(QStringLiteral("Red")));
         QCOMPARE(dev.Color, int32_t(0x0000FF));
         TColorBox::PushCustomColor(QColor(1, 2, 3));
@@ -451,6 +458,56 @@ private slots:
         QCOMPARE(w->findChild<QLabel*>(QStringLiteral("lblG2Title"))->text(), QStringLiteral("Monitoring"));
     }
 
+    void groupPictureCopyFailure_data()
+    {
+        QTest::addColumn<bool>("sharedFolderIsAFile");
+        QTest::addColumn<QString>("chosen");   // below the temporary folder
+        QTest::addColumn<QString>("message");  // <tmp>: the temporary folder, <shared>: the shared one
+        QTest::newRow("a folder where the copy goes") << false << "blue.png" << "Unable to write to <shared>blue.png";
+        QTest::newRow("shared folder is a file") << true << "blue.png" << "Unable to write to <shared>blue.png";
+        QTest::newRow("chosen picture cannot be read") << false << "missing.png" << "Cannot open file <tmp>/missing.png";
+    }
+    void groupPictureCopyFailure()
+    {
+        QFETCH(bool, sharedFolderIsAFile);
+        QFETCH(QString, chosen);
+        QFETCH(QString, message);
+        QString common = env->commonDir;
+        if (sharedFolderIsAFile) {
+            WriteLines(env->root.filePath(QStringLiteral("plainfile")), {"x"});
+            common = env->root.filePath(QStringLiteral("plainfile/common/"));
+        }
+        QImage red(32, 32, QImage::Format_RGB32);
+        red.fill(Qt::red);
+        QVERIFY(red.save(env->commonDir + QStringLiteral("red.png")));
+        QVERIFY(red.save(env->root.filePath(QStringLiteral("blue.png"))));
+        QVERIFY(QDir().mkpath(env->commonDir + QStringLiteral("blue.png")));   // a picture cannot be written there
+
+        tyProfil p = twoSystemsOneChild();
+        p.Systems[0].AppKind = 4;
+        p.Systems[0].Applications[1].PictureFile = QStringLiteral("red.png");
+        TfrmWizard w(nullptr, TProfileStore(env->userDir, common));
+        w.LoadProfile(p, jws);
+        w.show();
+        for (int i = 0; i < 3; ++i)
+            clickNext(&w);
+        pick(w.lbxAppSystem, QStringLiteral("DEV"));
+        auto* picture = Child<QLabel>(&w, "imgG2Picture");
+        const QImage before = picture->pixmap().toImage();
+        if (!sharedFolderIsAFile)
+            QCOMPARE(before.pixelColor(0, 0), QColor(Qt::red));
+        Dlg::TakeShown();
+
+        Dlg::PushFileName(env->root.filePath(chosen));
+        QTest::mouseClick(Child<QToolButton>(&w, "sbtG2Image"), Qt::LeftButton);
+        const QList<Dlg::Shown> shown = Dlg::TakeShown();
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown.first().kind, Dlg::Kind::Error);
+        QCOMPARE(shown.first().text, message.replace(QLatin1String("<tmp>"), env->root.path()).replace(QLatin1String("<shared>"), common));
+        QCOMPARE(w.FProfil.Systems[0].Applications[1].PictureFile, QStringLiteral("red.png"));
+        QCOMPARE(picture->pixmap().toImage(), before);
+    }
+
     void toolChooserList()
     {
         const QString list = env->commonDir + QStringLiteral("URLtools.txt");
@@ -542,7 +599,7 @@ private slots:
             w->findChild<QCheckBox*>(QStringLiteral("chkDEV"))->click();
             QTest::mouseClick(w->bbtCancel, Qt::LeftButton);
         });
-        QVERIFY(!EditProfile(nullptr, fresh, jws, env->commonDir));
+        QVERIFY(!EditProfile(nullptr, fresh, jws, TProfileStore(env->userDir, env->commonDir)));
         QCOMPARE(fresh, tyProfil());
 
         tyProfil named = twoSystemsOneChild();
@@ -552,7 +609,7 @@ private slots:
             w->cbxJWS->setCurrentIndex(0);
             QTest::mouseClick(w->bbtOk, Qt::LeftButton);
         });
-        QVERIFY(EditProfile(nullptr, named, jws, env->commonDir));
+        QVERIFY(EditProfile(nullptr, named, jws, TProfileStore(env->userDir, env->commonDir)));
         QCOMPARE(named.JavaWebStart, jre1);
         QCOMPARE(named.Systems[1].Child[0].SID, QStringLiteral("C1"));
     }
