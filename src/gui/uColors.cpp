@@ -2,6 +2,9 @@
 #include "gui/uColors.h"
 
 #include <QGuiApplication>
+
+#include <algorithm>
+#include <cmath>
 #include <QPalette>
 #include <QWidget>
 
@@ -106,10 +109,53 @@ const QVector<tyNamedColor>& SystemColors()
     return list;
 }
 
+namespace {
+
+double Channel(double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); }
+
+double Luminance(const QColor& c)
+{
+    return 0.2126 * Channel(c.redF()) + 0.7152 * Channel(c.greenF()) + 0.0722 * Channel(c.blueF());
+}
+
+QColor Mix(const QColor& from, const QColor& to, double t)
+{
+    return QColor::fromRgbF(float(from.redF() + (to.redF() - from.redF()) * t),
+                            float(from.greenF() + (to.greenF() - from.greenF()) * t),
+                            float(from.blueF() + (to.blueF() - from.blueF()) * t));
+}
+
+}  // namespace
+
+double ContrastRatio(const QColor& a, const QColor& b)
+{
+    const double la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+bool IsLightBackground(const QColor& background)
+{
+    return ContrastRatio(Qt::black, background) >= ContrastRatio(Qt::white, background);
+}
+
+QColor ReadableOn(const QColor& color, const QColor& background, double minimum)
+{
+    if (IsLightBackground(background) || ContrastRatio(color, background) >= minimum)
+        return color;
+    const QColor end(Qt::white);
+    // The smallest step towards it that reaches the minimum, found by halving.
+    double low = 0, high = 1;
+    for (int i = 0; i < 20; ++i) {
+        const double mid = (low + high) / 2;
+        (ContrastRatio(Mix(color, end, mid), background) >= minimum ? high : low) = mid;
+    }
+    return Mix(color, end, high);
+}
+
 void SetTextColor(QWidget* widget, int32_t color)
 {
-    const QColor c = ColorToQColor(color);
     QPalette p = widget->palette();
+    const QColor c = ReadableOn(ColorToQColor(color), p.color(QPalette::Window));
     p.setColor(QPalette::WindowText, c);
     p.setColor(QPalette::ButtonText, c);
     widget->setPalette(p);

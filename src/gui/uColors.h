@@ -24,6 +24,18 @@ const QVector<tyNamedColor>& StandardColors();
 const QVector<tyNamedColor>& ExtendedColors();
 const QVector<tyNamedColor>& SystemColors();
 
+// The contrast ratio of two colours, from 1 (the same) to 21 (black on white), as the
+// accessibility guidelines define it.
+double ContrastRatio(const QColor& a, const QColor& b);
+// The minimum contrast of text with its background.
+inline constexpr double MinimumTextContrast = 4.5;
+// True when dark text stands out more from the background than light text would.
+bool IsLightBackground(const QColor& background);
+// The colour as it is on a light background (the colours are chosen for one), or when it
+// stands out enough from a dark one; otherwise lightened just until it does.
+QColor ReadableOn(const QColor& color, const QColor& background, double minimum = MinimumTextContrast);
+
 class QWidget;
-// Gives a widget's text (window and button text) the colour.
+// Gives a widget's text (window and button text) the colour, made readable on the widget's
+// window colour.
 void SetTextColor(QWidget* widget, int32_t color);

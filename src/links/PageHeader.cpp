@@ -29,7 +29,7 @@ bool TIconsOnFirstShow::eventFilter(QObject* watched, QEvent* event)
     return false;
 }
 
-QWidget* PageHeader(QWidget* page, TIconsOnFirstShow* icons, const char* titleName, const QString& title,
+QWidget* PageHeader(QWidget* page, const char* titleName, const QString& title,
                     const char* closeName, QPushButton*& closeButton)
 {
     auto* header = new QWidget(page);
@@ -50,10 +50,11 @@ QWidget* PageHeader(QWidget* page, TIconsOnFirstShow* icons, const char* titleNa
     boxLayout->setContentsMargins(4, 4, 4, 4);
     closeButton = new QPushButton(box);
     closeButton->setObjectName(QLatin1String(closeName));
+    // The same button as in a web tool tab's header.
     closeButton->setFixedSize(33, 33);
-    icons->Add(closeButton, "window-close", QStyle::SP_TitleBarCloseButton);
+    closeButton->setIcon(QIcon(QStringLiteral(":/main/close.png")));
+    closeButton->setIconSize(QSize(24, 24));
     closeButton->setToolTip(QStringLiteral("Close"));
-    closeButton->setFlat(true);
     boxLayout->addWidget(closeButton);
     layout->addWidget(box);
     return header;

@@ -31,5 +31,5 @@ private:
 };
 
 // Header of a fixed page: the title at the left, the close button in a 41 x 41 box at the right.
-QWidget* PageHeader(QWidget* page, TIconsOnFirstShow* icons, const char* titleName, const QString& title,
+QWidget* PageHeader(QWidget* page, const char* titleName, const QString& title,
                     const char* closeName, QPushButton*& closeButton);

@@ -2,6 +2,7 @@
 #include "links/THintsPage.h"
 
 #include "gui/Fonts.h"
+#include "gui/uColors.h"
 #include "gui/uShell.h"
 #include "links/PageHeader.h"
 #include "platform/RtfReader.h"
@@ -9,7 +10,10 @@
 
 #include <QFile>
 #include <QPushButton>
+#include <QTextBlock>
 #include <QTextBrowser>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 THintsPage::THintsPage(QWidget* parent, QString fileName) : QWidget(parent), FHints_file(std::move(fileName))
@@ -18,7 +22,7 @@ THintsPage::THintsPage(QWidget* parent, QString fileName) : QWidget(parent), FHi
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(PageHeader(this, new TIconsOnFirstShow(this), "pnlHintsTitle",
+    layout->addWidget(PageHeader(this, "pnlHintsTitle",
                                  QStringLiteral("Important URLs, Transaction Codes, ABAP Reports"), "bbtCloseHints",
                                  bbtCloseHints));
     connect(bbtCloseHints, &QPushButton::clicked, this, &THintsPage::CloseRequested);
@@ -43,11 +47,47 @@ THintsPage::THintsPage(QWidget* parent, QString fileName) : QWidget(parent), FHi
     layout->addWidget(rchHints, 1);
 }
 
+namespace {
+
+// The document's own text colours that would not stand out from the background (a dark theme
+// under headings coloured for white paper) are made readable; the file is left as it is.
+void MakeColoursReadable(QTextDocument* document, const QColor& background)
+{
+    struct tyChange {
+        int Start, End;
+        QColor Color;
+    };
+    QList<tyChange> changes;
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment f = it.fragment();
+            const QTextCharFormat format = f.charFormat();
+            if (!format.hasProperty(QTextFormat::ForegroundBrush))
+                continue;
+            const QColor color = format.foreground().color();
+            const QColor readable = ReadableOn(color, background);
+            if (readable != color)
+                changes.append({f.position(), f.position() + f.length(), readable});
+        }
+    }
+    for (const tyChange& c : std::as_const(changes)) {
+        QTextCursor cursor(document);
+        cursor.setPosition(c.Start);
+        cursor.setPosition(c.End, QTextCursor::KeepAnchor);
+        QTextCharFormat format;
+        format.setForeground(c.Color);
+        cursor.mergeCharFormat(format);
+    }
+}
+
+}  // namespace
+
 bool THintsPage::LoadHints()
 {
     QFile file(FHints_file);
     if (!file.exists() || !file.open(QIODevice::ReadOnly))
         return false;
     rchHints->setHtml(RtfToHtml(file.readAll()));
+    MakeColoursReadable(rchHints->document(), rchHints->palette().color(QPalette::Base));
     return true;
 }

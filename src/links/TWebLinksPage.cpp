@@ -29,7 +29,7 @@ TWebLinksPage::TWebLinksPage(QWidget* parent, QString commonFile, QString userFi
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     auto* icons = new TIconsOnFirstShow(this);
-    layout->addWidget(PageHeader(this, icons, "pnlWebTitle", QStringLiteral("On the Web"), "bbtCloseWeb", bbtCloseWeb));
+    layout->addWidget(PageHeader(this, "pnlWebTitle", QStringLiteral("On the Web"), "bbtCloseWeb", bbtCloseWeb));
     connect(bbtCloseWeb, &QPushButton::clicked, this, &TWebLinksPage::CloseRequested);
 
     lbxWeb = new QListWidget(this);

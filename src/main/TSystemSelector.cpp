@@ -4,6 +4,7 @@
 #include "gui/Fonts.h"
 #include "gui/uColors.h"
 
+#include <QKeyEvent>
 #include <QToolButton>
 
 #include <algorithm>
@@ -57,6 +58,8 @@ TSystemSelector::TSystemSelector(QWidget* parent) : QWidget(parent)
         b->setAutoExclusive(false);   // one group, but all may be up
         b->setAutoRaise(true);
         b->setCursor(Qt::PointingHandCursor);
+        b->setFocusPolicy(Qt::StrongFocus);
+        b->installEventFilter(this);   // the arrow keys
         b->hide();
         connect(b, &QToolButton::clicked, this, [this, b] { SystemButtonClicked(b); });
         return b;
@@ -73,7 +76,7 @@ TSystemSelector::TSystemSelector(QWidget* parent) : QWidget(parent)
     }
 }
 
-void TSystemSelector::BuildSystemButtons(const tyProfil& profil)
+bool TSystemSelector::BuildSystemButtons(const tyProfil& profil)
 {
     const tyLandscape& l = profil.LandscapeType;
     const int n = int(l.SBX) + int(l.DEV) + int(l.QAS) + int(l.PPR) + int(l.PRD) + int(l.SLD);
@@ -123,6 +126,7 @@ void TSystemSelector::BuildSystemButtons(const tyProfil& profil)
         }
         x += MainButtonWidth + 20 + gap;
     }
+    return !first;
 }
 
 void TSystemSelector::SystemButtonClicked(QToolButton* button)
@@ -154,4 +158,45 @@ void TSystemSelector::sbtSIDClick(QToolButton* button)
         FNoSubSystem = third;
     }
     emit SystemSelected(FNoSystem, FNoSubSystem);
+}
+
+QList<QToolButton*> TSystemSelector::ShownButtons(bool mainOnly) const
+{
+    QList<QToolButton*> shown;
+    for (int m = 0; m < MaxSystem; ++m) {
+        if (!FsbtSID[m]->isHidden())
+            shown.append(FsbtSID[m]);
+        if (!mainOnly)
+            for (QToolButton* c : FsbtChild[m])
+                if (!c->isHidden())
+                    shown.append(c);
+    }
+    return shown;
+}
+
+bool TSystemSelector::SelectShown(int k)
+{
+    const QList<QToolButton*> mains = ShownButtons(true);
+    if (k < 1 || k > mains.size())
+        return false;
+    QToolButton* b = mains.at(k - 1);
+    b->setFocus(Qt::ShortcutFocusReason);
+    b->setChecked(true);
+    SystemButtonClicked(b);
+    return true;
+}
+
+bool TSystemSelector::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return QWidget::eventFilter(watched, event);
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    const int step = key == Qt::Key_Right || key == Qt::Key_Down ? 1 : key == Qt::Key_Left || key == Qt::Key_Up ? -1 : 0;
+    if (step == 0)
+        return QWidget::eventFilter(watched, event);
+    const QList<QToolButton*> shown = ShownButtons(false);
+    const qsizetype at = shown.indexOf(static_cast<QToolButton*>(watched));
+    if (at >= 0 && !shown.isEmpty())
+        shown.at((at + step + shown.size()) % shown.size())->setFocus(Qt::TabFocusReason);
+    return true;
 }

@@ -6,6 +6,7 @@
 
 #include "model/uTypes.h"
 
+#include <QList>
 #include <QWidget>
 
 class QToolButton;
@@ -17,10 +18,14 @@ class TSystemSelector : public QWidget {
 public:
     explicit TSystemSelector(QWidget* parent);
 
-    // Shows the buttons of the profile's systems and selects the first one shown.
-    void BuildSystemButtons(const tyProfil& profil);
+    // Shows the buttons of the profile's systems and selects the first one shown; false when
+    // the profile has no system to show (the selection is then left as it was).
+    bool BuildSystemButtons(const tyProfil& profil);
     // Selects the system of the button (its name says which: sbtSID00m, sbtSIDmc).
     void sbtSIDClick(QToolButton* button);
+
+    // Selects the k-th main system shown, from the left (k from 1); false when there is none.
+    bool SelectShown(int k);
 
     // The selection: main system 1..6 (0: none yet) and adapter engine 1..9 (0: the main one).
     int NoSystem() const { return FNoSystem; }
@@ -29,7 +34,12 @@ public:
 signals:
     void SystemSelected(int noSystem, int noSubSystem);
 
+protected:
+    // The arrow keys move the focus between the buttons shown.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    QList<QToolButton*> ShownButtons(bool mainOnly) const;   // systems from the left, each with its engines
     void SystemButtonClicked(QToolButton* button);   // pressed look of the group, then sbtSIDClick
 
     QToolButton* FsbtSID[MaxSystem] = {};                    // sbtSID001..006

@@ -8,6 +8,9 @@
 
 #include <QGroupBox>
 #include <QLabel>
+#include <QKeyEvent>
+#include <QStyleOptionFocusRect>
+#include <QStylePainter>
 #include <QMouseEvent>
 #include <QPixmap>
 
@@ -27,10 +30,11 @@ constexpr int PictureSize = 48;
 constexpr int32_t ToolTextColor = 9069845;   // red 21, green 101, blue 138
 const QString DefaultToolsPicture = QStringLiteral(":/systems/tools.png");
 
-// A label that reports a left click (press and release on it) to its owner.
+// A label that reports a left click (press and release on it) to its owner, and Enter or Space
+// while it has the focus; Tab reaches it, and the focused one shows the style's focus frame.
 class TToolLabel : public QLabel {
 public:
-    using QLabel::QLabel;
+    TToolLabel(const QString& caption, QWidget* parent) : QLabel(caption, parent) { setFocusPolicy(Qt::StrongFocus); }
     std::function<void(QLabel*)> OnClick;
 
 protected:
@@ -39,6 +43,26 @@ protected:
         QLabel::mouseReleaseEvent(event);
         if (OnClick && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
             OnClick(this);
+    }
+    void paintEvent(QPaintEvent* event) override
+    {
+        QLabel::paintEvent(event);
+        if (!hasFocus())
+            return;
+        QStylePainter painter(this);
+        QStyleOptionFocusRect option;
+        option.initFrom(this);
+        option.backgroundColor = palette().color(QPalette::Window);
+        painter.drawPrimitive(QStyle::PE_FrameFocusRect, option);
+    }
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        const int key = event->key();
+        if (OnClick && (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) && event->modifiers() == Qt::NoModifier) {
+            OnClick(this);
+            return;
+        }
+        QLabel::keyPressEvent(event);
     }
 };
 
@@ -158,7 +182,9 @@ void TToolBoxes::CreateToolBoxes(QWidget* page)
         return img;
     };
     auto makeTitle = [&](QGroupBox* box, const QString& name, int left, int top, const QString& caption) {
-        auto* lbl = new QLabel(caption, box);
+        auto* lbl = new QLabel(box);
+        lbl->setTextFormat(Qt::PlainText);
+        lbl->setText(caption);
         lbl->setObjectName(name);
         lbl->setFont(titleFont);
         SetTextColor(lbl, ToolTextColor);
@@ -177,6 +203,7 @@ void TToolBoxes::CreateToolBoxes(QWidget* page)
             lbl = new QLabel(caption, box);
         }
         lbl->setObjectName(name);
+        lbl->setTextFormat(Qt::PlainText);
         lbl->setFont(toolFont);
         SetTextColor(lbl, ToolTextColor);
         lbl->move(left, top);

@@ -57,6 +57,9 @@ public:
 // Every part of tab n is named by its role followed by n; its buttons and browser carry n, its
 // sheet the tool ID, in this property.
 inline constexpr const char* TagProperty = "tag";
+// A tab's browser carries in this property whether its last load ended with its document
+// rather than an error page.
+inline constexpr const char* LoadedProperty = "loaded";
 
 // The part of tab n with the given role below root, or null.
 template <class T>

@@ -14,6 +14,7 @@
 #include "main/TToolBoxes.h"
 #include "main/TWebToolTabs.h"
 #include "profiles/uManageProfiles.h"
+#include "profiles/uWizard.h"
 #include "setup/uNWDSsetup.h"
 #include "setup/uSearchJavaws.h"
 
@@ -28,6 +29,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -101,6 +103,15 @@ void TfrmMain::FormCreate()
     FJnlpLauncher = new TJnlpLauncher(this);
     connect(FJnlpLauncher, &TJnlpLauncher::Failed, this, [this](const QString& text) { Dlg::Error(this, text); });
 
+    // Alt+1 to Alt+6 pick the main systems shown, from the left.
+    for (int k = 1; k <= MaxSystem; ++k) {
+        auto* shortcut = new QShortcut(QKeySequence(Qt::ALT | Qt::Key(Qt::Key_0 + k)), this);
+        connect(shortcut, &QShortcut::activated, this, [this, k] {
+            FPageControl->setCurrentWidget(FtshMain);
+            FSystems->SelectShown(k);
+        });
+    }
+
     // Ctrl+N would open a second browser window from an embedded page: it is dropped for the
     // whole program, before any window sees it.
     qApp->installEventFilter(new TCtrlNFilter(this));
@@ -145,6 +156,7 @@ void TfrmMain::CreatePages()
     connect(FHints, &THintsPage::CloseRequested, this, [this] { HideTabSheet(FHints, true); });
     connect(FWebLinks, &TWebLinksPage::CloseRequested, this, [this] { HideTabSheet(FWebLinks, true); });
 
+    CreateFirstProfilePanel();
     FSystems = new TSystemSelector(FtshMain);
     FToolBoxes = new TToolBoxes(FtshMain, FFolders.CommonPath);
     connect(FSystems, &TSystemSelector::SystemSelected, this,
@@ -189,6 +201,11 @@ void TfrmMain::CreateBottomBar()
     QPushButton* bbtNWDS = button("bbtNWDS", "NWDS", 329, 75);
     FbbtInformations = button("bbtInformations", "Configuration", 410, 100);
     FBitBtn3 = button("BitBtn3", "&Quit", 765, 75);
+    // A line for what is under way or has just happened, between the buttons.
+    FlblStatus = new QLabel(FpnlMain);
+    FlblStatus->setObjectName(QStringLiteral("lblStatus"));
+    FlblStatus->setTextFormat(Qt::PlainText);
+    FlblStatus->setGeometry(518, 4, 240, 25);
     new TResizeHook(FpnlMain, [this] { FBitBtn3->move(FpnlMain->width() - 8 - FBitBtn3->width(), 4); });
 
     connect(FbbtManageProfiles, &QPushButton::clicked, this, &TfrmMain::bbtManageProfilesClick);
@@ -297,7 +314,9 @@ void TfrmMain::ReadProfil(const QString& pProfilName) { ShowProfil(FStore.Read(p
 void TfrmMain::ShowProfil(const tyProfil& profil)
 {
     FProfil = profil;
-    FSystems->BuildSystemButtons(FProfil);
+    // Without a system to show, nothing of the previous profile's tools may stay on screen.
+    if (!FSystems->BuildSystemButtons(FProfil))
+        FToolBoxes->HideToolBoxes();
 }
 
 void TfrmMain::FillProfilList()
@@ -305,6 +324,53 @@ void TfrmMain::FillProfilList()
     FcbxProfil->clear();
     FcbxProfil->addItems(FStore.List());
     FcbxProfil->setCurrentIndex(-1);   // filling selects nothing; the caller decides
+    FpnlNoProfile->setVisible(FcbxProfil->count() == 0);
+}
+
+void TfrmMain::CreateFirstProfilePanel()
+{
+    FpnlNoProfile = new QWidget(FtshMain);
+    FpnlNoProfile->setObjectName(QStringLiteral("pnlNoProfile"));
+    auto* layout = new QVBoxLayout(FpnlNoProfile);
+    auto* text = new QLabel(QStringLiteral("There is no profile yet. A profile describes one landscape: its systems, "
+                                           "their hosts and instance numbers, and the tools to open on them."),
+                            FpnlNoProfile);
+    text->setObjectName(QStringLiteral("lblNoProfile"));
+    text->setWordWrap(true);
+    text->setAlignment(Qt::AlignCenter);
+    auto* create = new QPushButton(QStringLiteral("Create a profile…"), FpnlNoProfile);
+    create->setObjectName(QStringLiteral("bbtCreateProfile"));
+    layout->addWidget(text);
+    layout->addWidget(create, 0, Qt::AlignHCenter);
+    FpnlNoProfile->setFixedWidth(420);
+    FpnlNoProfile->adjustSize();
+    FpnlNoProfile->hide();
+    connect(create, &QPushButton::clicked, this, &TfrmMain::bbtCreateProfileClick);
+}
+
+void TfrmMain::bbtCreateProfileClick()
+{
+    tyProfil fresh;
+    if (!EditProfile(this, fresh, FFolders.jws_list_file, FStore) || fresh.ProfilName.trimmed().isEmpty())
+        return;
+    QString error;
+    if (!FStore.Save(fresh, &error)) {
+        Dlg::Error(this, error);
+        return;
+    }
+    FillProfilList();
+    // The new profile is picked, as if chosen in the list.
+    const int index = FcbxProfil->findText(QFileInfo(fresh.ProfilFile).completeBaseName());
+    if (index < 0)
+        return;
+    FcbxProfil->setCurrentIndex(index);
+    cbxProfilChange();
+}
+
+void TfrmMain::ShowStatus(const QString& text)
+{
+    FlblStatus->setToolTip(text);
+    FlblStatus->setText(FlblStatus->fontMetrics().elidedText(text, Qt::ElideRight, FlblStatus->width()));
 }
 
 void TfrmMain::tshMainResize()
@@ -312,6 +378,7 @@ void TfrmMain::tshMainResize()
     const int w = FtshMain->width();
     FSystems->move((w - FSystems->width()) / 2, FSystems->y());
     FToolBoxes->CenterOn(w);
+    FpnlNoProfile->move((w - FpnlNoProfile->width()) / 2, 150);
 }
 
 void TfrmMain::UpdateProfileControls()

@@ -47,8 +47,11 @@ public:
     void ReadProfil(const QString& pProfilName);
     // Shows the systems of the profile as the current one.
     void ShowProfil(const tyProfil& profil);
-    // Lists the stored profiles in cbxProfil, selecting none.
+    // Lists the stored profiles in cbxProfil, selecting none. Without any, the Main page offers
+    // to create one.
     void FillProfilList();
+    // A line in the bottom bar for what is under way or has just happened.
+    void ShowStatus(const QString& text);
     void ShowTabSheet(QWidget* page);
     void HideTabSheet(QWidget* page, bool activateMain);
 
@@ -78,6 +81,8 @@ private:
     void CreatePages();
     void CreateBottomBar();
     void CreateMenu();
+    void CreateFirstProfilePanel();
+    void bbtCreateProfileClick();
     void tshMainResize();
     void UpdateProfileControls();   // cbxProfil and bbtManageProfiles: only while no web tab is open
     void ToolClicked(const tyToolClick& click);
@@ -109,6 +114,8 @@ private:
     QTabWidget* FPageControl = nullptr;
     QWidget* FtshMain = nullptr;
     QWidget* FpnlMain = nullptr;
+    QWidget* FpnlNoProfile = nullptr;
+    QLabel* FlblStatus = nullptr;
     QComboBox* FcbxProfil = nullptr;
     QPushButton* FbbtManageProfiles = nullptr;
     QPushButton* FbbtInformations = nullptr;

@@ -5,6 +5,7 @@
 // the tab number is the "tag" property of its buttons and browser, the tool ID that of its sheet.
 #include "main/WebTabs.h"
 
+#include "gui/PlainText.h"
 #include "model/uTypes.h"
 #include "gui/uColors.h"
 #include "platform/UrlZones.h"
@@ -147,8 +148,8 @@ void TWebTabs::Open(const tyWebTool& tool, int n)
     auto* sheet = named(new QWidget(PageControl), "tshTool");
     sheet->setProperty(TagProperty, tool.ID);
     sheet->setAutoFillBackground(true);
-    const int index = PageControl->addTab(sheet, tool.Tool.Name);
-    PageControl->tabBar()->setTabTextColor(index, color);
+    const int index = PageControl->addTab(sheet, CaptionText(tool.Tool.Name));
+    PageControl->tabBar()->setTabTextColor(index, ReadableOn(color, PageControl->palette().color(QPalette::Window)));
     auto* sheetLayout = new QVBoxLayout(sheet);
     sheetLayout->setContentsMargins(0, 0, 0, 0);
     sheetLayout->setSpacing(0);
@@ -168,6 +169,7 @@ void TWebTabs::Open(const tyWebTool& tool, int n)
         PanelImage(lock, QStringLiteral("imgToolUnLock") + num, c.UnLockPicture)->hide();
         auto* titre = new QLabel(status);
         named(titre, "pnlToolTitre");
+        titre->setTextFormat(Qt::PlainText);
         titre->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         titre->setAlignment(Qt::AlignCenter);
         titre->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);   // a long URL must not widen the window
@@ -207,10 +209,12 @@ void TWebTabs::Open(const tyWebTool& tool, int n)
     if (c.ShowSource())
         button("bbtToolSource", ":/web/source.png", "Page source", 90, [this](int tab) { ShowSource(tab); });
     button("bbtToolPrint", ":/web/print.png", "Print preview", 49, [this](int tab) { Print(tab); });
-    button("bbtToolClose", ":/web/close.png", "Close", 8, c.Close);
+    button("bbtToolClose", ":/main/close.png", "Close", 8, c.Close);
 
-    auto* name = new QLabel(tool.Tool.Name, title);
+    auto* name = new QLabel(title);
     named(name, "stTooolName");
+    name->setTextFormat(Qt::PlainText);
+    name->setText(tool.Tool.Name);
     QFont nameFont(QStringLiteral("Arial"));
     nameFont.setPointSize(18);
     nameFont.setBold(true);
@@ -233,7 +237,9 @@ void TWebTabs::Open(const tyWebTool& tool, int n)
     QObject::connect(browser, &QWebEngineView::loadStarted, browser, [this, browser] { c.DownloadBegin(TagOf(browser)); });
     QObject::connect(browser, &QWebEngineView::loadProgress, browser,
                      [this, browser](int p) { c.ProgressChange(TagOf(browser), p, 100); });
-    QObject::connect(browser, &QWebEngineView::loadFinished, browser, [this, browser](bool) {
+    QObject::connect(browser, &QWebEngineView::loadFinished, browser, [this, browser](bool ok) {
+        // A failed load shows the browser's own error page, whatever the URL's scheme.
+        browser->setProperty(LoadedProperty, ok);
         DownloadComplete(TagOf(browser));
         DocumentComplete(TagOf(browser));
     });
@@ -290,10 +296,11 @@ void TWebTabs::DocumentComplete(int n)
     auto* unlock = Part<QLabel>(c.PageControl, "imgToolUnLock", n);
     if (!c.StatutVisible() || !lock || !unlock)
         return;
-    // The top document decides, whichever frame completed.
+    // The top document decides, whichever frame completed: the padlock is closed only over a
+    // document that did load over https.
     auto* browser = Browser(n);
     const QString scheme = browser ? browser->url().scheme() : QString();
     if (!scheme.isEmpty())
-        lock->setVisible(scheme + QLatin1Char(':') == QLatin1String("https:"));
+        lock->setVisible(scheme + QLatin1Char(':') == QLatin1String("https:") && browser->property(LoadedProperty).toBool());
     unlock->setVisible(lock->isHidden());
 }

@@ -10,6 +10,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
+
+#include <algorithm>
 #include <QVBoxLayout>
 #include <QWebEnginePage>
 #include <QWebEngineScript>
@@ -56,7 +58,8 @@ TfrmForms::TfrmForms(QWidget* parent) : QDialog(parent)
     labelled(ledtNewValue, "NewValue", 2);
     btSetFieldValue = new QPushButton(QStringLiteral("SetFieldValue"), bar);
     btSetFieldValue->setObjectName(QStringLiteral("btSetFieldValue"));
-    btSetFieldValue->setFixedWidth(75);
+    // At least as wide as its neighbours, and never narrower than its caption.
+    btSetFieldValue->setMinimumWidth(std::max(75, btSetFieldValue->sizeHint().width()));
     btSetFieldValue->setAutoDefault(false);
     grid->addWidget(btSetFieldValue, 1, 3);
     btSubmit = new QPushButton(QStringLiteral("Submit"), bar);

@@ -299,17 +299,30 @@ private slots:
         w.resize(900, 600);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        const QList<QPushButton*> web{Ctl<QPushButton>(w, "bbtCloseWeb"), Ctl<QPushButton>(w, "bbtWebAdd"), Ctl<QPushButton>(w, "bbtWebEdit"), Ctl<QPushButton>(w, "bbtWebUp"), Ctl<QPushButton>(w, "bbtWebDown"), Ctl<QPushButton>(w, "bbtWebDelete")};
+        // The theme's icons of the list buttons are looked up as the page is first shown.
+        const QList<QPushButton*> web{Ctl<QPushButton>(w, "bbtWebAdd"), Ctl<QPushButton>(w, "bbtWebEdit"), Ctl<QPushButton>(w, "bbtWebUp"), Ctl<QPushButton>(w, "bbtWebDown"), Ctl<QPushButton>(w, "bbtWebDelete")};
         for (const QPushButton* b : web)
             QVERIFY2(b->icon().isNull(), qPrintable(b->objectName()));
-        QVERIFY(Ctl<QPushButton>(w, "bbtCloseHints")->icon().isNull());
 
         w.ShowTabSheet(w.WebLinks());
         for (const QPushButton* b : web)
             QVERIFY2(!b->icon().isNull(), qPrintable(b->objectName()));
-        QVERIFY(Ctl<QPushButton>(w, "bbtCloseHints")->icon().isNull());
-        w.ShowTabSheet(w.Hints());
-        QVERIFY(!Ctl<QPushButton>(w, "bbtCloseHints")->icon().isNull());
+    }
+
+    // The pages' close buttons are the image buttons of a web tool tab's header: 33 pixels, the
+    // same 24-pixel picture, not flat.
+    void closeButtonsMatchTheTabs()
+    {
+        TTestEnv env;
+        TfrmMain w(nullptr, env.exeDir);
+        const QImage close = QIcon(QStringLiteral(":/main/close.png")).pixmap(24, 24).toImage();
+        for (const char* name : {"bbtCloseWeb", "bbtCloseHints"}) {
+            const QPushButton* b = Ctl<QPushButton>(w, name);
+            QCOMPARE(b->size(), QSize(33, 33));
+            QCOMPARE(b->iconSize(), QSize(24, 24));
+            QVERIFY(!b->isFlat());
+            QCOMPARE(b->icon().pixmap(24, 24).toImage(), close);
+        }
     }
 
     void editorOkFollowsURL_data()

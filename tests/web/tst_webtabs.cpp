@@ -243,15 +243,20 @@ private slots:
         QCOMPARE(Part<QLabel>("pnlToolTitre", n)->text(), QLatin1Char(' ') + longUrl);
         QVERIFY(Part<QWidget>("pnlToolStatut", n)->minimumSizeHint().width() < width);
 
-        // An https page, even one that fails to load, shows only the closed padlock.
+        // An https page that fails to load (here: no TLS at all on the port) shows the browser's
+        // error page: the padlock stays open. Only a document that did load over https closes it.
         QTcpServer closed;
         QVERIFY(closed.listen(QHostAddress::LocalHost));
         const QString httpsUrl = QStringLiteral("https://127.0.0.1:%1/").arg(closed.serverPort());
         closed.close();
         LOAD_PAGE(Part<QWebEngineView>("NewWebBrowser", n), httpsUrl);
+        QVERIFY(Part<QLabel>("imgToolLock", n)->isHidden());
+        QVERIFY(!Part<QLabel>("imgToolUnLock", n)->isHidden());
+        QCOMPARE(Part<QLabel>("pnlToolTitre", n)->text(), QLatin1Char(' ') + httpsUrl);
+        Part<QWebEngineView>("NewWebBrowser", n)->setProperty(LoadedProperty, true);   // as after a good load
+        w->WebToolTabs()->WebBrowserDocumentComplete(n);
         QVERIFY(!Part<QLabel>("imgToolLock", n)->isHidden());
         QVERIFY(Part<QLabel>("imgToolUnLock", n)->isHidden());
-        QCOMPARE(Part<QLabel>("pnlToolTitre", n)->text(), QLatin1Char(' ') + httpsUrl);
 
         // Switched off: the open status bar keeps its last content.
         w->WebToolTabs()->SetStatutVisible(false);
