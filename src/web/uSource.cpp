@@ -4,6 +4,7 @@
 #include "web/FormsScript.h"
 #include "web/ScriptDialog.h"
 
+#include <QKeyEvent>
 #include <QVBoxLayout>
 #include <QWebEnginePage>
 #include <QWebEngineScript>
@@ -48,6 +49,8 @@ TfrmSource::TfrmSource(QWidget* parent) : QDialog(parent)
         SynHTMLSyn->setColor(QColor(128, 0, 128), style);
     SynEdit->setLexer(SynHTMLSyn);
     SynEdit->setUtf8(true);
+    // The editor takes Escape for itself; in a viewer it means "close", as in any dialog.
+    SynEdit->installEventFilter(this);
 
     SynEdit->setMarginType(0, QsciScintilla::NumberMargin);
     SynEdit->setMarginLineNumbers(0, true);
@@ -61,6 +64,20 @@ TfrmSource::TfrmSource(QWidget* parent) : QDialog(parent)
 }
 
 // The gutter grows with the number of digits of the last line number.
+bool TfrmSource::eventFilter(QObject* watched, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if ((type == QEvent::KeyPress || type == QEvent::ShortcutOverride)
+        && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape
+        && static_cast<QKeyEvent*>(event)->modifiers() == Qt::NoModifier) {
+        if (type == QEvent::KeyPress)
+            reject();
+        event->accept();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
 void TfrmSource::SizeGutter()
 {
     const int digits = QString::number(qMax(1, SynEdit->lines())).size();

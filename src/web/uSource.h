@@ -17,6 +17,9 @@ public:
     QsciScintilla* SynEdit = nullptr;
     QsciLexerHTML* SynHTMLSyn = nullptr;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void SizeGutter();
 };

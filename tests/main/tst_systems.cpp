@@ -14,6 +14,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QPalette>
+#include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
 
@@ -21,6 +22,14 @@ namespace {
 
 QString MainButtonName(int m) { return QStringLiteral("sbtSID00%1").arg(m); }
 QString ChildButtonName(int m, int c) { return QStringLiteral("sbtSID") + QString::number(m) + QLatin1Char('0') + QString::number(c); }
+
+// A system of the type with the SID, on a host of its own.
+void Identify(tyChildSystem& s, const QString& sid, const QString& type = QStringLiteral("PO74"))
+{
+    s.SID = sid;
+    s.ApplicationType = type;
+    s.HostName = sid.toLower() + QStringLiteral(".example");
+}
 
 void SetRoles(tyLandscape& l, const QString& roles)
 {
@@ -72,6 +81,9 @@ private slots:
     void captionColour();
     void toolLabels();
     void unknownTagReported();
+    void emptyProfileHidesBoxes();
+    void keyboardReach();
+    void namesArePlainText();
 };
 
 void TestSystems::spacing_data()
@@ -503,3 +515,98 @@ void TestSystems::unknownTagReported()
 
 QTEST_MAIN(TestSystems)
 #include "tst_systems.moc"
+
+// A profile without systems after one whose boxes were showing: nothing of the old tools stays
+// on screen to be clicked.
+void TestSystems::emptyProfileHidesBoxes()
+{
+    TTestEnv env;
+    TfrmMain w(nullptr, env.exeDir);
+    w.show();
+    tyProfil profil;
+    profil.LandscapeType.DEV = true;
+    Identify(profil.Systems[0], QStringLiteral("DEV"));
+    profil.Systems[0].AppKind = 4;
+    profil.Systems[0].Applications[0].Enabled = true;
+    w.ShowProfil(profil);
+    QCOMPARE(ShownBoxes(w), (QStringList{"PO74", "TOOLS"}));
+    w.ShowProfil(tyProfil());
+    QCOMPARE(ShownBoxes(w), QStringList());
+}
+
+// Every tool label is reached with Tab and opened with Enter or Space; the arrows move between
+// the system buttons shown; Alt+2 picks the second main system.
+void TestSystems::keyboardReach()
+{
+    TTestEnv env;
+    TfrmMain w(nullptr, env.exeDir);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    tyProfil profil;
+    SetRoles(profil.LandscapeType, QStringLiteral("DEV QAS PRD"));
+    Identify(profil.Systems[0], QStringLiteral("DEV"));
+    Identify(profil.Systems[1], QStringLiteral("QAS"), QStringLiteral("PI71"));
+    Identify(profil.Systems[2], QStringLiteral("PRD"));
+    profil.Systems[0].NbChild = 1;
+    Identify(profil.Systems[0].Child[0], QStringLiteral("AE1"));
+    w.ShowProfil(profil);
+
+    auto* sld = Ctl<QLabel>(w, "lblPO74_SystemLandscapeDirectory");
+    QVERIFY(sld->isVisible());
+    QCOMPARE(sld->focusPolicy(), Qt::StrongFocus);
+    QVERIFY(!Ctl<QLabel>(w, "lblPO74_Separator")->focusPolicy());
+    // The click itself is what is watched here; no tool opens.
+    QObject::disconnect(w.ToolBoxes(), &TToolBoxes::ToolClicked, &w, nullptr);
+    QSignalSpy clicked(w.ToolBoxes(), &TToolBoxes::ToolClicked);
+    sld->setFocus();
+    QVERIFY(sld->hasFocus());
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Space}) {
+        QTest::keyClick(sld, key);
+        QCOMPARE(clicked.size(), 1);
+        QCOMPARE(clicked.takeFirst().first().value<tyToolClick>().Tag, 31);
+    }
+    QTest::keyClick(sld, Qt::Key_A);
+    QCOMPARE(clicked.size(), 0);
+    // Tab walks through the labels of the box shown.
+    QWidget* before = QApplication::focusWidget();
+    QTest::keyClick(before, Qt::Key_Tab);
+    QVERIFY(QApplication::focusWidget() != before);
+
+    auto* dev = Ctl<QToolButton>(w, "sbtSID001");
+    dev->setFocus();
+    QTest::keyClick(dev, Qt::Key_Right);
+    QCOMPARE(QApplication::focusWidget(), Ctl<QToolButton>(w, "sbtSID101"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+    QCOMPARE(QApplication::focusWidget(), Ctl<QToolButton>(w, "sbtSID002"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
+    QCOMPARE(QApplication::focusWidget(), Ctl<QToolButton>(w, "sbtSID101"));
+
+    QTest::keyClick(&w, Qt::Key_2, Qt::AltModifier);
+    QCOMPARE(w.Systems()->NoSystem(), 2);
+    QCOMPARE(w.Systems()->NoSubSystem(), 0);
+    QVERIFY(Ctl<QToolButton>(w, "sbtSID002")->isChecked());
+    QVERIFY(!Ctl<QToolButton>(w, "sbtSID001")->isChecked());
+    QCOMPARE(ShownBoxes(w), QStringList{"PI71"});
+    QTest::keyClick(&w, Qt::Key_5, Qt::AltModifier);   // no fifth system: nothing changes
+    QCOMPARE(w.Systems()->NoSystem(), 2);
+}
+
+// Names typed into a profile are shown as typed, never read as markup or shortcut marks.
+void TestSystems::namesArePlainText()
+{
+    TTestEnv env;
+    TfrmMain w(nullptr, env.exeDir);
+    tyProfil profil;
+    profil.LandscapeType.DEV = true;
+    Identify(profil.Systems[0], QStringLiteral("DEV"));
+    profil.Systems[0].AppKind = 4;
+    tyToolGroup& g = profil.Systems[0].Applications[0];
+    g.Enabled = true;
+    g.GroupName = QStringLiteral("<i>Mine</i>");
+    g.Tool[0].Name = QStringLiteral("Alerts <b>new</b>");
+    g.Tool[1].Name = QStringLiteral("a < b > c");
+    w.ShowProfil(profil);
+    for (const char* name : {"lblTOOLS_G1Title", "lblTOOLS_G1_Tool1", "lblTOOLS_G1_Tool2"})
+        QCOMPARE(Ctl<QLabel>(w, name)->textFormat(), Qt::PlainText);
+    QCOMPARE(Ctl<QLabel>(w, "lblTOOLS_G1_Tool2")->text(), QStringLiteral("a < b > c"));
+}

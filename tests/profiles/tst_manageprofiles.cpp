@@ -351,6 +351,31 @@ private slots:
         QVERIFY(!button("sbtSID003")->isVisible());
         QVERIFY(!button("sbtSID101")->isVisible());
     }
+
+    // First start: no profile. The Main page says so and offers the wizard; the profile made
+    // there is saved and picked at once, and the offer goes.
+    void createFromTheEmptyMainPage()
+    {
+        TfrmMain w(nullptr, env->exeDir);
+        w.show();
+        QWidget* panel = Child<QWidget>(&w, "pnlNoProfile");
+        QVERIFY(panel->isVisible());
+        QVERIFY(w.tshMain()->isAncestorOf(panel));
+
+        cancelWizard();
+        QTest::mouseClick(Child<QPushButton>(&w, "bbtCreateProfile"), Qt::LeftButton);
+        QCOMPARE(QDir(env->userDir).entryList({"*.prf"}), QStringList());
+        QVERIFY(panel->isVisible());
+
+        createInWizard();
+        QTest::mouseClick(Child<QPushButton>(&w, "bbtCreateProfile"), Qt::LeftButton);
+        QCOMPARE(QDir(env->userDir).entryList({"*.prf"}), QStringList{"Landscape_A.prf"});
+        QVERIFY(!panel->isVisible());
+        QCOMPARE(w.cbxProfil()->currentText(), QStringLiteral("Landscape_A"));
+        QCOMPARE(w.Profil().ProfilName, QStringLiteral("Landscape A"));
+        QCOMPARE(w.Settings().LastProfil(), QStringLiteral("Landscape_A"));
+        QVERIFY(Child<QToolButton>(&w, "sbtSID001")->isVisible());
+    }
 };
 
 QTEST_MAIN(TestManageProfiles)

@@ -293,6 +293,29 @@ private slots:
         QVERIFY(dialog->SynEdit->marginWidth(0) > 0);
         QCOMPARE(dialog->SynHTMLSyn->color(QsciLexerHTML::Entity), QColor(0, 170, 0));
     }
+
+    // Escape closes both dialogs, wherever the focus is in them; the forms dialog's button shows
+    // its whole caption.
+    void escapeCloses()
+    {
+        LOAD_PAGE(browser, server.Url(QStringLiteral("/scripted")));
+        w->WebToolTabs()->ShowSourceToolWeb(n);
+        TfrmSource* source = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((source = w->findChild<TfrmSource*>()) != nullptr, 15000);
+        QTRY_VERIFY(source->isVisible());
+        source->SynEdit->setFocus();
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : source, Qt::Key_Escape);
+        QTRY_VERIFY(w->findChildren<TfrmSource*>().isEmpty() || !source->isVisible());
+        CloseDialogs();
+
+        TfrmForms* forms = OpenForms();
+        QVERIFY(forms);
+        QTRY_VERIFY(forms->isVisible());
+        QVERIFY(forms->btSetFieldValue->width() >= forms->btSetFieldValue->fontMetrics().horizontalAdvance(forms->btSetFieldValue->text()));
+        forms->Memo->setFocus();
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : forms, Qt::Key_Escape);
+        QTRY_VERIFY(w->findChildren<TfrmForms*>().isEmpty() || !forms->isVisible());
+    }
 };
 
 WEB_TEST_MAIN(TstForms)

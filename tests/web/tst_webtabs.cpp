@@ -374,6 +374,20 @@ private slots:
     }
 
     void cleanupTestCase() { w.reset(); }
+
+    // A tool's name is shown as typed, in the header and on the tab.
+    void namesArePlainText()
+    {
+        tyWebTool tool = Tool(7301, server.Url(QStringLiteral("/page")));
+        tool.Tool.Name = QStringLiteral("DEV: Alerts & <b>new</b>");
+        w->WebToolTabs()->OpenToolWeb(tool);
+        const int n = w->WebToolTabs()->NbWebBrowser();
+        auto* name = Part<QLabel>("stTooolName", n);
+        QCOMPARE(name->textFormat(), Qt::PlainText);
+        QCOMPARE(name->text(), tool.Tool.Name);
+        const int index = w->PageControl()->indexOf(Part<QWidget>("tshTool", n));
+        QCOMPARE(w->PageControl()->tabText(index), QStringLiteral("DEV: Alerts && <b>new</b>"));
+    }
 };
 
 WEB_TEST_MAIN(TstWebTabs)
