@@ -71,6 +71,8 @@ QString ShellOpenErrorText(int code, const QString& target)
                 .arg(target);
         return QStringLiteral("Unable to open %1: the desktop has no program for it.").arg(target);
     }
+#else
+    Q_UNUSED(target);
 #endif
     return ShellErrorText(code);
 }
