@@ -30,7 +30,7 @@ int ShellOpen(QWidget* parent, const QString& target)
 {
     const int result = OpenTarget(target);
     if (result <= 32)
-        Dlg::Message(parent, Dlg::Kind::Error, ShellErrorText(result), QMessageBox::Ok, ShellErrorCaption);
+        Dlg::Message(parent, Dlg::Kind::Error, ShellOpenErrorText(result, target), QMessageBox::Ok, ShellErrorCaption);
     return result;
 }
 

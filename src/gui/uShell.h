@@ -9,7 +9,7 @@ class QWidget;
 class QUrl;
 
 // Opens target (a local path or a URL); on failure shows the shell's error message (caption
-// "VirirerUvu") and returns its code. Above 32 is success.
+// "VirirerUvu", text ShellOpenErrorText) and returns its code. Above 32 is success.
 int ShellOpen(QWidget* parent, const QString& target);
 // Opens target; the result is not examined.
 void ShellOpenQuiet(QWidget* parent, const QString& target);

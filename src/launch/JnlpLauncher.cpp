@@ -10,7 +10,7 @@
 #include <QNetworkReply>
 #include <QUrl>
 
-TJnlpLauncher::TJnlpLauncher(QObject* parent) : QObject(parent) {}
+TJnlpLauncher::TJnlpLauncher(QObject* parent) : QObject(parent), FFetchTimeLimitMs(DescriptorTimeoutMs) {}
 
 QNetworkAccessManager* TJnlpLauncher::Http()
 {
@@ -23,6 +23,11 @@ QNetworkAccessManager* TJnlpLauncher::Http()
 
 void TJnlpLauncher::LaunchJavaWebStart(const tyJnlpLaunch& launch)
 {
+    // Without a javaws nothing could run the descriptor, so it is not fetched either.
+    if (launch.JavaWebStart.trimmed().isEmpty()) {
+        emit Failed(NoJavaWebStartMessage());
+        return;
+    }
     tyJnlpPaths paths;
     if (!JnlpPaths(launch.UserPath, launch.ProfilName, launch.SID, launch.Url, &paths))
         return;
@@ -33,16 +38,22 @@ void TJnlpLauncher::LaunchJavaWebStart(const tyJnlpLaunch& launch)
         Run(launch, paths.File, paths.Folder);
         return;
     }
-    if (FFetching.contains(paths.File))
+    const QString what = launch.ToolName.isEmpty() ? JnlpDescriptorName(launch.Url) : launch.ToolName;
+    if (FFetching.contains(paths.File)) {
+        emit AlreadyFetching(what);
         return;
+    }
     FFetching.insert(paths.File);
+    emit FetchStarted(what);
     QNetworkReply* reply = Http()->get(DescriptorRequest(QUrl(launch.Url)));
-    LimitDescriptorReply(reply);
-    connect(reply, &QNetworkReply::finished, this, [this, reply, launch, paths] {
+    LimitDescriptorReply(reply, FFetchTimeLimitMs);
+    connect(reply, &QNetworkReply::finished, this, [this, reply, launch, paths, what] {
         reply->deleteLater();
         FFetching.remove(paths.File);
         QString error;
-        if (!StoreDescriptorReply(reply, paths.File, &error))
+        const bool stored = StoreDescriptorReply(reply, paths.File, &error);
+        emit FetchFinished(what, stored);
+        if (!stored)
             emit Failed(error);
         if (QFileInfo::exists(paths.File))
             Run(launch, paths.File, paths.Folder);

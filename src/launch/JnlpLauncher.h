@@ -17,6 +17,7 @@ struct tyJnlpLaunch {
     QString ProfilName;     // names the profile's descriptor folder
     QString JavaWebStart;   // the javaws program chosen in the profile
     QString UserPath;       // the per-user folder, with a trailing separator
+    QString ToolName;       // what the user clicked, for the texts about a fetch
 };
 
 class TJnlpLauncher : public QObject {
@@ -26,10 +27,14 @@ class TJnlpLauncher : public QObject {
 public:
     explicit TJnlpLauncher(QObject* parent = nullptr);
 
-    // A stored descriptor is used as it is. Otherwise it is fetched first; a second launch of
-    // the same descriptor while its fetch is under way starts nothing more, as the first one
-    // runs the tool when the descriptor has arrived.
+    // A profile without a javaws fails at once. A stored descriptor is used as it is. Otherwise
+    // it is fetched first; a second launch of the same descriptor while its fetch is under way
+    // starts nothing more (AlreadyFetching), as the first one runs the tool when the descriptor
+    // has arrived.
     void LaunchJavaWebStart(const tyJnlpLaunch& launch);
+
+    // Test seam: the time limit of each later fetch (DescriptorTimeoutMs by default).
+    void SetFetchTimeLimit(int ms) { FFetchTimeLimitMs = ms; }
 
     // Descriptor fetches under way.
     int FetchesUnderWay() const { return int(FFetching.size()); }
@@ -39,6 +44,13 @@ public:
 signals:
     // A fetch or a start failed; text says why, ready to be shown.
     void Failed(const QString& text);
+    // A descriptor fetch has begun. what names the tool (its name, else the descriptor's).
+    void FetchStarted(const QString& what);
+    // That fetch has ended, the descriptor stored or not; sent before its Failed, so that a
+    // window ends its sign of work before it shows the failure.
+    void FetchFinished(const QString& what, bool stored);
+    // The tool was launched again while its descriptor is still being fetched.
+    void AlreadyFetching(const QString& what);
     // All fetches under way have ended.
     void FetchesFinished();
 
@@ -46,5 +58,6 @@ private:
     void Run(const tyJnlpLaunch& launch, const QString& descriptor, const QString& folder);
 
     QNetworkAccessManager* FHttp = nullptr;
+    int FFetchTimeLimitMs;
     QSet<QString> FFetching;   // descriptor paths whose fetch is under way
 };

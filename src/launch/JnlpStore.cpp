@@ -10,12 +10,14 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QSaveFile>
+#include <QTimer>
 #include <QUrl>
 #include <QXmlStreamReader>
 
 namespace {
 
 const char* const OversizeProperty = "torvalkOversize";
+const char* const TimeLimitProperty = "torvalkTimeLimitMs";   // set when the time limit ended the fetch
 
 }  // namespace
 
@@ -103,8 +105,15 @@ bool WriteDescriptor(const QString& path, const QByteArray& body, QString* error
     return true;
 }
 
-void LimitDescriptorReply(QNetworkReply* reply)
+void LimitDescriptorReply(QNetworkReply* reply, int timeLimitMs)
 {
+    // The request's transfer timeout only counts idle time; this bounds the whole fetch.
+    QTimer::singleShot(timeLimitMs, reply, [reply, timeLimitMs] {
+        if (reply->isRunning()) {
+            reply->setProperty(TimeLimitProperty, timeLimitMs);
+            reply->abort();
+        }
+    });
     QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64 total) {
         if ((received > MaxDescriptorSize || total > MaxDescriptorSize) && !reply->property(OversizeProperty).toBool()) {
             reply->setProperty(OversizeProperty, true);
@@ -120,10 +129,15 @@ bool StoreDescriptorReply(QNetworkReply* reply, const QString& path, QString* er
     if (reply->property(OversizeProperty).toBool()) {
         failure = QStringLiteral("The answer of %1 is larger than 10 MB and was not stored.").arg(url);
     } else if (reply->error() == QNetworkReply::OperationCanceledError) {
-        // The transfer time limit cancels the reply; say so instead of "Operation canceled".
-        failure = QStringLiteral("No answer from %1 within %2 seconds.").arg(url).arg(DescriptorTimeoutMs / 1000);
+        // A time limit cancels the reply; say so instead of "Operation canceled".
+        const int limitMs = reply->property(TimeLimitProperty).isValid() ? reply->property(TimeLimitProperty).toInt()
+                                                                         : DescriptorTimeoutMs;
+        failure = QStringLiteral("No answer from %1 within %2 seconds.").arg(url).arg(limitMs / 1000);
     } else if (reply->error() != QNetworkReply::NoError) {
+        // Some client texts ("Connection refused", "Too many redirects") do not say what was asked for.
         failure = reply->errorString();
+        if (!failure.contains(url))
+            failure = QStringLiteral("Cannot fetch %1: %2").arg(url, failure);
     } else {
         const QByteArray body = reply->read(MaxDescriptorSize + 1);
         if (body.size() > MaxDescriptorSize)
@@ -136,6 +150,13 @@ bool StoreDescriptorReply(QNetworkReply* reply, const QString& path, QString* er
     if (error)
         *error = failure;
     return false;
+}
+
+QString NoJavaWebStartMessage()
+{
+    return QStringLiteral("Java tools need a Java Web Start program (javaws), and this profile names none. "
+                          "Install the Debian package icedtea-netx, then choose its javaws on the first page of "
+                          "the profile's wizard (\"Search again\" or \"Browse...\").");
 }
 
 QString LaunchFailureMessage(int code, const QString& program, const QString& document)

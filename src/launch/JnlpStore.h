@@ -13,7 +13,8 @@ class QUrl;
 
 // A descriptor larger than this is refused: no real descriptor comes near it.
 inline constexpr qint64 MaxDescriptorSize = 10 * 1024 * 1024;
-// No byte for this long while connecting or reading ends the fetch.
+// The whole fetch, from the request to the last byte, may take this long: a server that keeps
+// the answer open and sends a byte now and then is given up as well.
 inline constexpr int DescriptorTimeoutMs = 30 * 1000;
 
 struct tyJnlpPaths {
@@ -43,11 +44,16 @@ QByteArray ToCrLfLines(const QByteArray& body);
 // Writes the lines of body atomically: on failure no file (or the old one) stays.
 bool WriteDescriptor(const QString& path, const QByteArray& body, QString* error = nullptr);
 
-// Watches a running descriptor fetch and refuses an oversized answer early.
-void LimitDescriptorReply(QNetworkReply* reply);
+// Watches a running descriptor fetch: refuses an oversized answer early and ends the fetch when
+// it has not finished within timeLimitMs.
+void LimitDescriptorReply(QNetworkReply* reply, int timeLimitMs = DescriptorTimeoutMs);
 // Checks a finished reply and stores its body at path. On failure returns false with the text to
-// show: the client's error text, or a text naming the URL when the answer is no descriptor.
+// show, which always names the URL.
 bool StoreDescriptorReply(QNetworkReply* reply, const QString& path, QString* error);
+
+// What a Java tool lacks when the profile names no javaws. The wizard shows the same text on its
+// first page, where the user can search for one or pick it.
+QString NoJavaWebStartMessage();
 
 // Message for a failed start of program with document (shell result code 32 or less).
 QString LaunchFailureMessage(int code, const QString& program, const QString& document);

@@ -395,7 +395,7 @@ void TfrmMain::ToolClicked(const tyToolClick& click)
         Dlg::Error(this, r.Error);
     if (r.Launch == tyLaunchKind::JavaWebStart)
         FJnlpLauncher->LaunchJavaWebStart(
-            {r.WebTool.Tool.URL, r.SID, FProfil.ProfilName, FProfil.JavaWebStart, FFolders.UserPath});
+            {r.WebTool.Tool.URL, r.SID, FProfil.ProfilName, FProfil.JavaWebStart, FFolders.UserPath, r.WebTool.Tool.Name});
     else
         FWebToolTabs->OpenToolWeb(r.WebTool);
 }

@@ -65,10 +65,10 @@ QStringList AssignSlots(tyProfil& profil)
     return types;
 }
 
-bool LandscapeComplete(const tyLandscape& l, const QString& javaWebStart)
+bool LandscapeComplete(const tyLandscape& l, const QString& javaWebStart, int javawsOffered)
 {
     // Central SLD alone is no landscape to work in.
-    return (l.SBX || l.DEV || l.QAS || l.PPR || l.PRD) && !javaWebStart.isEmpty();
+    return (l.SBX || l.DEV || l.QAS || l.PPR || l.PRD) && (!javaWebStart.isEmpty() || javawsOffered == 0);
 }
 
 bool IdentificationComplete(const tyProfil& profil)

@@ -26,7 +26,10 @@ int PrevPage(int page, bool withDecentralized);
 QStringList AssignSlots(tyProfil& profil);
 
 // Completion rules.
-bool LandscapeComplete(const tyLandscape& landscape, const QString& javaWebStart);
+// A kind of system to work in (the central SLD alone is none) and a javaws chosen from the
+// javawsOffered entries of the list; with no javaws offered at all, a profile for the web tools
+// alone goes on without one.
+bool LandscapeComplete(const tyLandscape& landscape, const QString& javaWebStart, int javawsOffered);
 bool IdentificationComplete(const tyProfil& profil);
 bool NonCentralComplete(const tyProfil& profil);
 // True when some landscape slot counts at least one child.

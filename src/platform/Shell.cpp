@@ -19,7 +19,7 @@ int ShellRun(const QString& program, const QStringList& arguments, const QString
     }
     const QFileInfo info(path);
     if (!info.exists())
-        return info.absoluteDir().exists() ? ShellFileNotFound : ShellPathNotFound;
+        return ShellFileNotFound;
     if (info.isDir() || !info.isExecutable())
         return ShellAccessDenied;
 
@@ -57,6 +57,24 @@ QString ShellErrorText(int code)
         return QStringLiteral("Error: The .exe file is invalid (non-Win32 .exe or error in .exe image).");
     default: return QStringLiteral("Error #") + QString::number(code) + QStringLiteral(" with ShellExecute");
     }
+}
+
+QString ShellOpenErrorText(int code, const QString& target)
+{
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+    // The desktop services of Qt open links, files and folders through xdg-open here; without it
+    // only a browser named in the environment is tried, and folders cannot be opened at all.
+    if (code == ShellNoAssociation) {
+        if (QStandardPaths::findExecutable(QStringLiteral("xdg-open")).isEmpty())
+            return QStringLiteral("Unable to open %1: there is no program on this computer to open links, "
+                                  "files and folders (xdg-open). Install the package xdg-utils.")
+                .arg(target);
+        return QStringLiteral("Unable to open %1: the desktop has no program for it.").arg(target);
+    }
+#else
+    Q_UNUSED(target);
+#endif
+    return ShellErrorText(code);
 }
 
 bool IsValidLink(const QString& text)

@@ -15,7 +15,8 @@ inline constexpr int ShellAccessDenied = 5;
 inline constexpr int ShellBadFormat = 11;
 inline constexpr int ShellNoAssociation = 31;
 
-// Starts program in workingFolder (empty: the current folder) and returns at once.
+// Starts program in workingFolder (empty: the current folder) and returns at once. A missing
+// program is 2 also when its folder is missing too, so that 3 always means the working folder.
 int ShellRun(const QString& program, const QStringList& arguments, const QString& workingFolder);
 
 // Checks a target for opening: a local path (absolute, or without a URL scheme) must exist;
@@ -25,6 +26,9 @@ int CheckOpenTarget(const QString& target);
 // The caption and text of the box that reports a failed open.
 inline const QString ShellErrorCaption = QStringLiteral("VirirerUvu");
 QString ShellErrorText(int code);
+// The text of a failed open of target: ShellErrorText, except where this platform can say more.
+// On Linux, 31 names the target and tells whether the desktop's opener (xdg-open) is missing.
+QString ShellOpenErrorText(int code, const QString& target);
 
 // Text accepted as a URL: strict parsing, a scheme, and a host for http, https and ftp.
 bool IsValidLink(const QString& text);

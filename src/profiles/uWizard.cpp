@@ -3,6 +3,8 @@
 
 #include "gui/ToolPicture.h"
 #include "gui/uDialogs.h"
+#include "launch/JnlpStore.h"
+#include "model/Settings.h"
 #include "model/ToolList.h"
 #include "model/WizardRules.h"
 #include "profiles/FieldValidator.h"
@@ -11,6 +13,7 @@
 #include "profiles/ToolGroupEditor.h"
 #include "profiles/UpDown.h"
 #include "profiles/uGetURL.h"
+#include "setup/uSearchJavaws.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -18,6 +21,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFormLayout>
+#include <QFrame>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QInputDialog>
@@ -93,6 +97,8 @@ QString selectedText(const QListWidget* list, int role = Qt::DisplayRole)
     return items.isEmpty() ? QString() : items.first()->data(role).toString();
 }
 
+const QString dropChangesQuestion = QStringLiteral("Close the wizard and discard the changes made to this profile?");
+
 QString InputBox(QWidget* parent, const QString& caption, const QString& prompt, const QString& def)
 {
     if (Dlg::TestMode())
@@ -137,6 +143,9 @@ TfrmWizard::TfrmWizard(QWidget* parent, const TProfileStore& store) : QDialog(pa
     bbtPrev->setEnabled(false);
     bbtNext->setEnabled(false);
     bbtOk->setVisible(false);
+    // Enter never means Cancel, not even while Cancel has the focus: the wizard's own Enter
+    // handling (Next, else OK) gets the key instead.
+    bbtCancel->setAutoDefault(false);
     connect(bbtPrev, &QPushButton::clicked, this, [this] { ChangePage(false); });
     connect(bbtNext, &QPushButton::clicked, this, [this] { ChangePage(true); });
     connect(bbtOk, &QPushButton::clicked, this, &QDialog::accept);
@@ -181,11 +190,31 @@ QWidget* TfrmWizard::CreateLandscapePage()
     cbxJWS = named<QComboBox>("cbxJWS", page);
     lbl->setBuddy(cbxJWS);
     connect(cbxJWS, &QComboBox::currentIndexChanged, this, [this] { CheckStepCompleted(); });
+
+    // Shown while the list offers no javaws: the profile can still be made for the web tools.
+    pnlNoJavaWebStart = named<QFrame>("pnlNoJavaWebStart", page);
+    pnlNoJavaWebStart->setFrameShape(QFrame::StyledPanel);
+    auto* lblNoJavaWebStart = named<QLabel>("lblNoJavaWebStart", NoJavaWebStartMessage(), pnlNoJavaWebStart);
+    lblNoJavaWebStart->setWordWrap(true);
+    auto* bbtSearchJavaws = named<QPushButton>("bbtSearchJavaws", QStringLiteral("Search again"), pnlNoJavaWebStart);
+    auto* bbtBrowseJavaws = named<QPushButton>("bbtBrowseJavaws", QStringLiteral("Browse..."), pnlNoJavaWebStart);
+    connect(bbtSearchJavaws, &QPushButton::clicked, this, &TfrmWizard::SearchJavaWebStartAgain);
+    connect(bbtBrowseJavaws, &QPushButton::clicked, this, &TfrmWizard::BrowseJavaWebStart);
+    auto* noticeButtons = new QHBoxLayout;
+    noticeButtons->addWidget(bbtSearchJavaws);
+    noticeButtons->addWidget(bbtBrowseJavaws);
+    noticeButtons->addStretch();
+    auto* notice = new QVBoxLayout(pnlNoJavaWebStart);
+    notice->addWidget(lblNoJavaWebStart);
+    notice->addLayout(noticeButtons);
+    pnlNoJavaWebStart->setVisible(false);
+
     auto* layout = new QVBoxLayout(page);
     layout->addWidget(gbx);
     layout->addSpacing(12);
     layout->addWidget(lbl);
     layout->addWidget(cbxJWS);
+    layout->addWidget(pnlNoJavaWebStart);
     layout->addStretch();
     return page;
 }
@@ -358,6 +387,7 @@ QWidget* TfrmWizard::CreateNamePage()
 
 void TfrmWizard::LoadProfile(const tyProfil& profil, const QString& jwsListFile)
 {
+    FJwsListFile = jwsListFile;
     LoadJavaWebStartList(jwsListFile, profil.JavaWebStart);
     const QStringList appTypes = ApplicationTypeEntries();
     FIdentification->FillApplicationTypes(appTypes);
@@ -366,6 +396,7 @@ void TfrmWizard::LoadProfile(const tyProfil& profil, const QString& jwsListFile)
     for (std::size_t i = 0; i < chkLandscape.size(); ++i)
         chkLandscape[i]->setChecked(profil.LandscapeType.*landscapeBoxes[i].Flag);
     ledtProfilName->setText(profil.ProfilName);
+    FLoaded = FProfil;
 }
 
 void TfrmWizard::LoadJavaWebStartList(const QString& path, const QString& javaWebStart)
@@ -384,7 +415,48 @@ void TfrmWizard::LoadJavaWebStartList(const QString& path, const QString& javaWe
     for (int i = 0; i < lines.size() && index < 0; ++i)
         if (lines[i].compare(javaWebStart, Qt::CaseInsensitive) == 0)
             index = i;
+    // The profile's own javaws stays offered when no search found it (one picked with Browse),
+    // so that editing the profile does not drop it.
+    if (index < 0 && !javaWebStart.isEmpty()) {
+        cbxJWS->addItem(javaWebStart);
+        index = cbxJWS->count() - 1;
+    }
     cbxJWS->setCurrentIndex(index);
+    ShowJavaWebStartNotice();
+}
+
+void TfrmWizard::ShowJavaWebStartNotice()
+{
+    pnlNoJavaWebStart->setVisible(cbxJWS->count() == 0);
+}
+
+void TfrmWizard::SearchJavaWebStartAgain()
+{
+    const QString chosen = ChosenJavaWebStart();
+    SearchJavaws(this, FJwsListFile, SettingsFileName(FStore.UserPath()));
+    LoadJavaWebStartList(FJwsListFile, chosen);
+    if (cbxJWS->currentIndex() < 0 && cbxJWS->count() > 0)
+        cbxJWS->setCurrentIndex(0);
+    CheckStepCompleted();
+}
+
+void TfrmWizard::BrowseJavaWebStart()
+{
+    const QString chosen = Dlg::OpenFileName(this, QStringLiteral("Java Web Start program"), QStringLiteral("/usr/bin"),
+                                             QStringLiteral("javaws (javaws);;All files (*)"));
+    if (chosen.isEmpty())
+        return;
+    int index = -1;
+    for (int i = 0; i < cbxJWS->count() && index < 0; ++i)
+        if (cbxJWS->itemText(i).compare(chosen, Qt::CaseInsensitive) == 0)
+            index = i;
+    if (index < 0) {
+        cbxJWS->addItem(chosen);
+        index = cbxJWS->count() - 1;
+    }
+    cbxJWS->setCurrentIndex(index);
+    ShowJavaWebStartNotice();
+    CheckStepCompleted();
 }
 
 // ---------------------------------------------------------------- navigation
@@ -409,8 +481,24 @@ void TfrmWizard::ChangePage(bool forward)
         return;
     }
     const int page = forward ? NextPage(active, withDecentralized) : PrevPage(active, withDecentralized);
-    if (page >= 0)
-        GoToPage(page);
+    if (page < 0)
+        return;
+    GoToPage(page);
+    // Next disabled itself while it had the focus, which then went on to Cancel; the page to
+    // fill in takes it instead.
+    if (!bbtNext->isEnabled())
+        FocusFirstControlOfPage();
+}
+
+void TfrmWizard::FocusFirstControlOfPage()
+{
+    QWidget* page = PageControl->currentWidget();
+    for (QWidget* w = page->nextInFocusChain(); w && w != page; w = w->nextInFocusChain()) {
+        if (page->isAncestorOf(w) && w->isEnabled() && w->isVisibleTo(this) && (w->focusPolicy() & Qt::TabFocus)) {
+            w->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
 }
 
 void TfrmWizard::PageControlCurrentChanged(int index)
@@ -432,7 +520,7 @@ bool TfrmWizard::PageControlChanging(int leaving)
 {
     bool allowed = true;
     if (leaving == wpLandscape)
-        allowed = LandscapeComplete(FProfil.LandscapeType, ChosenJavaWebStart());
+        allowed = LandscapeComplete(FProfil.LandscapeType, ChosenJavaWebStart(), cbxJWS->count());
     else if (leaving == wpIdentification)
         allowed = IdentificationComplete(FProfil);
     bbtNext->setEnabled(allowed);
@@ -486,7 +574,7 @@ void TfrmWizard::CheckStepCompleted()
     switch (PageControl->currentIndex()) {
     case wpLandscape:
         FProfil.JavaWebStart = ChosenJavaWebStart();
-        complete = LandscapeComplete(FProfil.LandscapeType, FProfil.JavaWebStart);
+        complete = LandscapeComplete(FProfil.LandscapeType, FProfil.JavaWebStart, cbxJWS->count());
         break;
     case wpIdentification:
         complete = IdentificationComplete(FProfil);
@@ -517,6 +605,13 @@ void TfrmWizard::keyPressEvent(QKeyEvent* event)
         return;
     }
     QDialog::keyPressEvent(event);
+}
+
+void TfrmWizard::reject()
+{
+    if (FProfil != FLoaded && !Dlg::Confirm(this, dropChangesQuestion))
+        return;
+    QDialog::reject();
 }
 
 // ---------------------------------------------------------------- current system

@@ -15,6 +15,7 @@
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
+class QFrame;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -62,6 +63,9 @@ public:
     QComboBox* cbxAppSID = nullptr;
     QLineEdit* ledtProfilName = nullptr;
 
+    // Cancel, Escape and closing the window: with changes made, asks before dropping them.
+    void reject() override;
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
 
@@ -76,6 +80,9 @@ private:
     QWidget* CreateNamePage();
     TToolGroupEditor* CreateGroupPage(int group);
     void LoadJavaWebStartList(const QString& path, const QString& javaWebStart);
+    void SearchJavaWebStartAgain();
+    void BrowseJavaWebStart();
+    void ShowJavaWebStartNotice();
 
     // ---- pages and navigation ----
     void GoToPage(int page);
@@ -85,6 +92,7 @@ private:
     void PageControlChange();
     void CheckStepCompleted();
     QString ChosenJavaWebStart() const;
+    void FocusFirstControlOfPage();
 
     // ---- identification and non-central adapter engines ----
     void lbxSystemsClick();
@@ -111,6 +119,9 @@ private:
     tyChildSystem* CurrentSystem();
 
     TProfileStore FStore;
+    QString FJwsListFile;
+    tyProfil FLoaded;   // the profile as loaded: what Cancel compares with
+    QFrame* pnlNoJavaWebStart = nullptr;
     std::array<QCheckBox*, 7> chkLandscape{};   // chkSBX .. chkSLD, chkNonCentralAAE
     TSystemFieldsEditor* FIdentification = nullptr;
     TSystemFieldsEditor* FNonCentral = nullptr;

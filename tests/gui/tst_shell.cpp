@@ -36,6 +36,8 @@ private slots:
     void runFailures();
     void openReportsFailures_data();
     void openReportsFailures();
+    void openFindsNoProgram_data();
+    void openFindsNoProgram();
     void openQuietShowsNothing();
     void validLinks_data();
     void validLinks();
@@ -73,7 +75,8 @@ void TestShell::runFailures_data()
     QTest::newRow("runs with no folder") << "ok.sh" << "" << ShellOk;
     QTest::newRow("found in PATH") << "/true" << "" << ShellOk;
     QTest::newRow("missing program") << "absent.sh" << "" << ShellFileNotFound;
-    QTest::newRow("program in a missing folder") << "nodir/ok.sh" << "" << ShellPathNotFound;
+    // The program is what is missing; "path not found" is kept for the working folder.
+    QTest::newRow("program in a missing folder") << "nodir/ok.sh" << "" << ShellFileNotFound;
     QTest::newRow("not in PATH") << "/torvalk-no-such-program" << "" << ShellFileNotFound;
     QTest::newRow("missing working folder") << "ok.sh" << "nodir" << ShellPathNotFound;
     QTest::newRow("no run bit") << "plain.sh" << "" << ShellAccessDenied;
@@ -107,7 +110,6 @@ void TestShell::openReportsFailures_data()
     QTest::newRow("missing file") << "%T/none.txt" << true << "Error: The specified file was not found" << "";
     QTest::newRow("missing folder") << "%T/none/" << true << "Error: The specified path was not found." << "";
     QTest::newRow("file in missing folder") << "%T/none/a.txt" << true << "Error: The specified path was not found." << "";
-    QTest::newRow("no program for it") << "%T/" << false << "Error #31 with ShellExecute" << "file://%T/";
 }
 
 void TestShell::openReportsFailures()
@@ -141,6 +143,60 @@ void TestShell::openReportsFailures()
     QCOMPARE(opened.size(), openedUrl.isEmpty() ? 0 : 1);
     if (!openedUrl.isEmpty())
         QCOMPARE(opened[0].toString(QUrl::StripTrailingSlash), QUrl(openedUrl).toString(QUrl::StripTrailingSlash));
+}
+
+// The desktop opens nothing: the text names the target and, when xdg-open is missing, says so
+// and which package brings it. Without xdg-open the real desktop services are used; they fail
+// on every platform plugin then (offscreen fails always).
+void TestShell::openFindsNoProgram_data()
+{
+    QTest::addColumn<QString>("target");   // "%T" stands for the temporary folder
+    QTest::addColumn<bool>("opener");      // a stand-in xdg-open in PATH
+    QTest::addColumn<QString>("message");
+
+    const QString missing = QStringLiteral("Unable to open %1: there is no program on this computer to open links, "
+                                           "files and folders (xdg-open). Install the package xdg-utils.");
+    QTest::newRow("folder, no xdg-open") << "%T/" << false << missing.arg(QStringLiteral("%T/"));
+    QTest::newRow("web link, no xdg-open") << "http://sld.example:50000/sld" << false
+                                           << missing.arg(QStringLiteral("http://sld.example:50000/sld"));
+    QTest::newRow("desktop refuses, xdg-open there") << "%T/" << true
+                                                     << "Unable to open %T/: the desktop has no program for it.";
+}
+
+void TestShell::openFindsNoProgram()
+{
+    QFETCH(QString, target);
+    QFETCH(bool, opener);
+    QFETCH(QString, message);
+    QTemporaryDir tmp;
+    const QString root = QFileInfo(tmp.path()).canonicalFilePath();
+    target.replace(QStringLiteral("%T"), root);
+    message.replace(QStringLiteral("%T"), root);
+    const QString bin = root + QStringLiteral("/bin");
+    QDir().mkpath(bin);
+    if (opener)
+        WriteFile(bin + QStringLiteral("/xdg-open"), "#!/bin/sh\nexit 0\n", kRunnable);
+
+    const QByteArray path = qgetenv("PATH"), browser = qgetenv("BROWSER");
+    qputenv("PATH", QFile::encodeName(bin));
+    qunsetenv("BROWSER");
+    QList<QUrl> opened;
+    if (opener)   // the offscreen platform opens nothing even with xdg-open: the desktop refuses
+        SetShellOpenHook([&](const QUrl& url) { opened.append(url); return false; });
+    Dlg::SetTestMode(true);
+    Dlg::ClearShown();
+    const int result = ShellOpen(nullptr, target);
+    SetShellOpenHook({});
+    qputenv("PATH", path);
+    if (!browser.isEmpty())
+        qputenv("BROWSER", browser);
+
+    QVERIFY(result <= 32);
+    const QList<Dlg::Shown> shown = Dlg::TakeShown();
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown[0].caption, QStringLiteral("VirirerUvu"));
+    QCOMPARE(shown[0].text, message);
+    QCOMPARE(opened.size(), opener ? 1 : 0);
 }
 
 void TestShell::openQuietShowsNothing()

@@ -27,6 +27,7 @@ QByteArray Response(const QByteArray& status, const QByteArray& body, const QByt
 class TTestServer : public QTcpServer {
 public:
     QHash<QByteArray, QByteArray> Routes;
+    QHash<QByteArray, int> DelaysMs;   // answers held back this long after the request
     QHash<QByteArray, int> Hits;
     QList<QByteArray> Heads;
 
@@ -65,10 +66,46 @@ private:
             Heads.append(head);
             const QByteArray path = head.split(' ').value(1);
             ++Hits[path];
-            s->write(Routes.value(path, Response("404 Not Found", "no such page")));
-            s->disconnectFromHost();
+            const QByteArray answer = Routes.value(path, Response("404 Not Found", "no such page"));
+            QTimer::singleShot(DelaysMs.value(path), s, [s, answer] {
+                s->write(answer);
+                s->disconnectFromHost();
+            });
         });
     }
+};
+
+// Accepts a request, promises a large descriptor and then sends one byte every 50 ms, for as
+// long as the client listens: never idle, never done.
+class TTrickleServer : public QTcpServer {
+public:
+    int Requests = 0;
+    qint64 Trickled = 0;   // bytes sent after the head
+
+    TTrickleServer()
+    {
+        listen(QHostAddress::LocalHost);
+        connect(this, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket* s = nextPendingConnection()) {
+                connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
+                connect(s, &QTcpSocket::readyRead, s, [this, s] {
+                    s->readAll();
+                    if (s->property("answered").toBool())
+                        return;
+                    s->setProperty("answered", true);
+                    ++Requests;
+                    s->write("HTTP/1.1 200 OK\r\nContent-Length: 100000\r\n\r\n<jnlp>");
+                    auto* timer = new QTimer(s);
+                    connect(timer, &QTimer::timeout, s, [this, s] {
+                        if (s->state() == QAbstractSocket::ConnectedState && s->write(" ") == 1)
+                            ++Trickled;
+                    });
+                    timer->start(50);
+                });
+            }
+        });
+    }
+    QString Url() const { return QStringLiteral("http://127.0.0.1:%1/rep/repository.jnlp").arg(serverPort()); }
 };
 
 const QByteArray Descriptor = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<jnlp codebase=\"http://x/rep\">\n"
@@ -90,9 +127,10 @@ struct TLaunchEnv {
     QSignalSpy failed{&launcher, &TJnlpLauncher::Failed};
 
     TLaunchEnv() { QDir().mkpath(userPath); }
-    void Launch(const QString& url, const QString& sid, const QString& profilName, const QString& javaws)
+    void Launch(const QString& url, const QString& sid, const QString& profilName, const QString& javaws,
+                const QString& toolName = QString())
     {
-        launcher.LaunchJavaWebStart({url, sid, profilName, javaws, userPath});
+        launcher.LaunchJavaWebStart({url, sid, profilName, javaws, userPath, toolName});
     }
     // The texts reported since the last call.
     QStringList TakeFailures()
@@ -259,13 +297,14 @@ private slots:
         QTest::addColumn<QString>("message");     // a part of the text; "URL" stands for the URL
         const QByteArray login = "<!DOCTYPE html>\n<html><head><title>Logon</title></head><body><form/></body></html>\n";
         QTest::newRow("404") << Response("404 Not Found", "gone") << "Not Found";
-        QTest::newRow("unreachable port") << QByteArray() << "Connection refused";
+        QTest::newRow("unreachable port") << QByteArray() << "Cannot fetch URL: Connection refused";
         QTest::newRow("HTML page with 200")
             << Response("200 OK", login, "Set-Cookie: JSESSIONID=1\r\n") << "URL is not a Java Web Start descriptor";
         QTest::newRow("redirect to a logon page")
             << Response("302 Found", "", "Location: /logon.html\r\nSet-Cookie: JSESSIONID=2\r\n")
             << "URL is not a Java Web Start descriptor";
-        QTest::newRow("redirect loop") << Response("302 Found", "", "Location: /rep/repository.jnlp\r\n") << "redirect";
+        QTest::newRow("redirect loop") << Response("302 Found", "", "Location: /rep/repository.jnlp\r\n")
+                                       << "Cannot fetch URL: Too many redirects";
         QTest::newRow("over 10 MB") << Response("200 OK", "<jnlp>" + QByteArray(MaxDescriptorSize, ' ') + "</jnlp>")
                                     << "The answer of URL is larger than 10 MB";
     }
@@ -304,10 +343,13 @@ private slots:
     // A stored descriptor whose program cannot start gives the message of the shell's code.
     void launchFails_data()
     {
-        QTest::addColumn<QString>("program");   // relative to the test folder
+        QTest::addColumn<QString>("program");   // relative to the test folder; its folder exists unless named "gone"
         QTest::addColumn<bool>("create");       // a file without the run bit
         QTest::addColumn<QString>("message");   // "PROGRAM" and "DOCUMENT" stand for the paths
         QTest::newRow("missing program") << "bin/javaws" << false << "The specified file (\"PROGRAM\") was not found.";
+        // The program is what is missing, not the descriptor's folder.
+        QTest::newRow("program in a missing folder") << "gone/bin/javaws" << false
+                                                     << "The specified file (\"PROGRAM\") was not found.";
         QTest::newRow("not runnable") << "bin/javaws" << true
                                       << "The operating system denied access to the specified file (\"DOCUMENT\").";
     }
@@ -317,8 +359,10 @@ private slots:
         QFETCH(bool, create);
         QFETCH(QString, message);
         TLaunchEnv env;
+        const bool folderMissing = program.startsWith(QLatin1String("gone/"));
         program = env.root.filePath(program);
-        QDir().mkpath(QFileInfo(program).path());
+        if (!folderMissing)
+            QDir().mkpath(QFileInfo(program).path());
         if (create) {
             QFile f(program);
             QVERIFY(f.open(QIODevice::WriteOnly));
@@ -332,6 +376,126 @@ private slots:
         QCOMPARE(shown.size(), 1);
         QCOMPARE(shown.first(), QString(message).replace(QStringLiteral("PROGRAM"), program)
                                          .replace(QStringLiteral("DOCUMENT"), document));
+    }
+
+    // A profile made without a javaws: the click says what is missing, the wizard's text, and
+    // nothing is fetched or run.
+    void noJavaWebStart_data()
+    {
+        QTest::addColumn<QString>("javaws");
+        QTest::addColumn<bool>("stored");   // the descriptor is there already
+        QTest::newRow("descriptor not fetched yet") << "" << false;
+        QTest::newRow("descriptor stored") << "" << true;
+        QTest::newRow("blanks only") << "  " << false;
+    }
+    void noJavaWebStart()
+    {
+        QFETCH(QString, javaws);
+        QFETCH(bool, stored);
+        TLaunchEnv env;
+        TTestServer server;
+        server.Routes["/rep/repository.jnlp"] = Response("200 OK", Descriptor);
+        const QString document = env.userPath + QStringLiteral("Customer/DEV_repository.jnlp");
+        if (stored) {
+            QDir().mkpath(QFileInfo(document).path());
+            QVERIFY(WriteDescriptor(document, Descriptor));
+        }
+        QSignalSpy started(&env.launcher, &TJnlpLauncher::FetchStarted);
+        env.Launch(server.Url("/rep/repository.jnlp"), QStringLiteral("DEV"), QStringLiteral("Customer"), javaws);
+        WaitForFetches(env.launcher);
+        QCOMPARE(env.TakeFailures(), QStringList{NoJavaWebStartMessage()});
+        QVERIFY(NoJavaWebStartMessage().contains(QStringLiteral("icedtea-netx")));
+        QCOMPARE(started.size(), 0);
+        QCOMPARE(server.TotalHits(), 0);
+        QCOMPARE(QFileInfo::exists(document), stored);
+    }
+
+    // The time limit bounds the whole fetch: a server that keeps sending a byte now and then is
+    // given up, said so with the URL, and the next click fetches afresh.
+    void trickleGivenUp()
+    {
+        TLaunchEnv env;
+        TTrickleServer server;
+        env.launcher.SetFetchTimeLimit(1000);
+        QSignalSpy started(&env.launcher, &TJnlpLauncher::FetchStarted);
+        QSignalSpy finished(&env.launcher, &TJnlpLauncher::FetchFinished);
+        const QString javaws = MakeJavaws(env);
+        for (int click = 1; click <= 2; ++click) {
+            env.Launch(server.Url(), QStringLiteral("DEV"), QStringLiteral("Customer"), javaws);
+            QCOMPARE(started.size(), click);
+            QVERIFY(finished.wait(10000));
+            QCOMPARE(finished.size(), click);
+            QCOMPARE(finished.last().at(1).toBool(), false);
+            QCOMPARE(env.TakeFailures(),
+                     QStringList{QStringLiteral("No answer from %1 within 1 seconds.").arg(server.Url())});
+            QCOMPARE(env.launcher.FetchesUnderWay(), 0);
+            QCOMPARE(server.Requests, click);
+        }
+        QVERIFY(server.Trickled >= 5);   // the answer kept flowing, so an idle limit never fired
+        QVERIFY(!QFileInfo::exists(env.userPath + QStringLiteral("Customer/DEV_repository.jnlp")));
+        QVERIFY(!QFileInfo::exists(javaws + QStringLiteral(".record")));
+    }
+
+    // A window learns when a fetch starts and ends, and when the same tool is clicked again
+    // meanwhile; each names the tool. The server holds the answer back, so the second click
+    // falls inside the fetch.
+    void busySignals_data()
+    {
+        QTest::addColumn<QString>("toolName");
+        QTest::addColumn<bool>("answered");   // false: 404
+        QTest::addColumn<QString>("what");
+        QTest::newRow("named tool") << "Enterprise Services Builder" << true << "Enterprise Services Builder";
+        QTest::newRow("no name: the descriptor's") << "" << true << "repository.jnlp";
+        QTest::newRow("fetch fails") << "Integration Builder" << false << "Integration Builder";
+    }
+    void busySignals()
+    {
+        QFETCH(QString, toolName);
+        QFETCH(bool, answered);
+        QFETCH(QString, what);
+        TLaunchEnv env;
+        TTestServer server;
+        if (answered)
+            server.Routes["/rep/repository.jnlp"] = Response("200 OK", Descriptor);
+        server.DelaysMs["/rep/repository.jnlp"] = 500;
+        const QString javaws = MakeJavaws(env);
+        QStringList log;
+        TJnlpLauncher& l = env.launcher;
+        connect(&l, &TJnlpLauncher::FetchStarted, this, [&log](const QString& w) { log << QStringLiteral("started ") + w; });
+        connect(&l, &TJnlpLauncher::AlreadyFetching, this, [&log](const QString& w) { log << QStringLiteral("again ") + w; });
+        connect(&l, &TJnlpLauncher::FetchFinished, this, [&log](const QString& w, bool stored) {
+            log << QStringLiteral("finished %1 %2").arg(w, stored ? QStringLiteral("stored") : QStringLiteral("not stored"));
+        });
+        connect(&l, &TJnlpLauncher::Failed, this, [&log](const QString&) { log << QStringLiteral("failed"); });
+        connect(&l, &TJnlpLauncher::FetchesFinished, this, [&log] { log << QStringLiteral("all done"); });
+
+        const QString url = server.Url("/rep/repository.jnlp");
+        env.Launch(url, QStringLiteral("DEV"), QStringLiteral("Customer"), javaws, toolName);
+        QCOMPARE(log, QStringList{QStringLiteral("started ") + what});
+        QTRY_COMPARE(server.TotalHits(), 1);   // the request is in; its answer is not
+        env.Launch(url, QStringLiteral("DEV"), QStringLiteral("Customer"), javaws, toolName);
+        QCOMPARE(log, (QStringList{QStringLiteral("started ") + what, QStringLiteral("again ") + what}));
+
+        QTRY_VERIFY_WITH_TIMEOUT(log.contains(QStringLiteral("all done")), 10000);
+        QStringList expected{QStringLiteral("started ") + what, QStringLiteral("again ") + what};
+        if (answered)
+            expected << QStringLiteral("finished %1 stored").arg(what);
+        else
+            expected << QStringLiteral("finished %1 not stored").arg(what) << QStringLiteral("failed");
+        expected << QStringLiteral("all done");
+        QCOMPARE(log, expected);
+        QCOMPARE(server.TotalHits(), 1);
+
+        // Once stored, a click runs the tool without a fetch and so without a sign of one.
+        if (answered) {
+            const QString record = javaws + QStringLiteral(".record");
+            QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(record), 10000);
+            QVERIFY(QFile::remove(record));
+            log.clear();
+            env.Launch(url, QStringLiteral("DEV"), QStringLiteral("Customer"), javaws, toolName);
+            QVERIFY(log.isEmpty());
+            QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(record), 10000);
+        }
     }
 
     void failureTexts()

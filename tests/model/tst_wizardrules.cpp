@@ -45,6 +45,38 @@ private slots:
         QCOMPARE(PrevPage(page, withDecentralized), prev);
     }
 
+    void landscapeComplete_data()
+    {
+        QTest::addColumn<QStringList>("ticked");
+        QTest::addColumn<QString>("javaWebStart");
+        QTest::addColumn<int>("offered");   // entries of the javaws list
+        QTest::addColumn<bool>("complete");
+        const QString jws = QStringLiteral("/usr/bin/javaws");
+        QTest::newRow("development with a javaws") << QStringList{"DEV"} << jws << 2 << true;
+        QTest::newRow("nothing ticked") << QStringList{} << jws << 2 << false;
+        QTest::newRow("central SLD alone") << QStringList{"SLD"} << jws << 1 << false;
+        QTest::newRow("central SLD and production") << QStringList{"SLD", "PRD"} << jws << 1 << true;
+        QTest::newRow("javaws offered, none chosen") << QStringList{"DEV"} << QString() << 2 << false;
+        QTest::newRow("no javaws on the computer: web tools only") << QStringList{"QAS"} << QString() << 0 << true;
+        QTest::newRow("no javaws and nothing ticked") << QStringList{} << QString() << 0 << false;
+        QTest::newRow("no javaws and central SLD alone") << QStringList{"SLD"} << QString() << 0 << false;
+    }
+    void landscapeComplete()
+    {
+        QFETCH(QStringList, ticked);
+        QFETCH(QString, javaWebStart);
+        QFETCH(int, offered);
+        QFETCH(bool, complete);
+        tyLandscape l;
+        l.SBX = ticked.contains(QStringLiteral("SBX"));
+        l.DEV = ticked.contains(QStringLiteral("DEV"));
+        l.QAS = ticked.contains(QStringLiteral("QAS"));
+        l.PPR = ticked.contains(QStringLiteral("PPR"));
+        l.PRD = ticked.contains(QStringLiteral("PRD"));
+        l.SLD = ticked.contains(QStringLiteral("SLD"));
+        QCOMPARE(LandscapeComplete(l, javaWebStart, offered), complete);
+    }
+
     void slotsPackInRoleOrderAndOnlyTypesMove()
     {
         tyProfil p;

@@ -3,6 +3,7 @@
 #include "ProfilesTest.h"
 #include "TestEnv.h"
 #include "gui/uColors.h"
+#include "launch/JnlpStore.h"
 #include "model/ProfileFile.h"
 #include "model/ProfileStore.h"
 #include "model/WizardRules.h"
@@ -10,9 +11,11 @@
 #include "profiles/uGetURL.h"
 #include "profiles/UpDown.h"
 #include "profiles/uWizard.h"
+#include "setup/uSearchJavaws.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFrame>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -27,6 +30,12 @@
 namespace {
 const QString jre1 = QStringLiteral("/opt/jre/bin/javaws");
 const QString jre2 = QStringLiteral("/usr/bin/javaws");
+
+bool writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+}
 
 // Replaces the edit's text the way a user does: select all, then type (or erase).
 void retype(QLineEdit* edit, const QString& text)
@@ -589,6 +598,168 @@ private slots:
         QTest::keyClick(w2->cbxJWS, Qt::Key_Escape);
         QCOMPARE(w2->result(), int(QDialog::Rejected));
         QVERIFY(w2->isHidden());
+    }
+
+    // No javaws on the computer: the first page says what the Java tools need, and a profile
+    // for the web tools alone can still be made. Nothing is said in a box.
+    void noJavawsOnComputer()
+    {
+        QVERIFY(writeBytes(jws, {}));
+        auto w = wizard();
+        auto* notice = Child<QFrame>(w.get(), "pnlNoJavaWebStart");
+        QVERIFY(notice->isVisible());
+        QCOMPARE(Child<QLabel>(w.get(), "lblNoJavaWebStart")->text(), NoJavaWebStartMessage());
+        QVERIFY(NoJavaWebStartMessage().contains(QStringLiteral("icedtea-netx")));
+        QCOMPARE(Child<QPushButton>(w.get(), "bbtSearchJavaws")->text(), QStringLiteral("Search again"));
+        QCOMPARE(Child<QPushButton>(w.get(), "bbtBrowseJavaws")->text(), QStringLiteral("Browse..."));
+        QVERIFY(!w->bbtNext->isEnabled());   // a landscape is still needed
+        chk(w.get(), "chkDEV")->click();
+        QVERIFY(w->bbtNext->isEnabled());
+        clickNext(w.get());
+        QCOMPARE(w->PageControl->currentIndex(), int(wpIdentification));
+        identifyThroughFields(w.get(), QStringLiteral("Development"), QStringLiteral("DEV"));
+        clickNext(w.get());
+        clickNext(w.get());
+        QCOMPARE(w->PageControl->currentIndex(), int(wpName));
+        QTest::keyClicks(w->ledtProfilName, QStringLiteral("Web only"));
+        QTest::mouseClick(w->bbtOk, Qt::LeftButton);
+        QCOMPARE(w->result(), int(QDialog::Accepted));
+        QCOMPARE(w->FProfil.JavaWebStart, QString());
+        QCOMPARE(w->FProfil.Systems[0].SID, QStringLiteral("DEV"));
+        QVERIFY(Dlg::TakeShown().isEmpty());
+    }
+
+    // Browse adds the program picked to the list and chooses it; the profile keeps it when it
+    // is edited again, though no search lists it.
+    void browseForJavaws_data()
+    {
+        QTest::addColumn<bool>("picked");
+        QTest::newRow("picked") << true;
+        QTest::newRow("cancelled") << false;
+    }
+    void browseForJavaws()
+    {
+        QFETCH(bool, picked);
+        QVERIFY(writeBytes(jws, {}));
+        const QString program = env->root.filePath(QStringLiteral("opt/jre/bin/javaws"));
+        auto w = wizard();
+        chk(w.get(), "chkDEV")->click();
+        Dlg::PushFileName(picked ? program : QString());
+        QTest::mouseClick(Child<QPushButton>(w.get(), "bbtBrowseJavaws"), Qt::LeftButton);
+        QCOMPARE(texts(w->cbxJWS), picked ? QStringList{program} : QStringList{});
+        QCOMPARE(w->FProfil.JavaWebStart, picked ? program : QString());
+        QCOMPARE(Child<QFrame>(w.get(), "pnlNoJavaWebStart")->isVisible(), !picked);
+        QVERIFY(w->bbtNext->isEnabled());
+        if (!picked)
+            return;
+        tyProfil again = w->FProfil;
+        auto w2 = wizard(again);
+        QCOMPARE(texts(w2->cbxJWS), QStringList{program});
+        QCOMPARE(w2->cbxJWS->currentIndex(), 0);
+        QCOMPARE(w2->FProfil.JavaWebStart, program);
+        QVERIFY(!Child<QFrame>(w2.get(), "pnlNoJavaWebStart")->isVisible());
+    }
+
+    // Search again walks the disks (here a test folder), rewrites the list and fills it in.
+    void searchJavawsAgain_data()
+    {
+        QTest::addColumn<bool>("found");
+        QTest::newRow("a javaws installed meanwhile") << true;
+        QTest::newRow("still none") << false;
+    }
+    void searchJavawsAgain()
+    {
+        QFETCH(bool, found);
+        QVERIFY(writeBytes(jws, {}));
+        QTemporaryDir disk;
+        const QString program = disk.filePath(QStringLiteral("usr/bin/javaws"));
+        if (found) {
+            QVERIFY(QDir().mkpath(QFileInfo(program).path()));
+            QVERIFY(writeBytes(program, "#!/bin/sh\n"));
+            QVERIFY(QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        }
+        SetJavawsSearchRoots({disk.path()});
+        auto w = wizard();
+        chk(w.get(), "chkDEV")->click();
+        QTest::mouseClick(Child<QPushButton>(w.get(), "bbtSearchJavaws"), Qt::LeftButton);
+        SetJavawsSearchRoots({});
+        QCOMPARE(texts(w->cbxJWS), found ? QStringList{program} : QStringList{});
+        QCOMPARE(w->FProfil.JavaWebStart, found ? program : QString());
+        QCOMPARE(ReadAll(jws), found ? QFile::encodeName(program) + "\r\n" : QByteArray());
+        QCOMPARE(Child<QFrame>(w.get(), "pnlNoJavaWebStart")->isVisible(), !found);
+        QVERIFY(w->bbtNext->isEnabled());
+    }
+
+    // Next stopping at a page to fill in leaves the focus in that page, and Enter never means
+    // Cancel, not even on the Cancel button.
+    void enterNeverCancels()
+    {
+        auto w = wizard();
+        QApplication::setActiveWindow(w.get());
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        chk(w.get(), "chkDEV")->click();
+        w->cbxJWS->setCurrentIndex(0);
+        w->bbtNext->setFocus();
+        QTest::keyClick(w->bbtNext, Qt::Key_Space);
+        QCOMPARE(w->PageControl->currentIndex(), int(wpIdentification));
+        QVERIFY(!w->bbtNext->isEnabled());
+        QWidget* focus = w->focusWidget();
+        QVERIFY(focus);
+        QVERIFY2(w->PageControl->currentWidget()->isAncestorOf(focus), focus->metaObject()->className());
+        QTest::keyClick(focus, Qt::Key_Return);
+        w->bbtCancel->setFocus();
+        QTest::keyClick(w->bbtCancel, Qt::Key_Return);
+        QTest::keyClick(w->bbtCancel, Qt::Key_Enter);
+        QVERIFY(w->isVisible());
+        QCOMPARE(w->PageControl->currentIndex(), int(wpIdentification));
+        QVERIFY(Dlg::TakeShown().isEmpty());   // not even the question of Cancel
+    }
+
+    // Cancel, Escape and closing the window ask before changes are dropped, and only then.
+    void cancelAsksBeforeDropping_data()
+    {
+        QTest::addColumn<bool>("changed");
+        QTest::addColumn<QString>("how");   // "button", "escape" or "close"
+        QTest::addColumn<bool>("yes");      // the answer, when asked
+        QTest::newRow("unchanged, Cancel") << false << "button" << false;
+        QTest::newRow("unchanged, Escape") << false << "escape" << false;
+        QTest::newRow("changed, Cancel, kept") << true << "button" << false;
+        QTest::newRow("changed, Cancel, dropped") << true << "button" << true;
+        QTest::newRow("changed, Escape, kept") << true << "escape" << false;
+        QTest::newRow("changed, window closed, kept") << true << "close" << false;
+        QTest::newRow("changed, window closed, dropped") << true << "close" << true;
+    }
+    void cancelAsksBeforeDropping()
+    {
+        QFETCH(bool, changed);
+        QFETCH(QString, how);
+        QFETCH(bool, yes);
+        auto w = wizard(twoSystemsOneChild());
+        if (changed) {
+            clickNext(w.get());
+            pick(w->lbxSystems, QStringLiteral("Production"));
+            retype(Child<QLineEdit>(w.get(), "ledtHostName"), QStringLiteral("typed.host"));
+        }
+        Dlg::TakeShown();
+        Dlg::PushAnswer(yes ? QMessageBox::Yes : QMessageBox::No);
+        if (how == QLatin1String("button"))
+            QTest::mouseClick(w->bbtCancel, Qt::LeftButton);
+        else if (how == QLatin1String("escape"))
+            QTest::keyClick(w.get(), Qt::Key_Escape);
+        else
+            w->close();
+        const QList<Dlg::Shown> shown = Dlg::TakeShown();
+        QCOMPARE(shown.size(), changed ? 1 : 0);
+        if (changed) {
+            QCOMPARE(shown.first().kind, Dlg::Kind::Confirmation);
+            QCOMPARE(shown.first().text, QStringLiteral("Close the wizard and discard the changes made to this profile?"));
+        }
+        const bool closes = !changed || yes;
+        QCOMPARE(w->isVisible(), !closes);
+        if (closes)
+            QCOMPARE(w->result(), int(QDialog::Rejected));
+        else
+            QCOMPARE(w->FProfil.Systems[1].HostName.toLower(), QStringLiteral("typed.host"));   // still there
     }
 
     void editProfileOkAndCancel()
