@@ -345,6 +345,20 @@ void TToolBoxes::HideCustomTools()
     gbxTOOLS->hide();
 }
 
+void TToolBoxes::SetBusy(bool busy)
+{
+    for (QGroupBox* box : {gbxPI70, gbxPI71, gbxPO74, gbxSLD, gbxTOOLS}) {
+        if (busy)
+            box->setCursor(Qt::BusyCursor);
+        else
+            box->unsetCursor();
+        // The tool labels have a cursor of their own, which the box's would not cover.
+        for (QLabel* label : box->findChildren<QLabel*>())
+            if (label->property("tag").isValid())
+                label->setCursor(busy ? Qt::BusyCursor : Qt::PointingHandCursor);
+    }
+}
+
 void TToolBoxes::CenterOn(int pageWidth)
 {
     for (QGroupBox* box : {gbxPI70, gbxPI71, gbxPO74, gbxSLD})

@@ -29,6 +29,8 @@ public:
     void HideCustomTools();
     // Centres the boxes on the page.
     void CenterOn(int pageWidth);
+    // The busy cursor over the boxes while a tool is being prepared.
+    void SetBusy(bool busy);
 
 signals:
     void ToolClicked(const tyToolClick& click);

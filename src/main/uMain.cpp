@@ -33,6 +33,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -102,6 +103,20 @@ void TfrmMain::FormCreate()
 
     FJnlpLauncher = new TJnlpLauncher(this);
     connect(FJnlpLauncher, &TJnlpLauncher::Failed, this, [this](const QString& text) { Dlg::Error(this, text); });
+    // A descriptor fetch can take a while: the tool boxes show it, and the status line names it.
+    connect(FJnlpLauncher, &TJnlpLauncher::FetchStarted, this, [this](const QString& what) {
+        FToolBoxes->SetBusy(true);
+        ShowStatus(QStringLiteral("Fetching the descriptor of %1…").arg(what));
+    });
+    connect(FJnlpLauncher, &TJnlpLauncher::FetchFinished, this, [this](const QString&, bool) {
+        if (FJnlpLauncher->FetchesUnderWay() > 0)
+            return;
+        FToolBoxes->SetBusy(false);
+        ShowStatus(QString());
+    });
+    connect(FJnlpLauncher, &TJnlpLauncher::AlreadyFetching, this, [this](const QString& what) {
+        ShowStatus(QStringLiteral("%1 starts as soon as its descriptor has arrived.").arg(what));
+    });
 
     // Alt+1 to Alt+6 pick the main systems shown, from the left.
     for (int k = 1; k <= MaxSystem; ++k) {
@@ -206,7 +221,10 @@ void TfrmMain::CreateBottomBar()
     FlblStatus->setObjectName(QStringLiteral("lblStatus"));
     FlblStatus->setTextFormat(Qt::PlainText);
     FlblStatus->setGeometry(518, 4, 240, 25);
-    new TResizeHook(FpnlMain, [this] { FBitBtn3->move(FpnlMain->width() - 8 - FBitBtn3->width(), 4); });
+    new TResizeHook(FpnlMain, [this] {
+        FBitBtn3->move(FpnlMain->width() - 8 - FBitBtn3->width(), 4);
+        FlblStatus->resize(std::max(0, FBitBtn3->x() - 8 - FlblStatus->x()), FlblStatus->height());
+    });
 
     connect(FbbtManageProfiles, &QPushButton::clicked, this, &TfrmMain::bbtManageProfilesClick);
     connect(bbtHints, &QPushButton::clicked, this, &TfrmMain::bbtHintsClick);

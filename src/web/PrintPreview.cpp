@@ -2,6 +2,8 @@
 #include "web/PrintPreview.h"
 
 #include <QEventLoop>
+#include <QGuiApplication>
+#include <QScopeGuard>
 #include <QPointer>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
@@ -22,6 +24,9 @@ bool PrintPage(QWebEngineView* browser, QPrinter* printer)
     if (!browser)
         return false;
     // The browser renders asynchronously; the preview wants the pages painted before it returns.
+    // That can take a moment, which the cursor shows.
+    QGuiApplication::setOverrideCursor(Qt::BusyCursor);
+    const auto restore = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
     QPointer<QWebEngineView> guard(browser);
     QEventLoop loop;
     bool ok = false;

@@ -9,6 +9,7 @@
 #include "main/TSystemSelector.h"
 #include "main/TToolBoxes.h"
 #include "main/TWebToolTabs.h"
+#include "launch/JnlpLauncher.h"
 #include "main/uMain.h"
 #include "model/ProfileFile.h"
 #include "platform/IniFile.h"
@@ -97,6 +98,7 @@ private slots:
     void manageProfilesRefreshesList();
     void resizeKeepsMainPageCentred();
     void ctrlNIsSwallowed();
+    void descriptorFetchShowsBusy();
 };
 
 void TestMainWindow::initTestCase()
@@ -432,3 +434,30 @@ void TestMainWindow::ctrlNIsSwallowed()
 
 QTEST_MAIN(TestMainWindow)
 #include "tst_mainwindow.moc"
+
+// While a descriptor is on its way the tool boxes show the busy cursor and the status line names
+// the tool; a second click says the tool starts when the descriptor is there; the end of the
+// last fetch clears both.
+void TestMainWindow::descriptorFetchShowsBusy()
+{
+    TTestEnv env;
+    TfrmMain w(nullptr, env.exeDir);
+    auto* status = Ctl<QLabel>(w, "lblStatus");
+    auto* box = Ctl<QGroupBox>(w, "gbxPO74");
+    auto* tool = Ctl<QLabel>(w, "lblPO74_IntegrationBuilder");
+    QCOMPARE(tool->cursor().shape(), Qt::PointingHandCursor);
+
+    emit w.JnlpLauncher()->FetchStarted(QStringLiteral("DEV: Integration Builder"));
+    // The whole line is the tooltip; the label shows as much of it as fits.
+    QCOMPARE(status->toolTip(), QStringLiteral("Fetching the descriptor of DEV: Integration Builder…"));
+    QVERIFY(status->text().startsWith(QStringLiteral("Fetching the descriptor of")));
+    QCOMPARE(box->cursor().shape(), Qt::BusyCursor);
+    QCOMPARE(tool->cursor().shape(), Qt::BusyCursor);
+    emit w.JnlpLauncher()->AlreadyFetching(QStringLiteral("DEV: Integration Builder"));
+    QCOMPARE(status->toolTip(), QStringLiteral("DEV: Integration Builder starts as soon as its descriptor has arrived."));
+
+    emit w.JnlpLauncher()->FetchFinished(QStringLiteral("DEV: Integration Builder"), true);
+    QCOMPARE(status->text(), QString());
+    QCOMPARE(tool->cursor().shape(), Qt::PointingHandCursor);
+    QVERIFY(!box->testAttribute(Qt::WA_SetCursor));
+}
