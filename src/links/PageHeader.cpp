@@ -8,6 +8,8 @@
 #include <QIcon>
 #include <QLabel>
 #include <QPushButton>
+#include <QPainter>
+#include <QStyleOption>
 #include <QWidget>
 
 TIconsOnFirstShow::TIconsOnFirstShow(QWidget* page) : QObject(page) { page->installEventFilter(this); }
@@ -22,8 +24,26 @@ bool TIconsOnFirstShow::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::Show) {
         watched->removeEventFilter(this);
         const QStyle* style = static_cast<QWidget*>(watched)->style();
-        for (const Entry& e : std::as_const(FIcons))   // the buttons are the page's children
-            e.button->setIcon(QIcon::fromTheme(QLatin1String(e.themeName), style->standardIcon(e.fallback)));
+        for (const Entry& e : std::as_const(FIcons)) {   // the buttons are the page's children
+            const QIcon found = QIcon::fromTheme(QLatin1String(e.themeName), style->standardIcon(e.fallback));
+            // The style's disabled look of a dark line picture is as dark as the picture itself:
+            // a disabled button gets its picture greyed and faded, so that it looks disabled.
+            const QPixmap normal = found.pixmap(e.button->iconSize());
+            QStyleOption option;
+            option.initFrom(e.button);
+            const QPixmap grey = style->generatedIconPixmap(QIcon::Disabled, normal, &option);
+            QPixmap faded(grey.size());
+            faded.setDevicePixelRatio(grey.devicePixelRatio());
+            faded.fill(Qt::transparent);
+            {
+                QPainter painter(&faded);
+                painter.setOpacity(0.4);
+                painter.drawPixmap(0, 0, grey);
+            }
+            QIcon icon(normal);
+            icon.addPixmap(faded, QIcon::Disabled);
+            e.button->setIcon(icon);
+        }
         deleteLater();
     }
     return false;

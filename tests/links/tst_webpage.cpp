@@ -46,6 +46,16 @@ QStringList Lines(const QListWidget* list)
     return t;
 }
 
+// The sum of the picture's alpha values.
+qint64 Opacity(const QImage& image)
+{
+    qint64 sum = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            sum += qAlpha(image.pixel(x, y));
+    return sum;
+}
+
 // Gives the window's link page these links, as read from the user's file.
 void SetLinks(const TfrmMain& w, const QVector<tyURL>& links)
 {
@@ -305,8 +315,14 @@ private slots:
             QVERIFY2(b->icon().isNull(), qPrintable(b->objectName()));
 
         w.ShowTabSheet(w.WebLinks());
-        for (const QPushButton* b : web)
+        for (const QPushButton* b : web) {
             QVERIFY2(!b->icon().isNull(), qPrintable(b->objectName()));
+            // A disabled button looks disabled, whatever picture the theme gave it: its picture
+            // is at most half as opaque.
+            const QImage normal = b->icon().pixmap(b->iconSize(), QIcon::Normal).toImage();
+            const QImage disabled = b->icon().pixmap(b->iconSize(), QIcon::Disabled).toImage();
+            QVERIFY2(Opacity(disabled) * 2 <= Opacity(normal), qPrintable(b->objectName()));
+        }
     }
 
     // The pages' close buttons are the image buttons of a web tool tab's header: 33 pixels, the
