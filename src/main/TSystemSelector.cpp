@@ -5,6 +5,7 @@
 #include "gui/uColors.h"
 
 #include <QKeyEvent>
+#include <QPainter>
 #include <QToolButton>
 
 #include <algorithm>
@@ -38,6 +39,80 @@ constexpr tyPlace ChildButtonLayout[MaxShownChild + 1][MaxShownChild] = {
     {{50, -20}, {50, 20}, {50, 60}, {70, -20}, {70, 20}, {70, 60}, {90, -20}, {90, 20}, {90, 60}},
 };
 
+// A system button with a light in its top right corner: a filled green circle when the system
+// answered at the last check, a red square with a cross when it did not, a hollow grey ring
+// while unknown. Shape and mark differ as well as colour, and a light and a dark outline keep
+// it visible on any button colour.
+class TSystemButton : public QToolButton {
+public:
+    using QToolButton::QToolButton;
+
+    void SetHealth(const tyHealth& health, const QUrl& url, int timeLimitMs)
+    {
+        FHealth = health;
+        FUrl = url;
+        FTimeLimitMs = timeLimitMs;
+        update();
+    }
+    tyHealth::State State() const { return FHealth.Status; }
+
+protected:
+    bool event(QEvent* event) override
+    {
+        // The tooltip says how long ago, as of when it is shown.
+        if (event->type() == QEvent::ToolTip && !text().isEmpty()) {
+            const QString when = FHealth.Status == tyHealth::State::Unknown
+                                     ? QStringLiteral("not checked")
+                                     : HealthText(FHealth, FUrl, QDateTime::currentDateTime(), FTimeLimitMs);
+            setToolTip(text() + QStringLiteral(": ") + when);
+        }
+        return QToolButton::event(event);
+    }
+    void paintEvent(QPaintEvent* event) override
+    {
+        QToolButton::paintEvent(event);
+        if (text().isEmpty())
+            return;
+        const int d = height() >= 30 ? 9 : 7;
+        const QRectF r(width() - d - 2, 2, d, d);
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        QPen halo(Qt::white, 3);
+        QPen line(Qt::black, 1);
+        switch (FHealth.Status) {
+        case tyHealth::State::Up:
+            for (const QPen& pen : {halo, line}) {
+                p.setPen(pen);
+                p.setBrush(QColor(0, 160, 0));
+                p.drawEllipse(r);
+            }
+            break;
+        case tyHealth::State::Down:
+            for (const QPen& pen : {halo, line}) {
+                p.setPen(pen);
+                p.setBrush(QColor(200, 0, 0));
+                p.drawRect(r);
+            }
+            p.setPen(QPen(Qt::white, 1.5));
+            p.drawLine(r.topLeft() + QPointF(2, 2), r.bottomRight() - QPointF(2, 2));
+            p.drawLine(r.topRight() + QPointF(-2, 2), r.bottomLeft() + QPointF(2, -2));
+            break;
+        case tyHealth::State::Unknown:
+            p.setBrush(Qt::NoBrush);
+            p.setPen(halo);
+            p.drawEllipse(r);
+            p.setPen(QPen(QColor(128, 128, 128), 1.5));
+            p.drawEllipse(r);
+            break;
+        }
+    }
+
+private:
+    tyHealth FHealth;
+    QUrl FUrl;
+    int FTimeLimitMs = 0;
+};
+
 }  // namespace
 
 TSystemSelector::TSystemSelector(QWidget* parent) : QWidget(parent)
@@ -50,7 +125,7 @@ TSystemSelector::TSystemSelector(QWidget* parent) : QWidget(parent)
     const QFont mainFont = MakeFont("Verdana", 32, true);
     const QFont childFont = MakeFont("Verdana", 13, true);
     auto makeButton = [this](const QString& name, const QFont& font, int width, int height) {
-        auto* b = new QToolButton(this);
+        auto* b = new TSystemButton(this);
         b->setObjectName(name);
         b->setFont(font);
         b->resize(width, height);
@@ -199,4 +274,25 @@ bool TSystemSelector::eventFilter(QObject* watched, QEvent* event)
     if (at >= 0 && !shown.isEmpty())
         shown.at((at + step + shown.size()) % shown.size())->setFocus(Qt::TabFocusReason);
     return true;
+}
+
+QToolButton* TSystemSelector::Button(int key) const
+{
+    const int m = key / 10, c = key % 10;
+    if (m < 1 || m > MaxSystem)
+        return nullptr;
+    return c == 0 ? FsbtSID[m - 1] : FsbtChild[m - 1][c - 1];
+}
+
+void TSystemSelector::SetHealth(int key, const tyHealth& health, const QUrl& url, int timeLimitMs)
+{
+    if (auto* b = static_cast<TSystemButton*>(Button(key)))
+        b->SetHealth(health, url, timeLimitMs);
+}
+
+void TSystemSelector::ClearHealth()
+{
+    for (int m = 1; m <= MaxSystem; ++m)
+        for (int c = 0; c <= MaxShownChild; ++c)
+            SetHealth(HealthKey(m, c), tyHealth(), QUrl(), 0);
 }

@@ -4,6 +4,7 @@
 // each selection.
 #pragma once
 
+#include "launch/SystemHealth.h"
 #include "model/uTypes.h"
 
 #include <QList>
@@ -27,6 +28,13 @@ public:
     // Selects the k-th main system shown, from the left (k from 1); false when there is none.
     bool SelectShown(int k);
 
+    // The key of a system's button for its health: 10 * main system + adapter engine.
+    static int HealthKey(int noSystem, int noSubSystem) { return 10 * noSystem + noSubSystem; }
+    // Shows the last check of a system on its button (a light and the tooltip).
+    void SetHealth(int key, const tyHealth& health, const QUrl& url, int timeLimitMs);
+    // Every light back to grey: not checked.
+    void ClearHealth();
+
     // The selection: main system 1..6 (0: none yet) and adapter engine 1..9 (0: the main one).
     int NoSystem() const { return FNoSystem; }
     int NoSubSystem() const { return FNoSubSystem; }
@@ -42,6 +50,7 @@ private:
     QList<QToolButton*> ShownButtons(bool mainOnly) const;   // systems from the left, each with its engines
     void SystemButtonClicked(QToolButton* button);   // pressed look of the group, then sbtSIDClick
 
+    QToolButton* Button(int key) const;
     QToolButton* FsbtSID[MaxSystem] = {};                    // sbtSID001..006
     QToolButton* FsbtChild[MaxSystem][MaxShownChild] = {};   // sbtSID101..609
     int FNoSystem = 0;

@@ -7,6 +7,7 @@
 #include "gui/uDialogs.h"
 #include "gui/uShell.h"
 #include "launch/JnlpLauncher.h"
+#include "launch/SystemHealth.h"
 #include "launch/ToolTable.h"
 #include "links/THintsPage.h"
 #include "links/TWebLinksPage.h"
@@ -100,6 +101,11 @@ void TfrmMain::FormCreate()
     layout->addWidget(FpnlMain);
     setCentralWidget(central);
     CreateMenu();
+
+    FHealth = new TSystemHealth(this);
+    connect(FHealth, &TSystemHealth::ResultChanged, this, [this](int key, const tyHealth& health) {
+        FSystems->SetHealth(key, health, FHealth->Url(key), FHealth->TimeLimit());
+    });
 
     FJnlpLauncher = new TJnlpLauncher(this);
     connect(FJnlpLauncher, &TJnlpLauncher::Failed, this, [this](const QString& text) { Dlg::Error(this, text); });
@@ -262,6 +268,8 @@ void TfrmMain::CreateMenu()
     FmnuShowSourceCode->setCheckable(true);
     FmnuShowFormFields = entry("mnuShowFormFields", "Show Forms analysis button");
     FmnuShowFormFields->setVisible(false);
+    FmnuCheckSystems = entry("mnuCheckSystems", "Check systems");
+    FmnuCheckSystems->setCheckable(true);
     FpmInformations->addSeparator();
     QAction* openCommon = entry("mnuOpenDirectoryCommon", "Open common directory");
     QAction* openUser = entry("mnuOpenDirectoryUser", "Open user directory");
@@ -272,6 +280,7 @@ void TfrmMain::CreateMenu()
 
     connect(FmnuShowStatusbar, &QAction::triggered, this, &TfrmMain::mnuShowStatusbarClick);
     connect(FmnuShowSourceCode, &QAction::triggered, this, &TfrmMain::mnuShowSourceCodeClick);
+    connect(FmnuCheckSystems, &QAction::triggered, this, &TfrmMain::mnuCheckSystemsClick);
     connect(openCommon, &QAction::triggered, this, [this] { ShellOpen(this, FFolders.CommonPath); });
     connect(openUser, &QAction::triggered, this, [this] { ShellOpen(this, FFolders.UserPath); });
     connect(updateJavaws, &QAction::triggered, this, &TfrmMain::mnuUpdateJavaWebStartlistClick);
@@ -302,6 +311,9 @@ void TfrmMain::FormShow()
     FWebToolTabs->SetShowSource(showSource);
     FmnuShowSourceCode->setChecked(showSource);
     FmnuShowFormFields->setVisible(false);
+    FmnuCheckSystems->setChecked(FSettings.CheckSystems());
+    WatchSystems();
+    UpdateHealthActive();
 }
 
 void TfrmMain::showEvent(QShowEvent* event)
@@ -311,6 +323,57 @@ void TfrmMain::showEvent(QShowEvent* event)
         FShown = true;
         FormShow();
     }
+    UpdateHealthActive();
+}
+
+void TfrmMain::hideEvent(QHideEvent* event)
+{
+    QMainWindow::hideEvent(event);
+    UpdateHealthActive();
+}
+
+void TfrmMain::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange)
+        UpdateHealthActive();
+}
+
+void TfrmMain::UpdateHealthActive()
+{
+    FHealth->SetActive(FShown && FmnuCheckSystems->isChecked() && isVisible() && !isMinimized());
+}
+
+void TfrmMain::WatchSystems()
+{
+    QList<tyHealthTarget> targets;
+    for (int m = 1; m <= MaxSystem; ++m) {
+        const tyMainSytem& sys = FProfil.Systems[size_t(m - 1)];
+        if (sys.SID.isEmpty())
+            continue;
+        targets.append({TSystemSelector::HealthKey(m, 0), HealthUrl(sys.HostName, sys.SystemNr)});
+        const int children = std::clamp(int(sys.NbChild), 0, MaxShownChild);
+        for (int c = 1; c <= children; ++c) {
+            const tyChildSystem& child = sys.Child[size_t(c - 1)];
+            if (!child.SID.isEmpty())
+                targets.append({TSystemSelector::HealthKey(m, c), HealthUrl(child.HostName, child.SystemNr)});
+        }
+    }
+    // The old profile's checks end here, and its results with them.
+    FHealth->SetTargets(targets);
+    FSystems->ClearHealth();
+    if (FShown && FmnuCheckSystems->isChecked())
+        FHealth->CheckAll();
+}
+
+void TfrmMain::mnuCheckSystemsClick()
+{
+    const bool on = FmnuCheckSystems->isChecked();
+    QString error;
+    if (!FSettings.SetCheckSystems(on, &error))
+        Dlg::Error(this, error);
+    WatchSystems();
+    UpdateHealthActive();
 }
 
 void TfrmMain::ShowTabSheet(QWidget* page)
@@ -335,6 +398,7 @@ void TfrmMain::ShowProfil(const tyProfil& profil)
     // Without a system to show, nothing of the previous profile's tools may stay on screen.
     if (!FSystems->BuildSystemButtons(FProfil))
         FToolBoxes->HideToolBoxes();
+    WatchSystems();
 }
 
 void TfrmMain::FillProfilList()
@@ -409,6 +473,11 @@ void TfrmMain::UpdateProfileControls()
 void TfrmMain::ToolClicked(const tyToolClick& click)
 {
     const tyToolResolution r = ResolveTool(FProfil, FSystems->NoSystem(), FSystems->NoSubSystem(), click);
+    // The check may be wrong: the tool opens anyway, with a word.
+    if (r.Error.isEmpty()
+        && FHealth->Result(TSystemSelector::HealthKey(FSystems->NoSystem(), FSystems->NoSubSystem())).Status
+               == tyHealth::State::Down)
+        ShowStatus(QStringLiteral("%1 did not answer at the last check; %2 opens anyway.").arg(r.SID, r.WebTool.Tool.Name));
     if (!r.Error.isEmpty())
         Dlg::Error(this, r.Error);
     if (r.Launch == tyLaunchKind::JavaWebStart)

@@ -28,6 +28,7 @@ class QTabWidget;
 class QWidget;
 class TJnlpLauncher;
 class THintsPage;
+class TSystemHealth;
 class TSystemSelector;
 class TToolBoxes;
 class TWebLinksPage;
@@ -63,6 +64,7 @@ public:
     TToolBoxes* ToolBoxes() const { return FToolBoxes; }
     TWebToolTabs* WebToolTabs() const { return FWebToolTabs; }
     TJnlpLauncher* JnlpLauncher() const { return FJnlpLauncher; }
+    TSystemHealth* Health() const { return FHealth; }
     THintsPage* Hints() const { return FHints; }
     TWebLinksPage* WebLinks() const { return FWebLinks; }
     QTabWidget* PageControl() const { return FPageControl; }
@@ -73,6 +75,8 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void FormCreate();
@@ -96,6 +100,11 @@ private:
     void mnuShowStatusbarClick();
     void mnuShowSourceCodeClick();
     void mnuUpdateJavaWebStartlistClick();
+    void mnuCheckSystemsClick();
+    // The systems of the current profile to check, checked at once when checks are on.
+    void WatchSystems();
+    // Checks repeat only while they are on and the window can be seen.
+    void UpdateHealthActive();
 
     QString FExeDir;
     tyFolders FFolders;
@@ -108,6 +117,7 @@ private:
     TToolBoxes* FToolBoxes = nullptr;
     TWebToolTabs* FWebToolTabs = nullptr;
     TJnlpLauncher* FJnlpLauncher = nullptr;
+    TSystemHealth* FHealth = nullptr;
     THintsPage* FHints = nullptr;
     TWebLinksPage* FWebLinks = nullptr;
 
@@ -124,6 +134,7 @@ private:
     QAction* FmnuShowStatusbar = nullptr;
     QAction* FmnuShowSourceCode = nullptr;
     QAction* FmnuShowFormFields = nullptr;
+    QAction* FmnuCheckSystems = nullptr;
 };
 
 // The one application-wide event filter: swallows Ctrl+N before any window sees it.

@@ -15,6 +15,7 @@ const QString SectionCommon = QStringLiteral("Common");
 const QString KeyLastProfil = QStringLiteral("LastProfil");
 const QString KeyStatutVisible = QStringLiteral("StatutVisible");
 const QString KeyShowSource = QStringLiteral("ShowSource");
+const QString KeyCheckSystems = QStringLiteral("CheckSystems");
 
 const QString SectionNWDS = QStringLiteral("NWDS");
 const QString KeyNWDSExecutable = QStringLiteral("Executable");
@@ -66,6 +67,13 @@ bool TSettings::ShowSource() const { return TIniFile(FFileName).ReadString(Secti
 bool TSettings::SetShowSource(bool on, QString* error) const
 {
     return WriteOne(FFileName, SectionCommon, KeyShowSource, on ? True : False, error);
+}
+
+bool TSettings::CheckSystems() const { return TIniFile(FFileName).ReadString(SectionCommon, KeyCheckSystems) != False; }
+
+bool TSettings::SetCheckSystems(bool on, QString* error) const
+{
+    return WriteOne(FFileName, SectionCommon, KeyCheckSystems, on ? True : False, error);
 }
 
 tyNWDSConfig TSettings::NWDS() const

@@ -37,6 +37,11 @@ public:
     bool ShowSource() const;
     bool SetShowSource(bool on, QString* error = nullptr) const;
 
+    // [Common] CheckSystems: whether the system buttons show if their systems answer (on
+    // unless switched off).
+    bool CheckSystems() const;
+    bool SetCheckSystems(bool on, QString* error = nullptr) const;
+
     // [NWDS] Executable, Java, both written in one save.
     tyNWDSConfig NWDS() const;
     bool SetNWDS(const tyNWDSConfig& config, QString* error = nullptr) const;

@@ -331,7 +331,7 @@ void TestMainWindow::menuEntries()
     for (const QAction* a : actions)
         captions << (a->isSeparator() ? QStringLiteral("-") : a->text());
     QCOMPARE(captions, (QStringList{QStringLiteral("Show status bar button"), QStringLiteral("Show source code button"),
-                                    QStringLiteral("Show Forms analysis button"), QStringLiteral("-"),
+                                    QStringLiteral("Show Forms analysis button"), QStringLiteral("Check systems"), QStringLiteral("-"),
                                     QStringLiteral("Open common directory"), QStringLiteral("Open user directory"),
                                     QStringLiteral("Update Java Web Start list"), QStringLiteral("NWDS Configuration"),
                                     QStringLiteral("-"), QStringLiteral("About ...")}));

@@ -5,11 +5,15 @@
 #include "links/THintsPage.h"
 #include "links/TWebLinksPage.h"
 #include "main/TSystemSelector.h"
+#include "launch/SystemHealth.h"
 #include "main/TToolBoxes.h"
 #include "main/TWebToolTabs.h"
 #include "main/uMain.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QGroupBox>
+#include <QHelpEvent>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
@@ -84,6 +88,8 @@ private slots:
     void emptyProfileHidesBoxes();
     void keyboardReach();
     void namesArePlainText();
+    void healthLights();
+    void healthFollowsSettingAndWindow();
 };
 
 void TestSystems::spacing_data()
@@ -609,4 +615,85 @@ void TestSystems::namesArePlainText()
     for (const char* name : {"lblTOOLS_G1Title", "lblTOOLS_G1_Tool1", "lblTOOLS_G1_Tool2"})
         QCOMPARE(Ctl<QLabel>(w, name)->textFormat(), Qt::PlainText);
     QCOMPARE(Ctl<QLabel>(w, "lblTOOLS_G1_Tool2")->text(), QStringLiteral("a < b > c"));
+}
+
+namespace {
+
+// The picture of a button's top right corner, where its light is.
+QImage Corner(QToolButton* b)
+{
+    return b->grab().toImage().copy(b->width() - 12, 0, 12, 12);
+}
+
+}  // namespace
+
+// Each result shows as its own light (told apart by shape, not only colour) and tooltip; a
+// profile switch puts every light back to grey.
+void TestSystems::healthLights()
+{
+    TTestEnv env;
+    TfrmMain w(nullptr, env.exeDir);
+    tyProfil profil;
+    profil.LandscapeType.DEV = true;
+    Identify(profil.Systems[0], QStringLiteral("DEV"));
+    w.ShowProfil(profil);
+    auto* dev = Ctl<QToolButton>(w, "sbtSID001");
+    const QUrl url = HealthUrl(QStringLiteral("dev.example"), 0);
+    const QImage unknown = Corner(dev);
+
+    tyHealth up;
+    up.Status = tyHealth::State::Up;
+    up.HttpStatus = 200;
+    up.Milliseconds = 35;
+    up.CheckedAt = QDateTime::currentDateTime();
+    w.Systems()->SetHealth(TSystemSelector::HealthKey(1, 0), up, url, 5000);
+    const QImage green = Corner(dev);
+    QHelpEvent tip(QEvent::ToolTip, QPoint(1, 1), dev->mapToGlobal(QPoint(1, 1)));
+    QApplication::sendEvent(dev, &tip);
+    QCOMPARE(dev->toolTip(), QStringLiteral("DEV: answered HTTP 200 in 35 ms, 0 s ago"));
+
+    tyHealth down;
+    down.Status = tyHealth::State::Down;
+    down.CheckedAt = QDateTime::currentDateTime().addSecs(-12);
+    w.Systems()->SetHealth(TSystemSelector::HealthKey(1, 0), down, url, 5000);
+    const QImage red = Corner(dev);
+    QApplication::sendEvent(dev, &tip);
+    QCOMPARE(dev->toolTip(), QStringLiteral("DEV: no answer from dev.example:50000 within 5 s, 12 s ago"));
+    QVERIFY(unknown != green && green != red && red != unknown);
+    // Not colour alone: the lights differ in shape when seen without colour.
+    QVERIFY(green.convertToFormat(QImage::Format_Grayscale8).convertToFormat(QImage::Format_Mono)
+            != red.convertToFormat(QImage::Format_Grayscale8).convertToFormat(QImage::Format_Mono));
+
+    w.ShowProfil(profil);   // as after a profile switch
+    QCOMPARE(Corner(dev), unknown);
+}
+
+// Checks run while the setting is on and the window is seen: minimised they stop; switched off
+// nothing is sent and the setting is kept.
+void TestSystems::healthFollowsSettingAndWindow()
+{
+    TTestEnv env;
+    TfrmMain w(nullptr, env.exeDir);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY(w.Settings().CheckSystems());
+    QVERIFY(w.Health()->IsActive());
+    w.setWindowState(Qt::WindowMinimized);
+    QTRY_VERIFY(!w.Health()->IsActive());
+    w.setWindowState(Qt::WindowNoState);
+    QTRY_VERIFY(w.Health()->IsActive());
+
+    tyProfil profil;
+    profil.LandscapeType.DEV = true;
+    Identify(profil.Systems[0], QStringLiteral("DEV"));
+    profil.Systems[0].HostName = QStringLiteral("127.0.0.1");
+    w.ShowProfil(profil);
+    QCOMPARE(w.Health()->Url(TSystemSelector::HealthKey(1, 0)), QUrl(QStringLiteral("http://127.0.0.1:50000/")));
+    Ctl<QAction>(w, "mnuCheckSystems")->trigger();
+    QVERIFY(!w.Settings().CheckSystems());
+    QVERIFY(!w.Health()->IsActive());
+    QCOMPARE(w.Health()->InFlight(), 0);
+    w.ShowProfil(profil);
+    QCOMPARE(w.Health()->InFlight(), 0);   // nothing is sent while off
+    QCOMPARE(int(w.Health()->Result(TSystemSelector::HealthKey(1, 0)).Status), int(tyHealth::State::Unknown));
 }

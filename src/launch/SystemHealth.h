@@ -1,0 +1,81 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Whether the systems of a landscape answer: an HTTP request to each system's server now and
+// then, a few at a time, never waiting on the caller. Any HTTP status counts as an answer; a
+// refused connection or none within the time limit counts as none.
+#pragma once
+
+#include <QDateTime>
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QSet>
+#include <QString>
+#include <QUrl>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+class QTimer;
+
+struct tyHealth {
+    enum class State { Unknown, Up, Down };
+    State Status = State::Unknown;
+    int HttpStatus = 0;      // with Up
+    qint64 Milliseconds = 0; // how long the answer took, with Up
+    QDateTime CheckedAt;     // when the check ended
+    QString Detail;          // with Down: what happened
+};
+
+// One system to watch: its key (the caller's, e.g. which button) and the URL asked.
+struct tyHealthTarget {
+    int Key = 0;
+    QUrl Url;
+};
+
+// The URL a system's server answers on: http://<host>:5<sys#>00/; empty without a host.
+QUrl HealthUrl(const QString& host, int systemNr);
+// The tooltip text of a result, seen at now.
+QString HealthText(const tyHealth& health, const QUrl& url, const QDateTime& now, int timeLimitMs);
+
+class TSystemHealth : public QObject {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(TSystemHealth)
+
+public:
+    explicit TSystemHealth(QObject* parent = nullptr);
+
+    // The systems to watch. Checks under way for earlier targets are cancelled at once and
+    // report nothing; their results are forgotten.
+    void SetTargets(const QList<tyHealthTarget>& targets);
+    // Checks every target now (targets without URL are skipped).
+    void CheckAll();
+    // While active, every target is checked again each interval.
+    void SetActive(bool active);
+    bool IsActive() const { return FActive; }
+
+    const tyHealth Result(int key) const { return FResults.value(key); }
+    QUrl Url(int key) const;
+    int TimeLimit() const { return FTimeLimitMs; }
+    int InFlight() const { return int(FInFlight.size()); }
+
+    // Test seams.
+    void SetTimeLimit(int ms) { FTimeLimitMs = ms; }
+    void SetInterval(int ms);
+    static constexpr int MaxInFlight = 4;
+
+signals:
+    void ResultChanged(int key, const tyHealth& health);
+
+private:
+    void StartNext();
+    void Send(const tyHealthTarget& target, bool head);
+    void Finish(QNetworkReply* reply, const tyHealthTarget& target, bool head);
+
+    QNetworkAccessManager* FHttp;
+    QTimer* FTimer;
+    QList<tyHealthTarget> FTargets;
+    QList<tyHealthTarget> FQueue;
+    QSet<QNetworkReply*> FInFlight;
+    QHash<int, tyHealth> FResults;
+    bool FActive = false;
+    int FTimeLimitMs = 5000;
+};
