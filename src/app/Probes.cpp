@@ -1,10 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/Probes.h"
 
+#include "InstallLayout.h"
+
+#include "main/WebTabs.h"
+#include "model/Folders.h"
 #include "model/uTypes.h"
 
-#include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QIcon>
 #include <QTimer>
 #include <QVariant>
 
@@ -33,11 +39,38 @@ void Print(const QByteArray& line)
     std::fflush(stdout);
 }
 
+QByteArray FoundOrMissing(const QString& path)
+{
+    return path.toLocal8Bit() + (QFileInfo::exists(path) ? " found" : " missing");
+}
+
+void PrintProgramFiles(const tyFolders& folders)
+{
+    Print("hints: " + FoundOrMissing(folders.Hints_file));
+    Print("links: " + FoundOrMissing(folders.Web_common_file));
+    QString error;
+    const QString module = folders.ModulePath + QStringLiteral(TORVALK_WEB_MODULE);
+    Print("module: " + module.toLocal8Bit() + " " + (LoadWebModule(folders.ModulePath, &error) ? "loaded" : error.toLocal8Bit()));
+    QByteArray sizes;
+    for (const QSize& size : QGuiApplication::windowIcon().availableSizes())
+        sizes += (sizes.isEmpty() ? "" : " ") + QByteArray::number(size.width());
+    Print("icon: " + sizes);
+    Print("class: " + QCoreApplication::applicationName().toLocal8Bit());
+    Print("desktop file: " + QGuiApplication::desktopFileName().toLocal8Bit());
+}
+
 }  // namespace
 
-void InstallProbes(QObject& window, std::function<void(const tyWebTool&)> openWebTool, const QElapsedTimer& sinceMain)
+void InstallProbes(QObject& window, const tyFolders& folders, std::function<void(const tyWebTool&)> openWebTool,
+                   const QElapsedTimer& sinceMain)
 {
     QCoreApplication* app = QCoreApplication::instance();
+    if (qEnvironmentVariableIntValue("TORVALK_CHECK_FILES") == 1) {
+        QTimer::singleShot(0, app, [folders] {
+            PrintProgramFiles(folders);
+            QCoreApplication::quit();
+        });
+    }
     if (qEnvironmentVariableIntValue("TORVALK_BENCH_QUIT_ON_SHOW") == 1) {
         QTimer::singleShot(0, app, [sinceMain] {
             Print("shown " + QByteArray::number(double(sinceMain.nsecsElapsed()) / 1e6, 'f', 1));

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Probes that let the benchmarks and the check of the lazy web module watch the real program from
-// outside. Each is switched on by an environment variable and does nothing otherwise.
+// Probes that let the benchmarks, the check of the lazy web module and the check of the installed
+// package watch the real program from outside. Each is switched on by an environment variable and does nothing otherwise.
 #pragma once
 
 #include <QElapsedTimer>
@@ -8,6 +8,7 @@
 #include <functional>
 
 class QObject;
+struct tyFolders;
 struct tyWebTool;
 
 // TORVALK_BENCH_QUIT_ON_SHOW=1: prints "shown <ms since main>" once the first show has been
@@ -15,5 +16,15 @@ struct tyWebTool;
 // TORVALK_CHECK_WEB_TAB=<url>: prints the web libraries mapped at the first show, opens a web tool
 // tab on the URL, and once it has loaded prints its title and the libraries mapped then, and
 // quits.
-// window is the main window; openWebTool opens a web tool tab in it.
-void InstallProbes(QObject& window, std::function<void(const tyWebTool&)> openWebTool, const QElapsedTimer& sinceMain);
+// TORVALK_CHECK_FILES=1: prints where the program found the files that come with it and whether
+// they are there, loads the web module, prints the sizes of the window icon, the window class
+// and the desktop file name, and quits:
+//   hints: <path> found|missing
+//   links: <path> found|missing
+//   module: <path> loaded|<error>
+//   icon: <sizes>
+//   class: <window class>
+//   desktop file: <name>
+// window is the main window and folders its folders; openWebTool opens a web tool tab in it.
+void InstallProbes(QObject& window, const tyFolders& folders, std::function<void(const tyWebTool&)> openWebTool,
+                   const QElapsedTimer& sinceMain);

@@ -4,6 +4,8 @@
 #include "main/WebTabs.h"
 #include "model/uTypes.h"
 
+#include "InstallLayout.h"
+
 #include <QAction>
 #include <QCoreApplication>
 #include <QLibrary>

@@ -37,7 +37,8 @@ public:
     bool ShowSource() const { return FShowSource; }
     void SetDownloadPath(const QString& folder) { FDownloadPath = folder; }
     void SetLockPictures(const QPixmap& lock, const QPixmap& unlock);
-    // Where the web module is looked for; empty: beside the executable.
+    // Where the web module is looked for (the frame gives tyFolders::ModulePath); empty: beside
+    // the executable.
     void SetModuleFolder(const QString& folder) { FModuleFolder = folder; }
 
     // A tool that is open already comes to the front; otherwise a new tab, numbered

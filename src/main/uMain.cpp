@@ -187,6 +187,7 @@ void TfrmMain::CreatePages()
     new TResizeHook(FtshMain, [this] { tshMainResize(); });
 
     FWebToolTabs = new TWebToolTabs(FPageControl, FtshMain, this);
+    FWebToolTabs->SetModuleFolder(FFolders.ModulePath);
     connect(FWebToolTabs, &TWebToolTabs::OpenedCountChanged, this, &TfrmMain::UpdateProfileControls);
     connect(FWebToolTabs, &TWebToolTabs::Failed, this, [this](const QString& text) { Dlg::Error(this, text); });
 }

@@ -3,6 +3,8 @@
 
 #include "platform/Drives.h"
 
+#include "InstallLayout.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -45,6 +47,24 @@ tySystemView tySystemView::Current()
     return v;
 }
 
+tyInstallLayout tyInstallLayout::Built()
+{
+    return {QStringLiteral(TORVALK_DATA_FROM_BIN), QStringLiteral(TORVALK_MODULE_FROM_BIN), QStringLiteral(TORVALK_WEB_MODULE)};
+}
+
+tyProgramFiles FindProgramFiles(const QString& exePath, bool portable, const tyInstallLayout& layout,
+                                const std::function<bool(const QString&)>& exists)
+{
+    const QString exe = WithSeparator(exePath);
+    auto below = [&exe](const QString& relative) { return WithSeparator(QDir::cleanPath(exe + relative)); };
+    tyProgramFiles files;
+    const QString installedData = below(layout.DataFromExe);
+    files.DataPath = !portable && exists(installedData) ? installedData : exe;
+    const QString installedModule = below(layout.ModuleFromExe);
+    files.ModulePath = exists(installedModule + layout.ModuleName) ? installedModule : exe;
+    return files;
+}
+
 tyFolders InitFolderPaths(const QString& exeDir, const tySystemView& view)
 {
     tyFolders f;
@@ -76,8 +96,12 @@ tyFolders InitFolderPaths(const QString& exeDir, const tySystemView& view)
         f.CommonPath = usable ? shared : f.UserPath;
     }
 
-    f.Hints_file = f.ExePath + QStringLiteral("Hints.rtf");
-    f.Web_common_file = f.ExePath + QStringLiteral("URL.ini");
+    const tyProgramFiles files = FindProgramFiles(f.ExePath, f.Portable, tyInstallLayout::Built(),
+                                                  [](const QString& path) { return QFileInfo::exists(path); });
+    f.DataPath = files.DataPath;
+    f.ModulePath = files.ModulePath;
+    f.Hints_file = f.DataPath + QStringLiteral("Hints.rtf");
+    f.Web_common_file = f.DataPath + QStringLiteral("URL.ini");
     f.Web_user_file = f.UserPath + QStringLiteral("URL.ini");
     f.jws_list_file = f.CommonPath + QStringLiteral("Javaws.lst");
     return f;

@@ -96,6 +96,10 @@ private slots:
     void folderModes_data();
     void folderModes();
     void environmentOverrides();
+    void programFiles_data();
+    void programFiles();
+    void installedLayout_data();
+    void installedLayout();
     void specialFolders();
     void copyIsByteExact_data();
     void copyIsByteExact();
@@ -193,6 +197,8 @@ void TestFolders::folderModes()
     const QString e = QFileInfo(exe).absoluteFilePath() + QLatin1Char('/');
     QCOMPARE(f.Portable, portable);
     QCOMPARE(f.ExePath, e);
+    QCOMPARE(f.DataPath, e);
+    QCOMPARE(f.ModulePath, e);
     QCOMPARE(f.Hints_file, e + QStringLiteral("Hints.rtf"));
     QCOMPARE(f.Web_common_file, e + QStringLiteral("URL.ini"));
     if (portable) {
@@ -233,6 +239,109 @@ void TestFolders::environmentOverrides()
     QVERIFY(!QFileInfo::exists(exe + QStringLiteral("/UserData")));
     QVERIFY(!QFileInfo::exists(view.LocalAppData));
     QVERIFY(!QFileInfo::exists(view.CommonAppData));
+}
+
+void TestFolders::programFiles_data()
+{
+    QTest::addColumn<QString>("exe");
+    QTest::addColumn<bool>("portable");
+    QTest::addColumn<QStringList>("existing");
+    QTest::addColumn<QString>("dataPath");
+    QTest::addColumn<QString>("modulePath");
+
+    const QString module = QStringLiteral("/usr/lib/x86_64-linux-gnu/torvalk/libtorvalk_web.so");
+    QTest::newRow("build tree") << "/home/ann/torvalk/build/Release/src/" << false
+                                << QStringList{QStringLiteral("/home/ann/torvalk/build/Release/src/libtorvalk_web.so")}
+                                << "/home/ann/torvalk/build/Release/src/" << "/home/ann/torvalk/build/Release/src/";
+    QTest::newRow("installed") << "/usr/bin/" << false << QStringList{QStringLiteral("/usr/share/torvalk"), module}
+                               << "/usr/share/torvalk/" << "/usr/lib/x86_64-linux-gnu/torvalk/";
+    QTest::newRow("installed, no trailing separator")
+        << "/usr/bin" << false << QStringList{QStringLiteral("/usr/share/torvalk"), module} << "/usr/share/torvalk/"
+        << "/usr/lib/x86_64-linux-gnu/torvalk/";
+    QTest::newRow("installed under another prefix")
+        << "/opt/tv/bin/" << false
+        << QStringList{QStringLiteral("/opt/tv/share/torvalk"), QStringLiteral("/opt/tv/lib/x86_64-linux-gnu/torvalk/libtorvalk_web.so")}
+        << "/opt/tv/share/torvalk/" << "/opt/tv/lib/x86_64-linux-gnu/torvalk/";
+    // The data folder marks an installation; the module is looked for where it should be.
+    QTest::newRow("installed data, module missing") << "/usr/bin/" << false << QStringList{QStringLiteral("/usr/share/torvalk")}
+                                                    << "/usr/share/torvalk/" << "/usr/bin/";
+    QTest::newRow("module folder without the module")
+        << "/usr/bin/" << false << QStringList{QStringLiteral("/usr/share/torvalk"), QStringLiteral("/usr/lib/x86_64-linux-gnu/torvalk")}
+        << "/usr/share/torvalk/" << "/usr/bin/";
+    QTest::newRow("module installed, no data folder") << "/usr/bin/" << false << QStringList{module} << "/usr/bin/"
+                                                      << "/usr/lib/x86_64-linux-gnu/torvalk/";
+    // A portable folder reads its data beside the executable, even a copy of an install tree.
+    QTest::newRow("portable copy of an install tree")
+        << "/media/ann/STICK/bin/" << true
+        << QStringList{QStringLiteral("/media/ann/STICK/share/torvalk"),
+                       QStringLiteral("/media/ann/STICK/lib/x86_64-linux-gnu/torvalk/libtorvalk_web.so")}
+        << "/media/ann/STICK/bin/" << "/media/ann/STICK/lib/x86_64-linux-gnu/torvalk/";
+    QTest::newRow("portable folder") << "/media/ann/STICK/Torvalk/" << true
+                                     << QStringList{QStringLiteral("/media/ann/STICK/Torvalk/libtorvalk_web.so")}
+                                     << "/media/ann/STICK/Torvalk/" << "/media/ann/STICK/Torvalk/";
+    QTest::newRow("nothing anywhere") << "/srv/x/" << false << QStringList() << "/srv/x/" << "/srv/x/";
+}
+
+void TestFolders::programFiles()
+{
+    QFETCH(QString, exe);
+    QFETCH(bool, portable);
+    QFETCH(QStringList, existing);
+    QFETCH(QString, dataPath);
+    QFETCH(QString, modulePath);
+    const tyInstallLayout layout{QStringLiteral("../share/torvalk"), QStringLiteral("../lib/x86_64-linux-gnu/torvalk"),
+                                 QStringLiteral("libtorvalk_web.so")};
+    QStringList asked;
+    const tyProgramFiles files = FindProgramFiles(exe, portable, layout, [&](const QString& path) {
+        asked.append(path);
+        QString p = path;
+        while (p.size() > 1 && p.endsWith(QLatin1Char('/')))
+            p.chop(1);
+        return existing.contains(p);
+    });
+    QCOMPARE(files.DataPath, dataPath);
+    QCOMPARE(files.ModulePath, modulePath);
+    for (const QString& path : std::as_const(asked))
+        QVERIFY2(!path.contains(QStringLiteral("/../")) && !path.contains(QStringLiteral("//")), qPrintable(path));
+}
+
+void TestFolders::installedLayout_data()
+{
+    QTest::addColumn<bool>("portable");
+    QTest::newRow("installed") << false;
+    QTest::newRow("portable") << true;
+}
+
+// The folders this build installs to, made for real beside an executable's folder, are found by
+// InitFolderPaths, except for the data when portable.
+void TestFolders::installedLayout()
+{
+    QFETCH(bool, portable);
+    TEnvGuard guard;
+    QTemporaryDir tmp;
+    const tyInstallLayout layout = tyInstallLayout::Built();
+    QVERIFY(!layout.DataFromExe.isEmpty() && !layout.ModuleFromExe.isEmpty() && !layout.ModuleName.isEmpty());
+    const QString exe = QFileInfo(tmp.filePath(QStringLiteral("prefix/bin"))).absoluteFilePath();
+    const QString data = QDir::cleanPath(exe + QLatin1Char('/') + layout.DataFromExe) + QLatin1Char('/');
+    const QString moduleDir = QDir::cleanPath(exe + QLatin1Char('/') + layout.ModuleFromExe) + QLatin1Char('/');
+    QVERIFY(data.startsWith(tmp.path()) && moduleDir.startsWith(tmp.path()));
+    QDir().mkpath(exe);
+    WriteFile(data + QStringLiteral("Hints.rtf"), "{\\rtf1 hints}");
+    WriteFile(moduleDir + layout.ModuleName, "module");
+    qputenv("TORVALK_USER_DIR", tmp.filePath(QStringLiteral("user")).toLocal8Bit());
+    qputenv("TORVALK_COMMON_DIR", tmp.filePath(QStringLiteral("common")).toLocal8Bit());
+
+    tySystemView view;
+    view.MountInfo = QStringLiteral("28 1 8:2 / / rw - ") + (portable ? QStringLiteral("nfs server:/") : QStringLiteral("ext4 /dev/sda2"))
+                   + QStringLiteral(" rw\n");
+    view.SysRoot = tmp.filePath(QStringLiteral("nosys"));
+    const tyFolders f = InitFolderPaths(exe, view);
+    QCOMPARE(f.Portable, portable);
+    const QString dataPath = portable ? exe + QLatin1Char('/') : data;
+    QCOMPARE(f.DataPath, dataPath);
+    QCOMPARE(f.Hints_file, dataPath + QStringLiteral("Hints.rtf"));
+    QCOMPARE(f.Web_common_file, dataPath + QStringLiteral("URL.ini"));
+    QCOMPARE(f.ModulePath, moduleDir);
 }
 
 void TestFolders::specialFolders()
