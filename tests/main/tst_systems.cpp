@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QPalette>
 #include <QSignalSpy>
+#include <QTcpServer>
 #include <QTest>
 #include <QToolButton>
 
@@ -90,6 +91,7 @@ private slots:
     void namesArePlainText();
     void healthLights();
     void healthFollowsSettingAndWindow();
+    void silentSystemOpensWithAWord();
 };
 
 void TestSystems::spacing_data()
@@ -696,4 +698,30 @@ void TestSystems::healthFollowsSettingAndWindow()
     w.ShowProfil(profil);
     QCOMPARE(w.Health()->InFlight(), 0);   // nothing is sent while off
     QCOMPARE(int(w.Health()->Result(TSystemSelector::HealthKey(1, 0)).Status), int(tyHealth::State::Unknown));
+}
+
+// A tool of a system that did not answer at the last check opens anyway, with a word.
+void TestSystems::silentSystemOpensWithAWord()
+{
+    QTcpServer probe;   // a port of the 5<nr>00 form that nobody listens on
+    int nr = 99;
+    while (nr > 10 && !probe.listen(QHostAddress::LocalHost, quint16(50000 + nr * 100)))
+        --nr;
+    QVERIFY(probe.isListening());
+    probe.close();
+    TTestEnv env;
+    TfrmMain w(nullptr, env.exeDir);
+    w.show();
+    tyProfil profil;
+    profil.LandscapeType.DEV = true;
+    Identify(profil.Systems[0], QStringLiteral("DEV"));
+    profil.Systems[0].HostName = QStringLiteral("127.0.0.1");
+    profil.Systems[0].SystemNr = nr;
+    w.ShowProfil(profil);
+    QTRY_COMPARE(int(w.Health()->Result(TSystemSelector::HealthKey(1, 0)).Status), int(tyHealth::State::Down));
+    QSignalSpy opened(w.WebToolTabs(), &TWebToolTabs::OpenedCountChanged);
+    QTest::mouseClick(Ctl<QLabel>(w, "lblPO74_SystemLandscapeDirectory"), Qt::LeftButton);
+    QCOMPARE(opened.size(), 1);
+    QCOMPARE(Ctl<QLabel>(w, "lblStatus")->toolTip(),
+             QStringLiteral("DEV did not answer at the last check; DEV: System Landscape Directory opens anyway."));
 }
