@@ -51,6 +51,14 @@ bool EncodeCp1252(const QString& s, QByteArray& out)
     return true;
 }
 
+bool IsAscii(const QByteArray& bytes)
+{
+    for (char c : bytes)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
+    return true;
+}
+
 bool IsBlank(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); }
 
 // Trims blanks and tabs only, as the INI rules ask.
@@ -308,9 +316,12 @@ QByteArray TIniFile::Data::Encode(const QString& text) const
         return out;
     }
     case TEncoding::Cp1252: {
+        // A line is read as UTF-8 whenever its bytes are valid UTF-8, and as Windows-1252
+        // otherwise. So a line goes out in Windows-1252 only when those bytes cannot pass for
+        // UTF-8 (or are plain ASCII); else, as for a character that Windows-1252 lacks, it goes
+        // out as UTF-8, which reads back as written.
         QByteArray out;
-        // A character that Windows-1252 lacks: the line goes out as UTF-8, which reads back.
-        if (EncodeCp1252(text, out))
+        if (EncodeCp1252(text, out) && (!QByteArrayView(out).isValidUtf8() || IsAscii(out)))
             return out;
         return text.toUtf8();
     }

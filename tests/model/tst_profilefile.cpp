@@ -121,6 +121,8 @@ private slots:
     void failedSaveKeepsOldFile();
     void badInput_data();
     void badInput();
+    void windows1252TextReadsBack_data();
+    void windows1252TextReadsBack();
     void profileList();
 };
 
@@ -400,6 +402,42 @@ void TstProfileFile::badInput()
     QVERIFY2(SaveProfil(full, FUserPath, &error), qPrintable(error));
     ReadProfil(p, FUserPath, QStringLiteral("bad"));
     QCOMPARE(p, full);
+}
+
+// A profile from the Windows program is in Windows-1252; text saved into it reads back as it
+// was given, and the lines the save does not write keep their bytes.
+void TstProfileFile::windows1252TextReadsBack_data()
+{
+    QTest::addColumn<QString>("groupName");
+    QTest::newRow("Windows-1252 bytes that are UTF-8") << QStringLiteral("CAFÉ”");
+    QTest::newRow("text that looks like UTF-8 read as Windows-1252") << QStringLiteral("Ã©tÃ©");
+    QTest::newRow("Windows-1252 bytes that are not UTF-8") << QStringLiteral("Café");
+    QTest::newRow("beyond Windows-1252") << QStringLiteral("Łódź");
+}
+
+void TstProfileFile::windows1252TextReadsBack()
+{
+    QFETCH(QString, groupName);
+    const QString path = FUserPath + QStringLiteral("old.prf");
+    const QByteArray comment = ";Cr\xE8me br\xFBl\xE9\x65\r\n";
+    QVERIFY(WriteAll(path, "[DODE]\r\nName=old\r\n" + comment + "[System1.App1]\r\nGroupName=Caf\xE9\r\n"));
+    tyProfil p;
+    ReadProfil(p, FUserPath, QStringLiteral("old"));
+    QCOMPARE(p.Systems[0].Applications[0].GroupName, QStringLiteral("Café"));
+
+    p.Systems[0].Applications[0].GroupName = groupName;
+    p.Systems[0].Child[0].HostName = groupName;
+    p.Systems[0].NbChild = 1;
+    QString error;
+    QVERIFY2(SaveProfil(p, FUserPath, &error), qPrintable(error));
+    const QByteArray kept = QByteArray("\r\n") + comment + QByteArray("[System1.App1]\r\n");
+    QVERIFY(ReadAll(path).contains(kept));
+
+    tyProfil back;
+    ReadProfil(back, FUserPath, QStringLiteral("old"));
+    QCOMPARE(back.Systems[0].Applications[0].GroupName, groupName);
+    QCOMPARE(back.Systems[0].Child[0].HostName, groupName);
+    QCOMPARE(back, p);
 }
 
 void TstProfileFile::profileList()

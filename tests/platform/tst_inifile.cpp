@@ -141,6 +141,14 @@ void TstIniFile::rules_data()
           "[S]\r\nA=Caf\xE9\r\nB=Cr\xE8me br\xFBl\xE9\x65 \x80\r\n");
     write("Windows-1252 line beyond its letters goes out as UTF-8", "[S]\r\nA=Caf\xE9\r\n", "S", "B",
           QStringLiteral("Łódź"), "[S]\r\nA=Caf\xE9\r\nB=\xC5\x81\xC3\xB3\x64\xC5\xBA\r\n");
+    // In a Windows-1252 file a line reads as UTF-8 whenever its bytes are valid UTF-8, so a line
+    // whose Windows-1252 bytes happen to be valid UTF-8 must go out as UTF-8 to read back.
+    write("Windows-1252 bytes that are UTF-8 go out as UTF-8", "[S]\r\nA=Caf\xE9\r\n", "S", "B",
+          QStringLiteral("CAFÉ”"), "[S]\r\nA=Caf\xE9\r\nB=CAF\xC3\x89\xE2\x80\x9D\r\n");
+    write("Windows-1252 text that looks like UTF-8 read as Windows-1252", "[S]\r\nA=Caf\xE9\r\n", "S", "B",
+          QStringLiteral("Ã©tÃ©"), "[S]\r\nA=Caf\xE9\r\nB=\xC3\x83\xC2\xA9t\xC3\x83\xC2\xA9\r\n");
+    write("Windows-1252 key that is UTF-8 goes out as UTF-8", QByteArray("[]\r\xC3\xAC=\xFF\x00", 8), "", "Ã©",
+          QStringLiteral("x"), QByteArray("[]\r\xC3\xAC=\xFF\x00\r\n\xC3\x83\xC2\xA9=x\r\n", 18));
     write("nothing written creates no file", noBytes, "S", "A", QString(), noBytes, "none");
 }
 
