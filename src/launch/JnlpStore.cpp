@@ -2,6 +2,7 @@
 #include "launch/JnlpStore.h"
 
 #include "model/ProfileFile.h"
+#include "platform/AtomicFile.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -9,7 +10,6 @@
 #include <QNetworkProxy>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QSaveFile>
 #include <QTimer>
 #include <QUrl>
 #include <QXmlStreamReader>
@@ -96,8 +96,7 @@ QByteArray ToCrLfLines(const QByteArray& body)
 
 bool WriteDescriptor(const QString& path, const QByteArray& body, QString* error)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(ToCrLfLines(body)) < 0 || !file.commit()) {
+    if (!WriteFileAtomically(path, ToCrLfLines(body))) {
         if (error)
             *error = QStringLiteral("Cannot create file %1").arg(QDir::toNativeSeparators(path));
         return false;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "model/Folders.h"
 
+#include "platform/AtomicFile.h"
 #include "platform/Drives.h"
 
 #include "InstallLayout.h"
@@ -121,8 +122,10 @@ bool CopyFileBlocks(const QString& source, const QString& destination, QString* 
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly))
         return fail(QStringLiteral("Cannot open file ") + source);
-    QFile out(target);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    // The copy is made under a temporary name and renamed into place when whole: a user's link
+    // list is copied only while the user has none, so a part of it must never stand in for it.
+    TAtomicFile out(target);
+    if (!out.Open())
         return fail(QStringLiteral("Cannot create file ") + target);
 
     constexpr qint64 kBlock = 8192;
@@ -131,12 +134,12 @@ bool CopyFileBlocks(const QString& source, const QString& destination, QString* 
         const qint64 n = in.read(buffer, kBlock);
         if (n < 0)
             return fail(in.errorString());
-        if (n > 0 && out.write(buffer, n) != n)
-            return fail(out.errorString());
+        if (n > 0 && !out.Write(buffer, n))
+            return fail(out.ErrorString());
         if (n < kBlock)
             break;
     }
-    if (!out.flush())
-        return fail(out.errorString());
+    if (!out.Commit())
+        return fail(out.ErrorString());
     return true;
 }

@@ -61,5 +61,6 @@ tyFolders InitFolderPaths(const QString& exeDir, const tySystemView& view);
 inline tyFolders InitFolderPaths(const QString& exeDir) { return InitFolderPaths(exeDir, tySystemView::Current()); }
 
 // Plain copy in blocks of 8192 bytes. Failure texts: "Cannot open file %s" / "Cannot create file %s".
-// A destination that is an existing folder receives the file under the source's name.
+// A destination that is an existing folder receives the file under the source's name. The
+// destination is replaced only by a whole copy (see platform/AtomicFile.h).
 bool CopyFileBlocks(const QString& source, const QString& destination, QString* error = nullptr);

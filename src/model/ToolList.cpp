@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "model/ToolList.h"
 
+#include "platform/AtomicFile.h"
+
 #include <QFile>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 QString DecodeListText(const QByteArray& data)
@@ -76,13 +77,7 @@ bool WriteToolList(const QString& path, QString* error)
     QByteArray data;
     for (const tyCustomTool& t : tbTools())
         data += t.Name.toUtf8() + '\t' + t.URL.toUtf8() + "\r\n";
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    return true;
+    return WriteFileAtomically(path, data, error);
 }
 
 bool ReadToolList(const QString& path, QVector<tyCustomTool>* tools, QString* error)

@@ -4,11 +4,11 @@
 // Sections and keys are found through hashes, so a file of thousands of sections stays fast.
 #include "platform/IniFile.h"
 
+#include "platform/AtomicFile.h"
 #include "platform/Cp1252.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <unordered_map>
 #include <vector>
@@ -444,14 +444,7 @@ bool TIniFile::UpdateFile(QString* error)
 {
     if (!d->dirty)
         return true;
-    QSaveFile f(d->fileName);
-    bool ok = !d->unreadable && f.open(QIODevice::WriteOnly);
-    if (ok) {
-        const QByteArray bytes = d->Serialize();
-        ok = f.write(bytes) == bytes.size() && f.commit();
-    }
-    if (!ok) {
-        f.cancelWriting();
+    if (d->unreadable || !WriteFileAtomically(d->fileName, d->Serialize())) {
         if (error)
             *error = QStringLiteral("Unable to write to %1").arg(d->fileName);
         return false;

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Where the folders go (portable or installed, overrides) and the plain block copy.
+#include "TestFiles.h"
 #include "model/Folders.h"
 #include "platform/Drives.h"
 
@@ -105,6 +106,8 @@ private slots:
     void copyIsByteExact();
     void copyIntoFolderAndOverExisting();
     void copyFailures();
+    void interruptedCopyLeavesNoPartialFile_data();
+    void interruptedCopyLeavesNoPartialFile();
 };
 
 void TestFolders::portableRule_data()
@@ -411,6 +414,43 @@ void TestFolders::copyFailures()
     const QString target = tmp.filePath(QStringLiteral("no/such/folder/URL.ini"));
     QVERIFY(!CopyFileBlocks(source, target, &error));
     QCOMPARE(error, QStringLiteral("Cannot create file ") + target);
+}
+
+// The first start copies the shared link list to the user's folder only when the user has none,
+// so a partial copy would stay the user's list for good: a copy that cannot finish (here the disk
+// refuses more bytes) leaves the destination as it was, and no temporary file beside it.
+void TestFolders::interruptedCopyLeavesNoPartialFile_data()
+{
+    QTest::addColumn<QByteArray>("before");   // the destination's bytes; null: none
+    QTest::newRow("no destination yet") << QByteArray();
+    QTest::newRow("older destination") << QByteArray("[Web]\r\nNb=0\r\n");
+}
+
+void TestFolders::interruptedCopyLeavesNoPartialFile()
+{
+    QFETCH(QByteArray, before);
+    QTemporaryDir tmp;
+    const QString source = tmp.filePath(QStringLiteral("common/URL.ini"));
+    WriteFile(source, QByteArray(64 * 1024, 'x'));
+    const QString folder = tmp.filePath(QStringLiteral("user"));
+    QVERIFY(QDir().mkpath(folder));
+    const QString target = folder + QStringLiteral("/URL.ini");
+    if (!before.isNull())
+        WriteFile(target, before);
+
+    QString error;
+    bool limited = false;
+    const bool ok = WithFileSizeLimit(3 * 8192, [&] { return CopyFileBlocks(source, target, &error); }, &limited);
+    QVERIFY(limited);
+    QVERIFY(!ok);
+    QVERIFY(!error.isEmpty());
+    QCOMPARE(ReadFile(target), before.isNull() ? QByteArray("<missing>") : before);
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden),
+             before.isNull() ? QStringList() : QStringList{QStringLiteral("URL.ini")});
+
+    // The next start copies again, in full.
+    QVERIFY2(CopyFileBlocks(source, target, &error), qPrintable(error));
+    QCOMPARE(ReadFile(target), QByteArray(64 * 1024, 'x'));
 }
 
 QTEST_GUILESS_MAIN(TestFolders)
