@@ -6,6 +6,8 @@
 // "submit", "name", "length" or "elements" shadows the form's property of that name.
 #pragma once
 
+#include "model/FormsReport.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -19,8 +21,7 @@ QString PageSourceScript();
 // {count, forms: [{name, fields: [names]}]}, one entry per form of the page.
 QString FormsReportScript();
 
-// The report lines for the answer of FormsReportScript; false when the answer is not one.
-bool FormsReportLines(const QVariant& answer, QStringList* lines);
+// The report lines for its answer: FormsReportLines in model/FormsReport.h.
 
 // Sets one field of the form with that zero-based index; nothing for a form or field that is
 // not there. Answers true when a field was found.
