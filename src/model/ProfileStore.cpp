@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "model/ProfileStore.h"
 
+#include "platform/AtomicFile.h"
 #include "platform/FolderTree.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 tyProfil TProfileStore::Read(const QString& name) const
 {
@@ -50,8 +50,7 @@ QString TProfileStore::CopyGroupPicture(const QString& source, QString* error) c
         return QString();
     }
     const QByteArray data = in.readAll();
-    QSaveFile out(destination);
-    if (!out.open(QIODevice::WriteOnly) || out.write(data) != data.size() || !out.commit()) {
+    if (!WriteFileAtomically(destination, data)) {
         if (error)
             *error = QStringLiteral("Unable to write to %1").arg(QDir::toNativeSeparators(destination));
         return QString();

@@ -2,7 +2,7 @@
 // The tool chooser's list: any file gives tools whose names and URLs are single trimmed lines,
 // and never more tools than the file has lines.
 #include "FuzzTarget.h"
-#include "profiles/ToolList.h"
+#include "model/ToolList.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -9,12 +9,12 @@
 // several times; the others hit rounds of all six.
 #include "TestFiles.h"
 #include "launch/JnlpStore.h"
-#include "links/WebList.h"
 #include "model/Folders.h"
 #include "model/ProfileFile.h"
 #include "model/Settings.h"
+#include "model/ToolList.h"
+#include "model/WebList.h"
 #include "platform/AtomicFile.h"
-#include "profiles/ToolList.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -33,8 +33,6 @@ namespace {
 constexpr int Kills = 50;
 constexpr int LinkCount = 40;
 const QString ProfileName = QStringLiteral("Kill Test");
-const QString SettingsSection = QStringLiteral("Torvalk");
-const QString GenerationKey = QStringLiteral("Generation");
 const QString DescriptorUrl = QStringLiteral("http://pi.example.test:50000/tools/KillTest.jnlp");
 
 // Where the helper writes, below one root folder.
@@ -126,13 +124,16 @@ QByteArray SettingsFiller()
     QByteArray out = "[Window]\r\n";
     for (int i = 0; i < 200; ++i)
         out += "Key" + QByteArray::number(i) + "=" + QByteArray(40, char('a' + i % 26)) + "\r\n";
-    return out + "[Torvalk]\r\nLastProfile=Kill Test\r\n";
+    return out + "[Common]\r\nStatutVisible=TRUE\r\n";
 }
 
-// Generation 0: the file as the test made it, before the first save.
+// The helper saves the last profile's name with the generation in it. Generation 0: the file as
+// the test made it, before the first save.
+QString LastProfilOf(int g) { return ProfileName + QStringLiteral(" g%1").arg(g); }
+
 QByteArray SettingsBytes(int g)
 {
-    return g == 0 ? SettingsFiller() : SettingsFiller() + "Generation=" + QByteArray::number(g) + "\r\n";
+    return g == 0 ? SettingsFiller() : SettingsFiller() + "LastProfil=" + LastProfilOf(g).toUtf8() + "\r\n";
 }
 
 // A descriptor of about 20 KB, its lines already ended by CR LF as the store writes them.
@@ -174,7 +175,7 @@ bool Save(const tyPlaces& at, tySave kind, int g, QString* error)
         tyProfil p = MakeProfil(g);
         return SaveProfil(p, at.User, error);
     }
-    case tySave::Settings: return WriteSettingValue(at.Settings, SettingsSection, GenerationKey, QString::number(g), error);
+    case tySave::Settings: return TSettings(at.Settings).SetLastProfil(LastProfilOf(g), error);
     case tySave::Links: return SaveWebFile(at.Links, MakeLinks(g), error);
     case tySave::Tools: return WriteToolList(at.Tools, error);
     case tySave::Descriptor: return WriteDescriptor(at.Descriptor, DescriptorBytes(g), error);
@@ -242,7 +243,7 @@ void TstKillSaves::CheckFiles(const tyPlaces& at, QVector<int>* generations)
     QCOMPARE(ListProfiles(at.User), gProfile > 0 ? QStringList{ProfileBaseName(ProfileName)} : QStringList());
 
     int& gSettings = (*generations)[int(tySave::Settings)];
-    gSettings = ReadSettingValue(at.Settings, SettingsSection, GenerationKey).toInt();
+    gSettings = TSettings(at.Settings).LastProfil().section(QLatin1Char('g'), -1).toInt();
     QCOMPARE(ReadAll(at.Settings), SettingsBytes(gSettings));
 
     if (QFileInfo::exists(at.Links)) {
