@@ -63,4 +63,7 @@ void WhenModal(std::function<void(T*)> act)
             QTimer::singleShot(0, [watch] { watch->reset(); });
         },
         true);
+    // A watcher that gave up, or whose deletion was still queued when the test ended, goes with
+    // the application.
+    QObject::connect(qApp, &QObject::destroyed, [watch] { watch->reset(); });
 }
