@@ -139,7 +139,7 @@ QByteArray SettingsBytes(int g)
 // A descriptor of about 20 KB, its lines already ended by CR LF as the store writes them.
 QByteArray DescriptorBytes(int g)
 {
-    QByteArray out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<jnlp spec=\"1.0+\" codebase=\"http://pi.example.test:50000/g"
+    QByteArray out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<jnlp codebase=\"http://pi.example.test:50000/g"
                    + QByteArray::number(g) + "\">\r\n<resources>\r\n";
     for (int i = 0; i < 250; ++i)
         out += "<jar href=\"lib/part" + QByteArray::number(i) + "-g" + QByteArray::number(g) + ".jar\" download=\"eager\"/>\r\n";
