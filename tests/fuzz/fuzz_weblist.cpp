@@ -3,6 +3,7 @@
 // keeps its length and every title and link that reading gives back unchanged.
 #include "FuzzTarget.h"
 #include "model/WebList.h"
+#include "platform/IniFile.h"
 #include "platform/Shell.h"
 
 #include <QFile>
@@ -29,6 +30,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (!f.open(QIODevice::WriteOnly) || f.write(reinterpret_cast<const char*>(data), qint64(size)) != qint64(size))
             return 0;
     }
+    // A count near MaxWebLinks costs ten thousand reads per input and only meets the clamp,
+    // which the unit tests cover; the fuzzer's time goes to the entries instead.
+    if (TIniFile(path).ReadInteger(QStringLiteral("Web"), QStringLiteral("Nb"), 0) > 256)
+        return 0;
     const QVector<tyURL> links = ReadWebFile(path);
     FUZZ_CHECK(links.size() <= MaxWebLinks);
     for (const tyURL& link : links)
