@@ -2,6 +2,7 @@
 #include "gui/uDialogs.h"
 
 #include <QFileDialog>
+#include <QPushButton>
 #include <QQueue>
 
 namespace Dlg {
@@ -9,6 +10,7 @@ namespace {
 bool gTestMode = false;
 QQueue<QMessageBox::StandardButton> gAnswers;
 QQueue<QString> gFileNames;
+QQueue<int> gChoices;
 QList<Shown> gShown;
 
 QString defaultCaption(Kind kind)
@@ -55,6 +57,29 @@ bool Confirm(QWidget* parent, const QString& text)
     return Message(parent, Kind::Confirmation, text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
 
+int Choose(QWidget* parent, Kind kind, const QString& text, const QStringList& buttons, const QString& caption)
+{
+    const QString title = caption.isEmpty() ? defaultCaption(kind) : caption;
+    if (gTestMode) {
+        gShown.append({kind, title, text});
+        return gChoices.isEmpty() ? -1 : gChoices.dequeue();
+    }
+    QMessageBox box(kind == Kind::Error ? QMessageBox::Critical
+                    : kind == Kind::Warning ? QMessageBox::Warning
+                    : kind == Kind::Confirmation ? QMessageBox::Question
+                                                 : QMessageBox::Information,
+                    title, text, QMessageBox::NoButton, parent);
+    QList<QAbstractButton*> added;
+    for (const QString& b : buttons)
+        added.append(box.addButton(b, QMessageBox::ActionRole));
+    if (!added.isEmpty()) {
+        box.setDefaultButton(qobject_cast<QPushButton*>(added.first()));
+        box.setEscapeButton(added.last());
+    }
+    box.exec();
+    return int(added.indexOf(box.clickedButton()));
+}
+
 QString OpenFileName(QWidget* parent, const QString& caption, const QString& startPath, const QString& filter)
 {
     if (gTestMode)
@@ -73,7 +98,8 @@ void SetTestMode(bool on) { gTestMode = on; }
 bool TestMode() { return gTestMode; }
 void PushAnswer(QMessageBox::StandardButton answer) { gAnswers.enqueue(answer); }
 void PushFileName(const QString& fileName) { gFileNames.enqueue(fileName); }
+void PushChoice(int index) { gChoices.enqueue(index); }
 QList<Shown> TakeShown() { return std::exchange(gShown, {}); }
-void ClearShown() { gShown.clear(); gAnswers.clear(); gFileNames.clear(); }
+void ClearShown() { gShown.clear(); gAnswers.clear(); gFileNames.clear(); gChoices.clear(); }
 
 }  // namespace Dlg

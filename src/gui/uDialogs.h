@@ -28,6 +28,10 @@ QMessageBox::StandardButton Message(QWidget* parent, Kind kind, const QString& t
 inline void Error(QWidget* parent, const QString& text) { Message(parent, Kind::Error, text); }
 // Yes/No question; true for Yes.
 bool Confirm(QWidget* parent, const QString& text);
+// Message box with buttons of our own captions, the first the default and the last the one of
+// Escape; returns the index of the button pressed, -1 when the box was closed otherwise.
+int Choose(QWidget* parent, Kind kind, const QString& text, const QStringList& buttons,
+           const QString& caption = QString());
 
 // File dialogs; an empty result means cancelled.
 QString OpenFileName(QWidget* parent, const QString& caption, const QString& startPath, const QString& filter = QString());
@@ -38,6 +42,7 @@ void SetTestMode(bool on);
 bool TestMode();
 void PushAnswer(QMessageBox::StandardButton answer);   // next message box answer
 void PushFileName(const QString& fileName);            // next file dialog answer ("" = cancel)
+void PushChoice(int index);                            // next Choose answer (default: -1)
 QList<Shown> TakeShown();                              // messages shown since the last call
 void ClearShown();
 

@@ -3,6 +3,7 @@
 
 #include "launch/JnlpStore.h"
 #include "platform/Shell.h"
+#include "platform/WatchedRun.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -10,7 +11,11 @@
 #include <QNetworkReply>
 #include <QUrl>
 
-TJnlpLauncher::TJnlpLauncher(QObject* parent) : QObject(parent), FFetchTimeLimitMs(DescriptorTimeoutMs) {}
+TJnlpLauncher::TJnlpLauncher(QObject* parent)
+    : QObject(parent), FFetchTimeLimitMs(DescriptorTimeoutMs), FCheckTimeLimitMs(DescriptorCheckTimeoutMs),
+      FWatchMs(TWatchedRun::DefaultWatchMs)
+{
+}
 
 QNetworkAccessManager* TJnlpLauncher::Http()
 {
@@ -19,6 +24,11 @@ QNetworkAccessManager* TJnlpLauncher::Http()
         ConfigureDescriptorClient(FHttp);
     }
     return FHttp;
+}
+
+int TJnlpLauncher::RunsWatched() const
+{
+    return int(findChildren<TWatchedRun*>(Qt::FindDirectChildrenOnly).size());
 }
 
 void TJnlpLauncher::LaunchJavaWebStart(const tyJnlpLaunch& launch)
@@ -33,11 +43,13 @@ void TJnlpLauncher::LaunchJavaWebStart(const tyJnlpLaunch& launch)
         return;
     QDir().mkpath(paths.Folder);
 
-    // A stored descriptor is used as it is; it is never fetched again.
-    if (QFileInfo::exists(paths.File)) {
+    // By default a stored descriptor is used as it is; it is never fetched again.
+    const bool stored = QFileInfo::exists(paths.File);
+    if (stored && !launch.ForceFetch && !FCheckDescriptors) {
         Run(launch, paths.File, paths.Folder);
         return;
     }
+    const bool check = stored && !launch.ForceFetch;
     const QString what = launch.ToolName.isEmpty() ? JnlpDescriptorName(launch.Url) : launch.ToolName;
     if (FFetching.contains(paths.File)) {
         emit AlreadyFetching(what);
@@ -45,17 +57,27 @@ void TJnlpLauncher::LaunchJavaWebStart(const tyJnlpLaunch& launch)
     }
     FFetching.insert(paths.File);
     emit FetchStarted(what);
-    QNetworkReply* reply = Http()->get(DescriptorRequest(QUrl(launch.Url)));
-    LimitDescriptorReply(reply, FFetchTimeLimitMs);
-    connect(reply, &QNetworkReply::finished, this, [this, reply, launch, paths, what] {
+    QNetworkRequest request = DescriptorRequest(QUrl(launch.Url));
+    if (check)
+        MakeConditional(&request, ReadValidators(paths.Validators));
+    QNetworkReply* reply = Http()->get(request);
+    LimitDescriptorReply(reply, check ? FCheckTimeLimitMs : FFetchTimeLimitMs);
+    connect(reply, &QNetworkReply::finished, this, [this, reply, launch, paths, what, check] {
         reply->deleteLater();
         FFetching.remove(paths.File);
+        const bool unchanged = check && reply->error() == QNetworkReply::NoError
+                            && reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() == 304;
         QString error;
-        const bool stored = StoreDescriptorReply(reply, paths.File, &error);
-        emit FetchFinished(what, stored);
-        if (!stored)
+        const bool replaced = !unchanged && StoreDescriptorReply(reply, paths.File, &error);
+        if (replaced)
+            WriteValidators(paths.Validators, ReplyValidators(reply));
+        emit FetchFinished(what, unchanged || replaced);
+        if (check && !unchanged && !replaced)
+            emit Status(QStringLiteral("%1: the stored descriptor was used. %2").arg(what, error));
+        else if (!unchanged && !replaced)
             emit Failed(error);
-        if (QFileInfo::exists(paths.File))
+        // A failed forced fetch runs nothing: the stored copy is what the user wanted replaced.
+        if (replaced || check)
             Run(launch, paths.File, paths.Folder);
         if (FFetching.isEmpty())
             emit FetchesFinished();
@@ -64,7 +86,19 @@ void TJnlpLauncher::LaunchJavaWebStart(const tyJnlpLaunch& launch)
 
 void TJnlpLauncher::Run(const tyJnlpLaunch& launch, const QString& descriptor, const QString& folder)
 {
-    const int code = ShellRun(launch.JavaWebStart, {descriptor}, folder);
-    if (code <= 32)
+    QString program;
+    int code = ShellCheckRun(launch.JavaWebStart, folder, &program);
+    auto* run = new TWatchedRun(this);
+    if (code == ShellOk && !run->Start(program, {descriptor}, folder, FWatchMs))
+        code = ShellBadFormat;   // the file exists and may be run, so the system cannot execute it
+    if (code != ShellOk) {
+        delete run;
         emit Failed(LaunchFailureMessage(code, launch.JavaWebStart, descriptor));
+        return;
+    }
+    const QString tool = launch.ToolName.isEmpty() ? JnlpDescriptorName(launch.Url) : launch.ToolName;
+    connect(run, &TWatchedRun::Exited, this, [this, launch, tool](int exitCode, const QByteArray& output) {
+        if (exitCode != 0)
+            emit JavawsFailed(launch, JavawsExitMessage(tool, exitCode, output));
+    });
 }

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Starts a Java Web Start tool: fetches its descriptor once (stored per profile and SID), then
-// hands it to the profile's javaws. It owns the HTTP access of the launches and the fetches
-// under way, and reports every failure as a text; it never shows a window.
+// hands it to the profile's javaws and watches it for a while. It owns the HTTP access of the
+// launches, the fetches under way and the watched javaws starts, and reports every failure as a
+// text; it never shows a window.
 #pragma once
 
 #include <QObject>
@@ -18,6 +19,7 @@ struct tyJnlpLaunch {
     QString JavaWebStart;   // the javaws program chosen in the profile
     QString UserPath;       // the per-user folder, with a trailing separator
     QString ToolName;       // what the user clicked, for the texts about a fetch
+    bool ForceFetch = false;   // fetch the descriptor again even when one is stored
 };
 
 class TJnlpLauncher : public QObject {
@@ -27,14 +29,26 @@ class TJnlpLauncher : public QObject {
 public:
     explicit TJnlpLauncher(QObject* parent = nullptr);
 
-    // A profile without a javaws fails at once. A stored descriptor is used as it is. Otherwise
-    // it is fetched first; a second launch of the same descriptor while its fetch is under way
-    // starts nothing more (AlreadyFetching), as the first one runs the tool when the descriptor
-    // has arrived.
+    // A profile without a javaws fails at once. A stored descriptor is used as it is (checked
+    // with the server first when SetCheckDescriptors is on). Otherwise, or with ForceFetch, it is
+    // fetched first; a second launch of the same descriptor while its fetch is under way starts
+    // nothing more (AlreadyFetching), as the first one runs the tool when the descriptor has
+    // arrived. A forced fetch that fails keeps the stored copy and runs nothing.
     void LaunchJavaWebStart(const tyJnlpLaunch& launch);
 
-    // Test seam: the time limit of each later fetch (DescriptorTimeoutMs by default).
+    // On: each launch of a stored descriptor asks the server whether it changed (a conditional
+    // request); a changed one replaces it, and without a usable answer the stored copy runs.
+    void SetCheckDescriptors(bool on) { FCheckDescriptors = on; }
+    bool CheckDescriptors() const { return FCheckDescriptors; }
+
+    // Test seams: the time limit of each later fetch (DescriptorTimeoutMs by default), of each
+    // later check (DescriptorCheckTimeoutMs), and how long a started javaws is watched.
     void SetFetchTimeLimit(int ms) { FFetchTimeLimitMs = ms; }
+    void SetCheckTimeLimit(int ms) { FCheckTimeLimitMs = ms; }
+    void SetWatchTime(int ms) { FWatchMs = ms; }
+
+    // Started javaws still watched.
+    int RunsWatched() const;
 
     // Descriptor fetches under way.
     int FetchesUnderWay() const { return int(FFetching.size()); }
@@ -53,11 +67,19 @@ signals:
     void AlreadyFetching(const QString& what);
     // All fetches under way have ended.
     void FetchesFinished();
+    // A line for the status area: the check of a stored descriptor had no usable answer.
+    void Status(const QString& text);
+    // javaws ended with a non-zero exit code within the watch; text says so with its last
+    // lines. launch is what was started, for a retry with ForceFetch.
+    void JavawsFailed(const tyJnlpLaunch& launch, const QString& text);
 
 private:
     void Run(const tyJnlpLaunch& launch, const QString& descriptor, const QString& folder);
 
     QNetworkAccessManager* FHttp = nullptr;
     int FFetchTimeLimitMs;
+    int FCheckTimeLimitMs;
+    int FWatchMs;
+    bool FCheckDescriptors = false;
     QSet<QString> FFetching;   // descriptor paths whose fetch is under way
 };

@@ -3,8 +3,10 @@
 
 #include "model/ProfileFile.h"
 #include "platform/AtomicFile.h"
+#include "platform/WatchedRun.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
@@ -41,6 +43,7 @@ bool JnlpPaths(const QString& userPath, const QString& profilName, const QString
     paths->Folder = base + folder + QLatin1Char('/');
     // The "_" keeps even a SID of ".." inside the folder.
     paths->File = paths->Folder + SafeFileComponent(sid + QLatin1Char('_') + JnlpDescriptorName(url));
+    paths->Validators = paths->File + QStringLiteral(".validators");
     return true;
 }
 
@@ -104,6 +107,58 @@ bool WriteDescriptor(const QString& path, const QByteArray& body, QString* error
     return true;
 }
 
+namespace {
+const QByteArray ETagHeader = QByteArrayLiteral("ETag");
+const QByteArray LastModifiedHeader = QByteArrayLiteral("Last-Modified");
+}  // namespace
+
+tyDescriptorValidators ReadValidators(const QString& path)
+{
+    tyDescriptorValidators v;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return v;
+    for (const QByteArray& line : file.read(16 * 1024).split('\n')) {
+        const qsizetype colon = line.indexOf(':');
+        if (colon < 0)
+            continue;
+        const QByteArray name = line.left(colon).trimmed();
+        const QByteArray value = line.mid(colon + 1).trimmed();
+        if (name.compare(ETagHeader, Qt::CaseInsensitive) == 0)
+            v.ETag = value;
+        else if (name.compare(LastModifiedHeader, Qt::CaseInsensitive) == 0)
+            v.LastModified = value;
+    }
+    return v;
+}
+
+bool WriteValidators(const QString& path, const tyDescriptorValidators& validators)
+{
+    if (validators.ETag.isEmpty() && validators.LastModified.isEmpty())
+        return !QFileInfo::exists(path) || QFile::remove(path);
+    QByteArray text;
+    if (!validators.ETag.isEmpty())
+        text += ETagHeader + ": " + validators.ETag + "\r\n";
+    if (!validators.LastModified.isEmpty())
+        text += LastModifiedHeader + ": " + validators.LastModified + "\r\n";
+    return WriteFileAtomically(path, text);
+}
+
+tyDescriptorValidators ReplyValidators(const QNetworkReply* reply)
+{
+    // A header value never holds a line break, so the side file's lines stay whole.
+    auto clean = [](QByteArray value) { return value.replace('\r', ' ').replace('\n', ' ').trimmed(); };
+    return {clean(reply->rawHeader(ETagHeader)), clean(reply->rawHeader(LastModifiedHeader))};
+}
+
+void MakeConditional(QNetworkRequest* request, const tyDescriptorValidators& validators)
+{
+    if (!validators.ETag.isEmpty())
+        request->setRawHeader("If-None-Match", validators.ETag);
+    if (!validators.LastModified.isEmpty())
+        request->setRawHeader("If-Modified-Since", validators.LastModified);
+}
+
 void LimitDescriptorReply(QNetworkReply* reply, int timeLimitMs)
 {
     // The request's transfer timeout only counts idle time; this bounds the whole fetch.
@@ -156,6 +211,17 @@ QString NoJavaWebStartMessage()
     return QStringLiteral("Java tools need a Java Web Start program (javaws), and this profile names none. "
                           "Install the Debian package icedtea-netx, then choose its javaws on the first page of "
                           "the profile's wizard (\"Search again\" or \"Browse...\").");
+}
+
+QString JavawsExitMessage(const QString& toolName, int exitCode, const QByteArray& output)
+{
+    QString text = QStringLiteral("%1: Java Web Start (javaws) ended with exit code %2.").arg(toolName).arg(exitCode);
+    const QString lines = LastLines(output, 12);
+    text += lines.isEmpty() ? QStringLiteral("\n\nIt wrote nothing.")
+                            : QStringLiteral("\n\nIts last lines:\n") + lines;
+    text += QStringLiteral("\n\nAn outdated stored descriptor is a common cause (after a server upgrade or a "
+                           "certificate change); fetching it again replaces it.");
+    return text;
 }
 
 QString LaunchFailureMessage(int code, const QString& program, const QString& document)

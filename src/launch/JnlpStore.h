@@ -17,9 +17,20 @@ inline constexpr qint64 MaxDescriptorSize = 10 * 1024 * 1024;
 // the answer open and sends a byte now and then is given up as well.
 inline constexpr int DescriptorTimeoutMs = 30 * 1000;
 
+// A check of a stored descriptor on launch may take this long before the stored copy is used.
+inline constexpr int DescriptorCheckTimeoutMs = 3 * 1000;
+
 struct tyJnlpPaths {
-    QString Folder;   // the profile's descriptor folder, with a trailing "/"
-    QString File;     // Folder + SID + "_" + descriptor name
+    QString Folder;       // the profile's descriptor folder, with a trailing "/"
+    QString File;         // Folder + SID + "_" + descriptor name
+    QString Validators;   // File + ".validators": what the server said identifies that version
+};
+
+// The server's marks of a stored descriptor's version, sent back in a conditional request.
+struct tyDescriptorValidators {
+    QByteArray ETag;
+    QByteArray LastModified;
+    bool operator==(const tyDescriptorValidators&) const = default;
 };
 
 // The part of the URL after its last "/", ":" or "\".
@@ -47,6 +58,16 @@ bool WriteDescriptor(const QString& path, const QByteArray& body, QString* error
 // Watches a running descriptor fetch: refuses an oversized answer early and ends the fetch when
 // it has not finished within timeLimitMs.
 void LimitDescriptorReply(QNetworkReply* reply, int timeLimitMs = DescriptorTimeoutMs);
+// The side file beside a descriptor: "ETag: ..." and "Last-Modified: ..." lines. A missing or
+// unreadable file gives empty marks.
+tyDescriptorValidators ReadValidators(const QString& path);
+// Writes the marks atomically; with neither mark the side file is removed.
+bool WriteValidators(const QString& path, const tyDescriptorValidators& validators);
+// The marks a reply carries.
+tyDescriptorValidators ReplyValidators(const QNetworkReply* reply);
+// Adds If-None-Match and If-Modified-Since for the marks that are known.
+void MakeConditional(QNetworkRequest* request, const tyDescriptorValidators& validators);
+
 // Checks a finished reply and stores its body at path. On failure returns false with the text to
 // show, which always names the URL.
 bool StoreDescriptorReply(QNetworkReply* reply, const QString& path, QString* error);
@@ -54,6 +75,9 @@ bool StoreDescriptorReply(QNetworkReply* reply, const QString& path, QString* er
 // What a Java tool lacks when the profile names no javaws. The wizard shows the same text on its
 // first page, where the user can search for one or pick it.
 QString NoJavaWebStartMessage();
+
+// Message for a javaws that ended with a non-zero exit code soon after its start.
+QString JavawsExitMessage(const QString& toolName, int exitCode, const QByteArray& output);
 
 // Message for a failed start of program with document (shell result code 32 or less).
 QString LaunchFailureMessage(int code, const QString& program, const QString& document);

@@ -8,6 +8,7 @@
 
 #include <QGroupBox>
 #include <QLabel>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QStyleOptionFocusRect>
 #include <QStylePainter>
@@ -36,8 +37,15 @@ class TToolLabel : public QLabel {
 public:
     TToolLabel(const QString& caption, QWidget* parent) : QLabel(caption, parent) { setFocusPolicy(Qt::StrongFocus); }
     std::function<void(QLabel*)> OnClick;
+    std::function<void(QLabel*, const QPoint&)> OnMenu;
 
 protected:
+    void contextMenuEvent(QContextMenuEvent* event) override
+    {
+        if (OnMenu)
+            OnMenu(this, event->globalPos());
+        event->accept();
+    }
     void mouseReleaseEvent(QMouseEvent* event) override
     {
         QLabel::mouseReleaseEvent(event);
@@ -196,6 +204,7 @@ void TToolBoxes::CreateToolBoxes(QWidget* page)
         if (tag > 0) {
             auto* tool = new TToolLabel(caption, box);
             tool->OnClick = [this](QLabel* l) { lblToolClick(l); };
+            tool->OnMenu = [this](QLabel* l, const QPoint& at) { emit ToolMenuRequested(ClickOf(l), at); };
             tool->setCursor(Qt::PointingHandCursor);
             tool->setProperty("tag", tag);
             lbl = tool;
@@ -366,7 +375,9 @@ void TToolBoxes::CenterOn(int pageWidth)
     gbxTOOLS->move((pageWidth - gbxTOOLS->width()) / 2, ToolsBoxTop);
 }
 
-void TToolBoxes::lblToolClick(QLabel* label)
+void TToolBoxes::lblToolClick(QLabel* label) { emit ToolClicked(ClickOf(label)); }
+
+tyToolClick TToolBoxes::ClickOf(QLabel* label) const
 {
     tyToolClick click;
     click.Tag = label->property("tag").toInt();
@@ -375,5 +386,5 @@ void TToolBoxes::lblToolClick(QLabel* label)
     click.Hint = label->property("hint").toString();
     click.PI70Shown = !gbxPI70->isHidden();
     click.PI71Shown = !gbxPI71->isHidden();
-    emit ToolClicked(click);
+    return click;
 }

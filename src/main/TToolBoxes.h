@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The tool boxes of the Main page: one box per application type (gbxSLD, gbxPI70, gbxPI71,
 // gbxPO74) and the "More tools" box of custom tools (gbxTOOLS). It shows the boxes of the
-// selected system and reports a click on a tool label, as the label's tag, caption and hint.
+// selected system and reports a click on a tool label, as the label's tag, caption and hint;
+// a request for a label's context menu carries the same, with where the menu belongs.
 #pragma once
 
 #include "launch/ToolTable.h"
@@ -12,6 +13,7 @@
 
 class QGroupBox;
 class QLabel;
+class QPoint;
 class QWidget;
 
 class TToolBoxes : public QObject {
@@ -34,10 +36,12 @@ public:
 
 signals:
     void ToolClicked(const tyToolClick& click);
+    void ToolMenuRequested(const tyToolClick& click, const QPoint& globalPos);
 
 private:
     void CreateToolBoxes(QWidget* page);
     void lblToolClick(QLabel* label);
+    tyToolClick ClickOf(QLabel* label) const;
 
     QString FCommonPath;
     QGroupBox* gbxPO74 = nullptr;

@@ -123,6 +123,11 @@ void TfrmMain::FormCreate()
     connect(FJnlpLauncher, &TJnlpLauncher::AlreadyFetching, this, [this](const QString& what) {
         ShowStatus(QStringLiteral("%1 starts as soon as its descriptor has arrived.").arg(what));
     });
+    connect(FJnlpLauncher, &TJnlpLauncher::Status, this, &TfrmMain::ShowStatus);
+    connect(FJnlpLauncher, &TJnlpLauncher::JavawsFailed, this, &TfrmMain::JavawsFailed);
+    const bool check = FSettings.CheckDescriptors();
+    FJnlpLauncher->SetCheckDescriptors(check);
+    FmnuCheckDescriptors->setChecked(check);
 
     // Alt+1 to Alt+6 pick the main systems shown, from the left.
     for (int k = 1; k <= MaxSystem; ++k) {
@@ -183,6 +188,7 @@ void TfrmMain::CreatePages()
     connect(FSystems, &TSystemSelector::SystemSelected, this,
             [this](int noSystem, int noSubSystem) { FToolBoxes->SelectSystemTools(FProfil, noSystem, noSubSystem); });
     connect(FToolBoxes, &TToolBoxes::ToolClicked, this, &TfrmMain::ToolClicked);
+    connect(FToolBoxes, &TToolBoxes::ToolMenuRequested, this, &TfrmMain::ToolMenuRequested);
     // The window's layout resizes tshMain with the window: this one hook re-centres the page.
     new TResizeHook(FtshMain, [this] { tshMainResize(); });
 
@@ -275,6 +281,8 @@ void TfrmMain::CreateMenu()
     QAction* openCommon = entry("mnuOpenDirectoryCommon", "Open common directory");
     QAction* openUser = entry("mnuOpenDirectoryUser", "Open user directory");
     QAction* updateJavaws = entry("mnuUpdateJavaWebStartlist", "Update Java Web Start list");
+    FmnuCheckDescriptors = entry("mnuCheckDescriptors", "Check descriptors on every launch");
+    FmnuCheckDescriptors->setCheckable(true);
     QAction* nwds = entry("mnuNWDSConfiguration", "NWDS Configuration");
     FpmInformations->addSeparator();
     QAction* about = entry("mnuAbout", "About ...");
@@ -285,6 +293,7 @@ void TfrmMain::CreateMenu()
     connect(openCommon, &QAction::triggered, this, [this] { ShellOpen(this, FFolders.CommonPath); });
     connect(openUser, &QAction::triggered, this, [this] { ShellOpen(this, FFolders.UserPath); });
     connect(updateJavaws, &QAction::triggered, this, &TfrmMain::mnuUpdateJavaWebStartlistClick);
+    connect(FmnuCheckDescriptors, &QAction::triggered, this, &TfrmMain::mnuCheckDescriptorsClick);
     connect(nwds, &QAction::triggered, this, [this] { RunNWDS(this, FSettings, false); });
     connect(about, &QAction::triggered, this, [this] { ShowAbout(this, QString()); });
 }
@@ -486,6 +495,38 @@ void TfrmMain::ToolClicked(const tyToolClick& click)
             {r.WebTool.Tool.URL, r.SID, FProfil.ProfilName, FProfil.JavaWebStart, FFolders.UserPath, r.WebTool.Tool.Name});
     else
         FWebToolTabs->OpenToolWeb(r.WebTool);
+}
+
+void TfrmMain::ToolMenuRequested(const tyToolClick& click, const QPoint& globalPos)
+{
+    const tyToolResolution r = ResolveTool(FProfil, FSystems->NoSystem(), FSystems->NoSubSystem(), click);
+    if (!r.Error.isEmpty() || r.Launch != tyLaunchKind::JavaWebStart)
+        return;
+    const tyJnlpLaunch launch{r.WebTool.Tool.URL, r.SID,   FProfil.ProfilName, FProfil.JavaWebStart,
+                              FFolders.UserPath,  r.WebTool.Tool.Name, true};
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("pmTool"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    QAction* fetch = menu->addAction(QStringLiteral("Fetch the descriptor again"));
+    fetch->setObjectName(QStringLiteral("mnuFetchDescriptorAgain"));
+    connect(fetch, &QAction::triggered, this, [this, launch] { FJnlpLauncher->LaunchJavaWebStart(launch); });
+    menu->popup(globalPos);
+}
+
+void TfrmMain::JavawsFailed(const tyJnlpLaunch& launch, const QString& text)
+{
+    const QStringList buttons{QStringLiteral("Fetch the descriptor again and retry"), QStringLiteral("Close")};
+    if (Dlg::Choose(this, Dlg::Kind::Error, text, buttons) != 0)
+        return;
+    tyJnlpLaunch again = launch;
+    again.ForceFetch = true;
+    FJnlpLauncher->LaunchJavaWebStart(again);
+}
+
+void TfrmMain::mnuCheckDescriptorsClick(bool on)
+{
+    FJnlpLauncher->SetCheckDescriptors(on);
+    SaveDisplayFlag(FmnuCheckDescriptors, on, &TSettings::SetCheckDescriptors);
 }
 
 void TfrmMain::cbxProfilChange()

@@ -33,6 +33,7 @@ class TSystemSelector;
 class TToolBoxes;
 class TWebLinksPage;
 class TWebToolTabs;
+struct tyJnlpLaunch;
 struct tyToolClick;
 
 class TfrmMain : public QMainWindow {
@@ -90,7 +91,11 @@ private:
     void tshMainResize();
     void UpdateProfileControls();   // cbxProfil and bbtManageProfiles: only while no web tab is open
     void ToolClicked(const tyToolClick& click);
-    // Shows a display flag of the web tabs on its menu entry and keeps it in the settings.
+    // A tool label's context menu: "Fetch the descriptor again" for a Java Web Start tool.
+    void ToolMenuRequested(const tyToolClick& click, const QPoint& globalPos);
+    void JavawsFailed(const tyJnlpLaunch& launch, const QString& text);
+    void mnuCheckDescriptorsClick(bool on);
+    // Shows a flag on its menu entry and keeps it in the settings.
     void SaveDisplayFlag(QAction* entry, bool on, bool (TSettings::*store)(bool, QString*) const);
     void cbxProfilChange();
     void bbtManageProfilesClick();
@@ -135,6 +140,7 @@ private:
     QAction* FmnuShowSourceCode = nullptr;
     QAction* FmnuShowFormFields = nullptr;
     QAction* FmnuCheckSystems = nullptr;
+    QAction* FmnuCheckDescriptors = nullptr;
 };
 
 // The one application-wide event filter: swallows Ctrl+N before any window sees it.

@@ -16,6 +16,7 @@ const QString KeyLastProfil = QStringLiteral("LastProfil");
 const QString KeyStatutVisible = QStringLiteral("StatutVisible");
 const QString KeyShowSource = QStringLiteral("ShowSource");
 const QString KeyCheckSystems = QStringLiteral("CheckSystems");
+const QString KeyCheckDescriptors = QStringLiteral("CheckDescriptors");
 
 const QString SectionNWDS = QStringLiteral("NWDS");
 const QString KeyNWDSExecutable = QStringLiteral("Executable");
@@ -74,6 +75,16 @@ bool TSettings::CheckSystems() const { return TIniFile(FFileName).ReadString(Sec
 bool TSettings::SetCheckSystems(bool on, QString* error) const
 {
     return WriteOne(FFileName, SectionCommon, KeyCheckSystems, on ? True : False, error);
+}
+
+bool TSettings::CheckDescriptors() const
+{
+    return TIniFile(FFileName).ReadString(SectionCommon, KeyCheckDescriptors) == True;
+}
+
+bool TSettings::SetCheckDescriptors(bool on, QString* error) const
+{
+    return WriteOne(FFileName, SectionCommon, KeyCheckDescriptors, on ? True : False, error);
 }
 
 tyNWDSConfig TSettings::NWDS() const

@@ -36,6 +36,10 @@ public:
     bool SetStatutVisible(bool on, QString* error = nullptr) const;
     bool ShowSource() const;
     bool SetShowSource(bool on, QString* error = nullptr) const;
+    // [Common] CheckDescriptors: ask the server on every Java Web Start launch whether the
+    // stored descriptor changed (off by default).
+    bool CheckDescriptors() const;
+    bool SetCheckDescriptors(bool on, QString* error = nullptr) const;
 
     // [Common] CheckSystems: whether the system buttons show if their systems answer (on
     // unless switched off).

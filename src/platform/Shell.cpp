@@ -7,21 +7,31 @@
 #include <QStandardPaths>
 #include <QUrl>
 
-int ShellRun(const QString& program, const QStringList& arguments, const QString& workingFolder)
+int ShellCheckRun(const QString& program, const QString& workingFolder, QString* path)
 {
     if (!workingFolder.isEmpty() && !QFileInfo(workingFolder).isDir())
         return ShellPathNotFound;
-    QString path = program;
+    QString found = program;
     if (!program.contains(QLatin1Char('/'))) {
-        path = QStandardPaths::findExecutable(program);
-        if (path.isEmpty())
+        found = QStandardPaths::findExecutable(program);
+        if (found.isEmpty())
             return ShellFileNotFound;
     }
-    const QFileInfo info(path);
+    const QFileInfo info(found);
     if (!info.exists())
         return ShellFileNotFound;
     if (info.isDir() || !info.isExecutable())
         return ShellAccessDenied;
+    if (path)
+        *path = found;
+    return ShellOk;
+}
+
+int ShellRun(const QString& program, const QStringList& arguments, const QString& workingFolder)
+{
+    QString path;
+    if (const int code = ShellCheckRun(program, workingFolder, &path); code != ShellOk)
+        return code;
 
     QProcess process;
     process.setProgram(path);

@@ -18,6 +18,9 @@ inline constexpr int ShellNoAssociation = 31;
 // Starts program in workingFolder (empty: the current folder) and returns at once. A missing
 // program is 2 also when its folder is missing too, so that 3 always means the working folder.
 int ShellRun(const QString& program, const QStringList& arguments, const QString& workingFolder);
+// The checks ShellRun makes before it starts anything: ShellOk with the program's path in *path,
+// or the code of what is wrong.
+int ShellCheckRun(const QString& program, const QString& workingFolder, QString* path);
 
 // Checks a target for opening: a local path (absolute, or without a URL scheme) must exist;
 // 2 for a missing file, 3 for a missing folder (or a file in a missing folder); ShellOk otherwise.

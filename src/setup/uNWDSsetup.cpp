@@ -2,8 +2,10 @@
 #include "setup/uNWDSsetup.h"
 
 #include "gui/uDialogs.h"
+#include "launch/JnlpStore.h"
 #include "model/Settings.h"
 #include "platform/Shell.h"
+#include "platform/WatchedRun.h"
 
 #include <QFileInfo>
 #include <QGridLayout>
@@ -103,5 +105,29 @@ void RunNWDS(QWidget* parent, const TSettings& settings, bool launch)
     QStringList arguments;
     if (IsExistingFile(config.Java))
         arguments << QStringLiteral("-vm") << config.Java;
-    ShellRun(config.Executable, arguments, QFileInfo(config.Executable).absolutePath() + QLatin1Char('/'));
+    // Watched for a while, so that a start that fails at once says why.
+    const QString folder = QFileInfo(config.Executable).absolutePath() + QLatin1Char('/');
+    QString program;
+    int code = ShellCheckRun(config.Executable, folder, &program);
+    auto* run = new TWatchedRun(parent);
+    if (code == ShellOk && !run->Start(program, arguments, folder, NWDSWatchMs))
+        code = ShellBadFormat;
+    if (code != ShellOk) {
+        delete run;
+        Dlg::Error(parent, LaunchFailureMessage(code, config.Executable, config.Executable));
+        return;
+    }
+    QObject::connect(run, &TWatchedRun::Exited, parent, [parent](int exitCode, const QByteArray& output) {
+        if (exitCode != 0)
+            Dlg::Error(parent, NWDSExitMessage(exitCode, output));
+    });
+}
+
+int NWDSWatchMs = TWatchedRun::DefaultWatchMs;
+
+QString NWDSExitMessage(int exitCode, const QByteArray& output)
+{
+    const QString lines = LastLines(output, 12);
+    return QStringLiteral("NWDS ended with exit code %1.").arg(exitCode)
+        + (lines.isEmpty() ? QStringLiteral("\n\nIt wrote nothing.") : QStringLiteral("\n\nIts last lines:\n") + lines);
 }

@@ -36,4 +36,10 @@ bool EditNWDSConfig(QWidget* parent, tyNWDSConfig& config);
 class TSettings;
 // Starts NWDS (launch) or only edits its configuration. The configuration dialog shows when
 // asked for, or when the stored program is missing; a path that names no program is not kept.
+// A program that cannot start, or that ends with a non-zero exit code within NWDSWatchMs, is
+// reported with the reason (its last lines of output with the exit code).
 void RunNWDS(QWidget* parent, const TSettings& settings, bool launch);
+// How long a started NWDS is watched (a test seam; a minute by default).
+extern int NWDSWatchMs;
+// The text of an NWDS that ended with a non-zero exit code within the watch.
+QString NWDSExitMessage(int exitCode, const QByteArray& output);

@@ -4,8 +4,10 @@
 #include "TestFiles.h"
 #include "launch/JnlpLauncher.h"
 #include "launch/JnlpStore.h"
+#include "platform/WatchedRun.h"
 
 #include <QFile>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -128,9 +130,9 @@ struct TLaunchEnv {
 
     TLaunchEnv() { QDir().mkpath(userPath); }
     void Launch(const QString& url, const QString& sid, const QString& profilName, const QString& javaws,
-                const QString& toolName = QString())
+                const QString& toolName = QString(), bool forceFetch = false)
     {
-        launcher.LaunchJavaWebStart({url, sid, profilName, javaws, userPath, toolName});
+        launcher.LaunchJavaWebStart({url, sid, profilName, javaws, userPath, toolName, forceFetch});
     }
     // The texts reported since the last call.
     QStringList TakeFailures()
@@ -160,6 +162,27 @@ private:
         f.close();
         f.setPermissions(f.permissions() | QFile::ExeOwner | QFile::ExeUser);
         return path;
+    }
+    // A stand-in for javaws running the given shell lines.
+    QString MakeScript(const TLaunchEnv& env, const QByteArray& lines)
+    {
+        const QString path = env.root.filePath(QStringLiteral("jre bin/javaws"));
+        QDir().mkpath(QFileInfo(path).path());
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        f.write("#!/bin/sh\n" + lines + "\n");
+        f.close();
+        f.setPermissions(f.permissions() | QFile::ExeOwner | QFile::ExeUser);
+        return path;
+    }
+    // A descriptor stored by an earlier fetch, with the marks the server gave it then.
+    static QString StoreOld(const TLaunchEnv& env, const QByteArray& body, const tyDescriptorValidators& marks)
+    {
+        const QString file = env.userPath + QStringLiteral("Customer/DEV_repository.jnlp");
+        QDir().mkpath(QFileInfo(file).path());
+        if (!WriteDescriptor(file, body) || !WriteValidators(file + QStringLiteral(".validators"), marks))
+            return QString();
+        return file;
     }
     static void WaitForFetches(TJnlpLauncher& launcher)
     {
@@ -496,6 +519,275 @@ private slots:
             QVERIFY(log.isEmpty());
             QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(record), 10000);
         }
+    }
+
+
+    // The marks beside the descriptor: written and read back, removed when the server gave none,
+    // never written into the descriptor, and a line break in a header cannot add a line.
+    void validatorsFile_data()
+    {
+        QTest::addColumn<QByteArray>("etag");
+        QTest::addColumn<QByteArray>("lastModified");
+        QTest::addColumn<bool>("exists");
+        QTest::newRow("both") << QByteArray("\"v2-abc\"") << QByteArray("Tue, 15 Dec 2026 07:00:00 GMT") << true;
+        QTest::newRow("weak ETag only") << QByteArray("W/\"17\"") << QByteArray() << true;
+        QTest::newRow("date only") << QByteArray() << QByteArray("Mon, 14 Dec 2026 10:00:00 GMT") << true;
+        QTest::newRow("none") << QByteArray() << QByteArray() << false;
+    }
+    void validatorsFile()
+    {
+        QFETCH(QByteArray, etag);
+        QFETCH(QByteArray, lastModified);
+        QFETCH(bool, exists);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("DEV_a.jnlp.validators"));
+        QVERIFY(WriteValidators(path, {"\"old\"", "Sun, 01 Nov 2026 00:00:00 GMT"}));
+        QVERIFY(WriteValidators(path, {etag, lastModified}));
+        QCOMPARE(QFileInfo::exists(path), exists);
+        const tyDescriptorValidators read = ReadValidators(path);
+        QCOMPARE(read.ETag, etag);
+        QCOMPARE(read.LastModified, lastModified);
+    }
+
+    // Setting off: a stored descriptor runs without a request, even with marks beside it.
+    // "Fetch the descriptor again" asks unconditionally, replaces the descriptor and its marks,
+    // and runs the new one.
+    void fetchAgain()
+    {
+        TLaunchEnv env;
+        TTestServer server;
+        const QByteArray fresh = "<jnlp codebase=\"http://x/rep\"><resources><jar href=\"v2.jar\"/></resources></jnlp>\n";
+        server.Routes["/rep/repository.jnlp"] = Response("200 OK", fresh, "ETag: \"v2\"\r\n");
+        const QString javaws = MakeJavaws(env);
+        const QString record = javaws + QStringLiteral(".record");
+        const QString file = StoreOld(env, Descriptor, {"\"v1\"", "Sun, 01 Nov 2026 00:00:00 GMT"});
+        QVERIFY(!file.isEmpty());
+        const QString url = server.Url("/rep/repository.jnlp");
+
+        env.Launch(url, QStringLiteral("DEV"), QStringLiteral("Customer"), javaws);
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(record), 10000);
+        QCOMPARE(server.TotalHits(), 0);
+        QCOMPARE(ReadAll(file), ToCrLfLines(Descriptor));
+        QVERIFY(QFile::remove(record));
+
+        env.Launch(url, QStringLiteral("DEV"), QStringLiteral("Customer"), javaws, QString(), true);
+        WaitForFetches(env.launcher);
+        QCOMPARE(server.TotalHits(), 1);
+        QVERIFY(Header(server.Heads.first(), "If-None-Match").isEmpty());
+        QVERIFY(Header(server.Heads.first(), "If-Modified-Since").isEmpty());
+        QCOMPARE(ReadAll(file), ToCrLfLines(fresh));
+        QCOMPARE(ReadValidators(file + QStringLiteral(".validators")), (tyDescriptorValidators{"\"v2\"", {}}));
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(record), 10000);
+        QCOMPARE(ReadAll(record).split('\n').value(0), QFile::encodeName(file));
+        QCOMPARE(env.TakeFailures().size(), 0);
+    }
+
+    // A forced fetch that fails keeps the stored copy, says why and runs nothing.
+    void fetchAgainFails()
+    {
+        TLaunchEnv env;
+        TTestServer server;
+        server.Routes["/rep/repository.jnlp"] = Response("200 OK", "<html><body>Logon</body></html>");
+        const QString javaws = MakeJavaws(env);
+        const QString file = StoreOld(env, Descriptor, {"\"v1\"", {}});
+        env.Launch(server.Url("/rep/repository.jnlp"), QStringLiteral("DEV"), QStringLiteral("Customer"), javaws,
+                   QString(), true);
+        WaitForFetches(env.launcher);
+        const QStringList shown = env.TakeFailures();
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown.first().contains(QStringLiteral("is not a Java Web Start descriptor")), qPrintable(shown.first()));
+        QCOMPARE(ReadAll(file), ToCrLfLines(Descriptor));
+        QCOMPARE(ReadValidators(file + QStringLiteral(".validators")).ETag, QByteArray("\"v1\""));
+        QCOMPARE(env.launcher.RunsWatched(), 0);
+        QVERIFY(!QFileInfo::exists(javaws + QStringLiteral(".record")));
+    }
+
+    // Setting on: every launch asks with the stored marks. Unchanged runs the stored copy; a new
+    // descriptor replaces it; anything else runs the stored copy and says so in the status line.
+    void checkOnLaunch_data()
+    {
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<int>("delayMs");
+        QTest::addColumn<bool>("replaced");
+        QTest::addColumn<QString>("status");   // a part of the status line; empty: none
+        const QByteArray changed = "<jnlp codebase=\"http://x/rep\"><resources><jar href=\"v2.jar\"/></resources></jnlp>\n";
+        QTest::newRow("304 unchanged") << QByteArray("HTTP/1.1 304 Not Modified\r\nETag: \"v1\"\r\nConnection: close\r\n\r\n")
+                                       << 0 << false << QString();
+        QTest::newRow("200 changed") << Response("200 OK", changed, "ETag: \"v2\"\r\nLast-Modified: Tue, 15 Dec 2026 07:00:00 GMT\r\n")
+                                     << 0 << true << QString();
+        QTest::newRow("200 HTML page") << Response("200 OK", "<!DOCTYPE html><html><body>Logon</body></html>") << 0
+                                       << false << "is not a Java Web Start descriptor";
+        QTest::newRow("500") << Response("500 Internal Server Error", "oops") << 0 << false << "Internal Server Error";
+        QTest::newRow("no answer in time") << Response("200 OK", changed) << 5000 << false << "No answer from";
+    }
+    void checkOnLaunch()
+    {
+        QFETCH(QByteArray, answer);
+        QFETCH(int, delayMs);
+        QFETCH(bool, replaced);
+        QFETCH(QString, status);
+        TLaunchEnv env;
+        TTestServer server;
+        server.Routes["/rep/repository.jnlp"] = answer;
+        server.DelaysMs["/rep/repository.jnlp"] = delayMs;
+        env.launcher.SetCheckDescriptors(true);
+        env.launcher.SetCheckTimeLimit(500);
+        QSignalSpy statusSpy(&env.launcher, &TJnlpLauncher::Status);
+        const QString javaws = MakeJavaws(env);
+        const QString record = javaws + QStringLiteral(".record");
+        const tyDescriptorValidators old{"\"v1\"", "Sun, 01 Nov 2026 00:00:00 GMT"};
+        const QString file = StoreOld(env, Descriptor, old);
+        const QByteArray before = ReadAll(file);
+
+        env.Launch(server.Url("/rep/repository.jnlp"), QStringLiteral("DEV"), QStringLiteral("Customer"), javaws,
+                   QStringLiteral("DEV: Enterprise Services Builder"));
+        WaitForFetches(env.launcher);
+        QCOMPARE(server.Heads.size(), 1);
+        QCOMPARE(Header(server.Heads.first(), "If-None-Match"), QStringLiteral("\"v1\""));
+        QCOMPARE(Header(server.Heads.first(), "If-Modified-Since"), QStringLiteral("Sun, 01 Nov 2026 00:00:00 GMT"));
+
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(record), 10000);
+        QCOMPARE(ReadAll(record).split('\n').value(0), QFile::encodeName(file));
+        QCOMPARE(env.TakeFailures(), QStringList());
+        if (replaced) {
+            QVERIFY(ReadAll(file) != before);
+            QCOMPARE(ReadAll(file), ToCrLfLines(answer.mid(answer.indexOf("\r\n\r\n") + 4)));
+            QCOMPARE(ReadValidators(file + QStringLiteral(".validators")),
+                     (tyDescriptorValidators{"\"v2\"", "Tue, 15 Dec 2026 07:00:00 GMT"}));
+        } else {
+            QCOMPARE(ReadAll(file), before);
+            QCOMPARE(ReadValidators(file + QStringLiteral(".validators")), old);
+        }
+        if (status.isEmpty()) {
+            QCOMPARE(statusSpy.size(), 0);
+        } else {
+            QCOMPARE(statusSpy.size(), 1);
+            const QString line = statusSpy.first().at(0).toString();
+            QVERIFY2(line.startsWith(QStringLiteral("DEV: Enterprise Services Builder: the stored descriptor was used.")),
+                     qPrintable(line));
+            QVERIFY2(line.contains(status), qPrintable(line));
+        }
+    }
+
+    // A javaws that ends badly within the watch is reported with the tool, its exit code and its
+    // last lines; one that ends well, or runs past the watch, is not. The kept output stays
+    // within its bound however much is written, and a program let go runs on to its end.
+    void javawsWatched_data()
+    {
+        QTest::addColumn<QByteArray>("script");
+        QTest::addColumn<int>("watchMs");
+        QTest::addColumn<QStringList>("message");   // parts of the text; empty: no message
+        QTest::newRow("error at once")
+            << QByteArray("echo 'starting' ; echo 'net.sourceforge.jnlp.LaunchException: Could not read or parse the JNLP file.' >&2; exit 1")
+            << 60000
+            << QStringList{"DEV: Enterprise Services Builder: Java Web Start (javaws) ended with exit code 1.",
+                           "starting\nnet.sourceforge.jnlp.LaunchException: Could not read or parse the JNLP file."};
+        QTest::newRow("runs 2 s and ends well") << QByteArray("echo hello >&2; sleep 2; exit 0") << 60000 << QStringList();
+        QTest::newRow("10 MB of output")
+            << QByteArray("head -c 10485760 /dev/zero | tr '\\000' x; echo; echo 'the last line' >&2; exit 3") << 60000
+            << QStringList{"ended with exit code 3.", "\nthe last line"};
+        QTest::newRow("ends badly after the watch")
+            << QByteArray("echo early; sleep 1; echo late > \"$0.late\"; exit 1") << 200 << QStringList();
+    }
+    void javawsWatched()
+    {
+        QFETCH(QByteArray, script);
+        QFETCH(int, watchMs);
+        QFETCH(QStringList, message);
+        TLaunchEnv env;
+        const QString javaws = MakeScript(env, script);
+        QVERIFY(!StoreOld(env, Descriptor, {}).isEmpty());
+        env.launcher.SetWatchTime(watchMs);
+        QSignalSpy failedRun(&env.launcher, &TJnlpLauncher::JavawsFailed);
+
+        env.Launch(QStringLiteral("http://127.0.0.1:1/rep/repository.jnlp"), QStringLiteral("DEV"),
+                   QStringLiteral("Customer"), javaws, QStringLiteral("DEV: Enterprise Services Builder"));
+        auto* run = env.launcher.findChild<TWatchedRun*>();
+        QVERIFY(run);
+        qint64 peak = -1;
+        connect(run, &TWatchedRun::Exited, this, [&peak, run] { peak = run->PeakKept(); });
+        QTRY_COMPARE_WITH_TIMEOUT(env.launcher.RunsWatched(), 0, 20000);
+        QCOMPARE(env.TakeFailures(), QStringList());
+        if (message.isEmpty()) {
+            QCOMPARE(failedRun.size(), 0);
+        } else {
+            QCOMPARE(failedRun.size(), 1);
+            const QString text = failedRun.first().at(1).toString();
+            for (const QString& part : std::as_const(message))
+                QVERIFY2(text.contains(part), qPrintable(text));
+            QVERIFY(text.size() < 4096);
+            QVERIFY(peak > 0 && peak <= TWatchedRun::MaxKeptOutput);
+            // The launch comes back as it was, for a retry.
+            const auto launch = failedRun.first().at(0).value<tyJnlpLaunch>();
+            QCOMPARE(launch.Url, QStringLiteral("http://127.0.0.1:1/rep/repository.jnlp"));
+            QCOMPARE(launch.JavaWebStart, javaws);
+        }
+        if (watchMs < 1000) {
+            QVERIFY(peak < 0);   // let go, never reported as ended
+            QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(javaws + QStringLiteral(".late")), 10000);
+            QCOMPARE(failedRun.size(), 0);
+        }
+    }
+
+    // The retry after a failed javaws fetches again even though a descriptor is stored.
+    void retryFetchesAgain()
+    {
+        TLaunchEnv env;
+        TTestServer server;
+        const QByteArray fresh = "<jnlp codebase=\"http://x/rep2\"/>\n";
+        server.Routes["/rep/repository.jnlp"] = Response("200 OK", fresh);
+        const QString javaws = MakeScript(env, "echo 'jar not found' >&2; exit 1");
+        const QString file = StoreOld(env, Descriptor, {});
+        QSignalSpy failedRun(&env.launcher, &TJnlpLauncher::JavawsFailed);
+        env.Launch(server.Url("/rep/repository.jnlp"), QStringLiteral("DEV"), QStringLiteral("Customer"), javaws);
+        QVERIFY(failedRun.wait(10000));
+        QCOMPARE(server.TotalHits(), 0);
+
+        auto launch = failedRun.first().at(0).value<tyJnlpLaunch>();
+        launch.ForceFetch = true;
+        env.launcher.LaunchJavaWebStart(launch);
+        WaitForFetches(env.launcher);
+        QCOMPARE(server.TotalHits(), 1);
+        QCOMPARE(ReadAll(file), ToCrLfLines(fresh));
+        QVERIFY(failedRun.wait(10000));   // the stand-in fails again, now on the new descriptor
+    }
+
+    // What the check adds to a launch on this machine: from the click to javaws's start, with
+    // the setting on and a 304 answer, against the setting off.
+    void checkAddedTime()
+    {
+        TLaunchEnv env;
+        TTestServer server;
+        server.Routes["/rep/repository.jnlp"] = "HTTP/1.1 304 Not Modified\r\nConnection: close\r\n\r\n";
+        const QString javaws = MakeScript(env, "exit 0");
+        QVERIFY(!StoreOld(env, Descriptor, {"\"v1\"", {}}).isEmpty());
+        const QString url = server.Url("/rep/repository.jnlp");
+        const int rounds = 20;
+        QSignalSpy finished(&env.launcher, &TJnlpLauncher::FetchFinished);
+        auto measure = [&](bool check) {
+            env.launcher.SetCheckDescriptors(check);
+            QElapsedTimer clock;
+            qint64 total = 0;
+            for (int i = 0; i < rounds; ++i) {
+                clock.start();
+                env.Launch(url, QStringLiteral("DEV"), QStringLiteral("Customer"), javaws);
+                // Without the check javaws starts inside the call; with it, once the answer is in.
+                if (check && !finished.wait(5000))
+                    return qint64(-1);
+                total += clock.nsecsElapsed();
+                if (env.launcher.RunsWatched() != 1 || !QTest::qWaitFor([&] { return env.launcher.RunsWatched() == 0; }, 5000))
+                    return qint64(-1);
+            }
+            return total / rounds;
+        };
+        const qint64 off = measure(false);
+        const qint64 on = measure(true);
+        QVERIFY(off >= 0 && on >= 0);
+        QCOMPARE(server.TotalHits(), rounds);
+        QCOMPARE(finished.size(), rounds);
+        qInfo("launch to javaws start: %.2f ms without the check, %.2f ms with a 304 check (added %.2f ms)",
+              off / 1e6, on / 1e6, (on - off) / 1e6);
+        QVERIFY2(on - off < 50 * 1000 * 1000, "the check adds more than 50 ms");
     }
 
     void failureTexts()
