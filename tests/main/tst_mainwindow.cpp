@@ -10,6 +10,7 @@
 #include "main/TToolBoxes.h"
 #include "main/TWebToolTabs.h"
 #include "launch/JnlpLauncher.h"
+#include "launch/JnlpStore.h"
 #include "main/uMain.h"
 #include "model/ProfileFile.h"
 #include "platform/IniFile.h"
@@ -25,6 +26,8 @@
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QToolButton>
+#include <QContextMenuEvent>
+#include <QTcpServer>
 #include <QtTest>
 
 namespace {
@@ -99,6 +102,11 @@ private slots:
     void resizeKeepsMainPageCentred();
     void ctrlNIsSwallowed();
     void descriptorFetchShowsBusy();
+    void checkDescriptorsSetting();
+    void javawsFailureOffersRetry_data();
+    void javawsFailureOffersRetry();
+    void toolMenuFetchesAgain();
+    void checkStatusShown();
 };
 
 void TestMainWindow::initTestCase()
@@ -333,7 +341,8 @@ void TestMainWindow::menuEntries()
     QCOMPARE(captions, (QStringList{QStringLiteral("Show status bar button"), QStringLiteral("Show source code button"),
                                     QStringLiteral("Show Forms analysis button"), QStringLiteral("Check systems"), QStringLiteral("-"),
                                     QStringLiteral("Open common directory"), QStringLiteral("Open user directory"),
-                                    QStringLiteral("Update Java Web Start list"), QStringLiteral("NWDS Configuration"),
+                                    QStringLiteral("Update Java Web Start list"),
+                                    QStringLiteral("Check descriptors on every launch"), QStringLiteral("NWDS Configuration"),
                                     QStringLiteral("-"), QStringLiteral("About ...")}));
 
     Ctl<QAction>(w, "mnuOpenDirectoryCommon")->trigger();
@@ -460,4 +469,143 @@ void TestMainWindow::descriptorFetchShowsBusy()
     QCOMPARE(status->text(), QString());
     QCOMPARE(tool->cursor().shape(), Qt::PointingHandCursor);
     QVERIFY(!box->testAttribute(Qt::WA_SetCursor));
+}
+
+// "Check descriptors on every launch": off at first, kept in the settings file when changed,
+// read back by the next window, and handed to the launcher.
+void TestMainWindow::checkDescriptorsSetting()
+{
+    TTestEnv env;
+    {
+        TfrmMain w(nullptr, env.exeDir);
+        auto* entry = Ctl<QAction>(w, "mnuCheckDescriptors");
+        QVERIFY(entry->isCheckable());
+        QVERIFY(!entry->isChecked());
+        QVERIFY(!w.JnlpLauncher()->CheckDescriptors());
+        QVERIFY(!w.Settings().CheckDescriptors());
+        entry->trigger();
+        QVERIFY(entry->isChecked());
+        QVERIFY(w.JnlpLauncher()->CheckDescriptors());
+        QCOMPARE(TIniFile(w.Settings().FileName()).ReadString(QStringLiteral("Common"), QStringLiteral("CheckDescriptors")),
+                 QStringLiteral("TRUE"));
+    }
+    {
+        TfrmMain w(nullptr, env.exeDir);
+        auto* entry = Ctl<QAction>(w, "mnuCheckDescriptors");
+        QVERIFY(entry->isChecked());
+        QVERIFY(w.JnlpLauncher()->CheckDescriptors());
+        entry->trigger();
+        QVERIFY(!w.JnlpLauncher()->CheckDescriptors());
+        QVERIFY(!w.Settings().CheckDescriptors());
+    }
+    QVERIFY(Dlg::TakeShown().isEmpty());
+}
+
+// A javaws that failed at once is shown with its text and the offer to fetch the descriptor
+// again; taking it fetches although a descriptor is stored, closing the box does nothing more.
+void TestMainWindow::javawsFailureOffersRetry_data()
+{
+    QTest::addColumn<int>("choice");
+    QTest::addColumn<int>("fetches");
+    QTest::newRow("fetch again and retry") << 0 << 1;
+    QTest::newRow("close") << 1 << 0;
+    QTest::newRow("box closed") << -1 << 0;
+}
+void TestMainWindow::javawsFailureOffersRetry()
+{
+    QFETCH(int, choice);
+    QFETCH(int, fetches);
+    TTestEnv env;
+    TfrmMain w(nullptr, env.exeDir);
+    QTcpServer closed;   // a port nobody answers on once closed: the fetch fails at once
+    QVERIFY(closed.listen(QHostAddress::LocalHost));
+    const QString url = QStringLiteral("http://127.0.0.1:%1/rep/repository.jnlp").arg(closed.serverPort());
+    closed.close();
+    tyJnlpPaths paths;
+    QVERIFY(JnlpPaths(env.userDir, QStringLiteral("Customer"), QStringLiteral("DEV"), url, &paths));
+    QDir().mkpath(paths.Folder);
+    QVERIFY(WriteDescriptor(paths.File, "<jnlp/>"));
+    QSignalSpy started(w.JnlpLauncher(), &TJnlpLauncher::FetchStarted);
+    Dlg::TakeShown();
+
+    Dlg::PushChoice(choice);
+    const tyJnlpLaunch launch{url, QStringLiteral("DEV"), QStringLiteral("Customer"), QStringLiteral("/bin/true"),
+                              env.userDir, QStringLiteral("DEV: Integration Builder")};
+    emit w.JnlpLauncher()->JavawsFailed(launch, QStringLiteral("DEV: Integration Builder: javaws ended with exit code 1."));
+    QCOMPARE(started.size(), fetches);
+    const QList<Dlg::Shown> shown = Dlg::TakeShown();
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown[0].kind, Dlg::Kind::Error);
+    QCOMPARE(shown[0].text, QStringLiteral("DEV: Integration Builder: javaws ended with exit code 1."));
+    if (fetches) {
+        QTRY_COMPARE_WITH_TIMEOUT(w.JnlpLauncher()->FetchesUnderWay(), 0, 10000);
+        const QList<Dlg::Shown> refused = Dlg::TakeShown();
+        QCOMPARE(refused.size(), 1);
+        QVERIFY2(refused[0].text.contains(QStringLiteral("Connection refused")), qPrintable(refused[0].text));
+    }
+}
+
+// The context menu of a Java Web Start tool offers to fetch its descriptor again, which fetches
+// although one is stored; a web tool has no such menu.
+void TestMainWindow::toolMenuFetchesAgain()
+{
+    TTestEnv env;
+    TfrmMain w(nullptr, env.exeDir);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    tyProfil profil;
+    profil.ProfilName = QStringLiteral("Customer");
+    profil.JavaWebStart = QStringLiteral("/bin/true");
+    profil.LandscapeType.DEV = true;
+    profil.Systems[0].SID = QStringLiteral("DEV");
+    profil.Systems[0].ApplicationType = QStringLiteral("PO74");
+    profil.Systems[0].HostName = QStringLiteral("127.0.0.1");
+    profil.Systems[0].AppKind = 4;
+    profil.Systems[0].Applications[0].Enabled = true;
+    profil.Systems[0].Applications[0].GroupName = QStringLiteral("Java");
+    profil.Systems[0].Applications[0].Tool[0] = {QStringLiteral("Builder"), QStringLiteral("http://<host>:1/rep/builder.jnlp")};
+    profil.Systems[0].Applications[0].Tool[1] = {QStringLiteral("Portal"), QStringLiteral("http://<host>:1/portal")};
+    w.ShowProfil(profil);
+    w.Systems()->sbtSIDClick(w.Systems()->findChild<QToolButton*>(QStringLiteral("sbtSID001")));
+    tyJnlpPaths paths;
+    QVERIFY(JnlpPaths(env.userDir, QStringLiteral("Customer"), QStringLiteral("DEV"), QStringLiteral("http://127.0.0.1:1/rep/builder.jnlp"), &paths));
+    QDir().mkpath(paths.Folder);
+    QVERIFY(WriteDescriptor(paths.File, "<jnlp/>"));
+    QSignalSpy started(w.JnlpLauncher(), &TJnlpLauncher::FetchStarted);
+    Dlg::TakeShown();
+
+    auto menuFor = [&w](const char* name) -> QMenu* {
+        auto* label = Ctl<QLabel>(w, name);
+        if (!label || !label->isVisible())
+            return nullptr;
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(2, 2), label->mapToGlobal(QPoint(2, 2)));
+        QApplication::sendEvent(label, &event);
+        return w.findChild<QMenu*>(QStringLiteral("pmTool"));
+    };
+    QVERIFY(Ctl<QLabel>(w, "lblTOOLS_G1_Tool2")->isVisible());
+    QCOMPARE(menuFor("lblTOOLS_G1_Tool2"), nullptr);
+    QMenu* menu = menuFor("lblTOOLS_G1_Tool1");
+    QVERIFY(menu);
+    const QList<QAction*> actions = menu->actions();
+    QCOMPARE(actions.size(), 1);
+    QCOMPARE(actions[0]->text(), QStringLiteral("Fetch the descriptor again"));
+    actions[0]->trigger();
+    QCOMPARE(started.size(), 1);
+    QCOMPARE(started[0].at(0).toString(), QStringLiteral("DEV: Builder"));
+    menu->close();
+    QTRY_COMPARE_WITH_TIMEOUT(w.JnlpLauncher()->FetchesUnderWay(), 0, 10000);
+    // The fetch was refused; the stored descriptor stays.
+    const QList<Dlg::Shown> refused = Dlg::TakeShown();
+    QCOMPARE(refused.size(), 1);
+    QVERIFY2(refused[0].text.contains(QStringLiteral("http://127.0.0.1:1/rep/builder.jnlp")), qPrintable(refused[0].text));
+    QCOMPARE(ReadBytes(paths.File), QByteArray("<jnlp/>\r\n"));
+}
+
+// The launcher's word about a check without a usable answer goes to the status line.
+void TestMainWindow::checkStatusShown()
+{
+    TTestEnv env;
+    TfrmMain w(nullptr, env.exeDir);
+    emit w.JnlpLauncher()->Status(QStringLiteral("DEV: Builder: the stored descriptor was used."));
+    QCOMPARE(Ctl<QLabel>(w, "lblStatus")->toolTip(), QStringLiteral("DEV: Builder: the stored descriptor was used."));
 }

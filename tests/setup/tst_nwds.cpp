@@ -12,6 +12,7 @@
 #include "main/TWebToolTabs.h"
 #include "main/uMain.h"
 #include "platform/IniFile.h"
+#include "platform/WatchedRun.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -181,6 +182,56 @@ private slots:
         QCOMPARE(driver.Watch.Opened, 1);
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(f.record), 10000);
         QCOMPARE(f.Started().value(0), QStringLiteral("0"));
+    }
+
+    // A start that fails at once says why: a program without the run bit, or one that ends with
+    // a non-zero exit code (shown with its last lines). One that runs past the watch is let go
+    // without a word, and runs on to its end.
+    void startFailsAtOnce_data()
+    {
+        QTest::addColumn<QByteArray>("script");   // empty: a file without the run bit
+        QTest::addColumn<int>("watchMs");
+        QTest::addColumn<QStringList>("message");
+        QTest::newRow("no run bit") << QByteArray() << 60000
+                                    << QStringList{"The operating system denied access to the specified file"};
+        QTest::newRow("exit code and last lines")
+            << QByteArray("echo 'Loading workspace' ; echo 'Java was started but returned exit code=13' >&2; exit 13") << 60000
+            << QStringList{"NWDS ended with exit code 13.", "Loading workspace\nJava was started but returned exit code=13"};
+        QTest::newRow("ends well") << QByteArray("exit 0") << 60000 << QStringList();
+        QTest::newRow("ends badly after the watch") << QByteArray("sleep 1; : > \"$0.late\"; exit 1") << 200 << QStringList();
+    }
+    void startFailsAtOnce()
+    {
+        QFETCH(QByteArray, script);
+        QFETCH(int, watchMs);
+        QFETCH(QStringList, message);
+        TFixture f;
+        QFile file(f.nwds);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("#!/bin/sh\n" + script + "\n");
+        file.close();
+        if (script.isEmpty())
+            QVERIFY(file.setPermissions(QFile::ReadOwner | QFile::WriteOwner));
+        f.Store(f.nwds, QString());
+        const int saved = NWDSWatchMs;
+        NWDSWatchMs = watchMs;
+        Dlg::TakeShown();
+        RunNWDS(&f.w, f.w.Settings(), true);
+        NWDSWatchMs = saved;
+        QTRY_VERIFY_WITH_TIMEOUT(f.w.findChildren<TWatchedRun*>().isEmpty(), 10000);
+        const QList<Dlg::Shown> shown = Dlg::TakeShown();
+        if (message.isEmpty()) {
+            QCOMPARE(shown.size(), 0);
+        } else {
+            QCOMPARE(shown.size(), 1);
+            QCOMPARE(shown[0].kind, Dlg::Kind::Error);
+            for (const QString& part : std::as_const(message))
+                QVERIFY2(shown[0].text.contains(part), qPrintable(shown[0].text));
+        }
+        if (watchMs < 1000) {
+            QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(f.nwds + QStringLiteral(".late")), 10000);
+            QCOMPARE(Dlg::TakeShown().size(), 0);
+        }
     }
 };
 
