@@ -36,6 +36,15 @@ void Identify(tyChildSystem& s, const QString& sid, const QString& type = QStrin
     s.HostName = sid.toLower() + QStringLiteral(".example");
 }
 
+// A profile of one development system, DEV, of type PO74.
+tyProfil DevProfile()
+{
+    tyProfil profil;
+    profil.LandscapeType.DEV = true;
+    Identify(profil.Systems[0], QStringLiteral("DEV"));
+    return profil;
+}
+
 void SetRoles(tyLandscape& l, const QString& roles)
 {
     l.SBX = roles.contains(QLatin1String("SBX"));
@@ -531,9 +540,7 @@ void TestSystems::emptyProfileHidesBoxes()
     TTestEnv env;
     TfrmMain w(nullptr, env.exeDir);
     w.show();
-    tyProfil profil;
-    profil.LandscapeType.DEV = true;
-    Identify(profil.Systems[0], QStringLiteral("DEV"));
+    tyProfil profil = DevProfile();
     profil.Systems[0].AppKind = 4;
     profil.Systems[0].Applications[0].Enabled = true;
     w.ShowProfil(profil);
@@ -604,9 +611,7 @@ void TestSystems::namesArePlainText()
 {
     TTestEnv env;
     TfrmMain w(nullptr, env.exeDir);
-    tyProfil profil;
-    profil.LandscapeType.DEV = true;
-    Identify(profil.Systems[0], QStringLiteral("DEV"));
+    tyProfil profil = DevProfile();
     profil.Systems[0].AppKind = 4;
     tyToolGroup& g = profil.Systems[0].Applications[0];
     g.Enabled = true;
@@ -635,9 +640,7 @@ void TestSystems::healthLights()
 {
     TTestEnv env;
     TfrmMain w(nullptr, env.exeDir);
-    tyProfil profil;
-    profil.LandscapeType.DEV = true;
-    Identify(profil.Systems[0], QStringLiteral("DEV"));
+    tyProfil profil = DevProfile();
     w.ShowProfil(profil);
     auto* dev = Ctl<QToolButton>(w, "sbtSID001");
     const QUrl url = HealthUrl(QStringLiteral("dev.example"), 0);
@@ -685,9 +688,7 @@ void TestSystems::healthFollowsSettingAndWindow()
     w.setWindowState(Qt::WindowNoState);
     QTRY_VERIFY(w.Health()->IsActive());
 
-    tyProfil profil;
-    profil.LandscapeType.DEV = true;
-    Identify(profil.Systems[0], QStringLiteral("DEV"));
+    tyProfil profil = DevProfile();
     profil.Systems[0].HostName = QStringLiteral("127.0.0.1");
     w.ShowProfil(profil);
     QCOMPARE(w.Health()->Url(TSystemSelector::HealthKey(1, 0)), QUrl(QStringLiteral("http://127.0.0.1:50000/")));
@@ -712,9 +713,7 @@ void TestSystems::silentSystemOpensWithAWord()
     TTestEnv env;
     TfrmMain w(nullptr, env.exeDir);
     w.show();
-    tyProfil profil;
-    profil.LandscapeType.DEV = true;
-    Identify(profil.Systems[0], QStringLiteral("DEV"));
+    tyProfil profil = DevProfile();
     profil.Systems[0].HostName = QStringLiteral("127.0.0.1");
     profil.Systems[0].SystemNr = nr;
     w.ShowProfil(profil);
