@@ -740,7 +740,7 @@ private slots:
         const QString file = StoreOld(env, Descriptor, {});
         QSignalSpy failedRun(&env.launcher, &TJnlpLauncher::JavawsFailed);
         env.Launch(server.Url("/rep/repository.jnlp"), QStringLiteral("DEV"), QStringLiteral("Customer"), javaws);
-        QVERIFY(failedRun.wait(10000));
+        QTRY_COMPARE_WITH_TIMEOUT(failedRun.size(), 1, 10000);
         QCOMPARE(server.TotalHits(), 0);
 
         auto launch = failedRun.first().at(0).value<tyJnlpLaunch>();
@@ -749,7 +749,9 @@ private slots:
         WaitForFetches(env.launcher);
         QCOMPARE(server.TotalHits(), 1);
         QCOMPARE(ReadAll(file), ToCrLfLines(fresh));
-        QVERIFY(failedRun.wait(10000));   // the stand-in fails again, now on the new descriptor
+        // The stand-in fails again, now on the new descriptor; that may have happened while the
+        // fetch was waited for, so the count is watched rather than the next signal.
+        QTRY_COMPARE_WITH_TIMEOUT(failedRun.size(), 2, 10000);
     }
 
     // What the check adds to a launch on this machine: from the click to javaws's start, with
