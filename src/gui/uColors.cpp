@@ -147,7 +147,10 @@ QColor ReadableOn(const QColor& color, const QColor& background, double minimum)
     double low = 0, high = 1;
     for (int i = 0; i < 20; ++i) {
         const double mid = (low + high) / 2;
-        (ContrastRatio(Mix(color, end, mid), background) >= minimum ? high : low) = mid;
+        if (ContrastRatio(Mix(color, end, mid), background) >= minimum)
+            high = mid;
+        else
+            low = mid;
     }
     return Mix(color, end, high);
 }
