@@ -1,18 +1,137 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/Probes.h"
+#include "launch/OpenRequest.h"
 #include "main/TWebToolTabs.h"
 #include "main/uMain.h"
+#include "model/Folders.h"
+#include "model/ProfileStore.h"
 #include "model/uTypes.h"
+#include "gui/uDialogs.h"
+#include "platform/SingleInstance.h"
 #include "platform/WebEngineSetup.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QIcon>
+#include <QJsonObject>
+#include <QTimer>
+
+#include <cstdio>
+
+namespace {
+
+constexpr int HandOverTimeoutMs = 5000;
+
+void PrintTo(FILE* stream, const QString& text)
+{
+    const QByteArray bytes = text.toLocal8Bit();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
+    std::fflush(stream);
+}
+
+void PrintError(const QString& text) { PrintTo(stderr, QStringLiteral("torvalk: ") + text + QLatin1Char('\n')); }
+
+QStringList Arguments(int argc, char* argv[])
+{
+    QStringList args;
+    for (int i = 0; i < argc; ++i)
+        args.append(QString::fromLocal8Bit(argv[i]));
+    return args;
+}
+
+// The executable's folder, known before the application object exists.
+QString ExecutableFolder(const char* argv0)
+{
+    const QFileInfo self(QStringLiteral("/proc/self/exe"));
+    const QString path = self.canonicalFilePath();
+    return path.isEmpty() ? QFileInfo(QString::fromLocal8Bit(argv0)).absolutePath() : QFileInfo(path).absolutePath();
+}
+
+QJsonObject RequestMessage(const tyCommand& cmd)
+{
+    if (cmd.Kind != tyCommandKind::Open)
+        return {{QStringLiteral("command"), QStringLiteral("show")}};
+    return {{QStringLiteral("command"), QStringLiteral("open")},
+            {QStringLiteral("profile"), cmd.Open.Profile},
+            {QStringLiteral("system"), cmd.Open.System},
+            {QStringLiteral("tool"), cmd.Open.Tool},
+            {QStringLiteral("link"), cmd.Open.FromLink}};
+}
+
+// A link was clicked somewhere: there is no terminal to read an error in.
+void ShowLinkError(int& argc, char* argv[], const QString& text)
+{
+    QApplication app(argc, argv);
+    Dlg::Error(nullptr, QStringLiteral("Torvalk cannot follow this link: %1.").arg(text));
+}
+
+}  // namespace
 
 int main(int argc, char* argv[])
 {
     QElapsedTimer sinceMain;   // the start-up benchmark sets this against the loader's share
     sinceMain.start();
+
+    // What was asked is known before anything is set up: list, help and errors need no window.
+    const tyCommand cmd = ParseCommandLine(Arguments(argc, argv));
+    const bool fromLink = argc > 1 && QString::fromLocal8Bit(argv[argc - 1]).startsWith(QLatin1String("torvalk:"), Qt::CaseInsensitive);
+    switch (cmd.Kind) {
+    case tyCommandKind::Help:
+        PrintTo(stdout, CommandLineHelp());
+        return ExitOk;
+    case tyCommandKind::Version:
+        PrintTo(stdout, QStringLiteral("torvalk " TORVALK_VERSION "\n"));
+        return ExitOk;
+    case tyCommandKind::BadUsage:
+        PrintError(cmd.Error);
+        if (fromLink)
+            ShowLinkError(argc, argv, cmd.Error);
+        else
+            PrintTo(stderr, QStringLiteral("Try 'torvalk --help'.\n"));
+        return ExitNotFound;
+    default:
+        break;
+    }
+    const tyFolders folders = InitFolderPaths(ExecutableFolder(argv[0]), tySystemView::Current());
+    const TProfileStore store(folders.UserPath, folders.CommonPath);
+    if (cmd.Kind == tyCommandKind::List) {
+        QString text, error;
+        if (!ListText(cmd.ListArgs, store, &text, &error)) {
+            PrintError(error);
+            return ExitNotFound;
+        }
+        PrintTo(stdout, text);
+        return ExitOk;
+    }
+    if (cmd.Kind == tyCommandKind::Open) {
+        tyOpenTarget target;
+        QString error;
+        if (!ResolveOpenRequest(cmd.Open, store, &target, &error)) {
+            PrintError(error);
+            if (cmd.Open.FromLink)
+                ShowLinkError(argc, argv, error);
+            return ExitNotFound;
+        }
+    }
+
+    // A program already running for these folders carries the request out.
+    const QString socketPath = InstanceSocketPath(folders.UserPath);
+    QJsonObject answer;
+    QString handOverError;
+    switch (HandOver(socketPath, RequestMessage(cmd), HandOverTimeoutMs, &answer, &handOverError)) {
+    case tyHandOverResult::Delivered:
+        if (answer.value(QStringLiteral("ok")).toBool())
+            return ExitOk;
+        PrintError(answer.value(QStringLiteral("error")).toString());
+        return ExitFailed;
+    case tyHandOverResult::Refused:
+        PrintError(QStringLiteral("not handing over to the running program (%1); starting another").arg(handOverError));
+        break;
+    case tyHandOverResult::NoInstance:
+        break;
+    }
+
     ApplyWebEngineSetup(PlanWebEngineSetup(RunningAsRoot(), QProcessEnvironment::systemEnvironment()));
     // The web tabs share GL contexts; this must be said before the application exists, while
     // the web engine itself is loaded and started only with the first web tab.
@@ -32,6 +151,42 @@ int main(int argc, char* argv[])
     tbTools();
     TfrmMain frmMain;
     frmMain.show();
+
+    // Later starts hand their requests to this window.
+    TInstanceServer server([&frmMain](const QJsonObject& request) {
+        QJsonObject answer{{QStringLiteral("ok"), true}};
+        frmMain.BringToFront();
+        if (request.value(QStringLiteral("command")).toString() != QLatin1String("open"))
+            return answer;
+        const tyOpenRequest open{request.value(QStringLiteral("profile")).toString(),
+                                 request.value(QStringLiteral("system")).toString(),
+                                 request.value(QStringLiteral("tool")).toString(),
+                                 request.value(QStringLiteral("link")).toBool()};
+        tyOpenTarget target;
+        const QString error = frmMain.CheckOpenTool(open, &target);
+        if (!error.isEmpty()) {
+            frmMain.ShowStatus(error);
+            return QJsonObject{{QStringLiteral("ok"), false}, {QStringLiteral("error"), error}};
+        }
+        // A web tab opens before the answer; what may ask the user (a Java Web Start start)
+        // goes on after it, so that the other start need not wait for the user.
+        if (ResolveTool(target.Profil, target.NoSystem, target.NoSubSystem, target.Tool.Click).Launch == tyLaunchKind::WebTab)
+            frmMain.OpenTool(target, open.FromLink);
+        else
+            QTimer::singleShot(0, &frmMain, [&frmMain, target, open] { frmMain.OpenTool(target, open.FromLink); });
+        return answer;
+    });
+    QString listenError;
+    if (!server.Listen(socketPath, &listenError))
+        PrintError(QStringLiteral("later starts will not reach this one: %1").arg(listenError));
+
+    if (cmd.Kind == tyCommandKind::Open) {
+        QTimer::singleShot(0, &frmMain, [&frmMain, open = cmd.Open] {
+            const QString error = frmMain.OpenTool(open);
+            if (!error.isEmpty())
+                PrintError(error);
+        });
+    }
     InstallProbes(frmMain, frmMain.Folders(), [&frmMain](const tyWebTool& tool) { frmMain.WebToolTabs()->OpenToolWeb(tool); },
                   sinceMain);
     return app.exec();

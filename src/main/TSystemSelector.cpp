@@ -249,6 +249,18 @@ QList<QToolButton*> TSystemSelector::ShownButtons(bool mainOnly) const
     return shown;
 }
 
+bool TSystemSelector::Select(int noSystem, int noSubSystem)
+{
+    if (noSystem < 1 || noSystem > MaxSystem || noSubSystem < 0 || noSubSystem > MaxShownChild)
+        return false;
+    QToolButton* b = Button(HealthKey(noSystem, noSubSystem));
+    if (!b || b->isHidden())
+        return false;
+    b->setChecked(true);
+    SystemButtonClicked(b);
+    return true;
+}
+
 bool TSystemSelector::SelectShown(int k)
 {
     const QList<QToolButton*> mains = ShownButtons(true);

@@ -25,6 +25,10 @@ public:
     // Selects the system of the button (its name says which: sbtSID00m, sbtSIDmc).
     void sbtSIDClick(QToolButton* button);
 
+    // Selects main system noSystem (1..6) or its engine noSubSystem (1..9) as a click on its
+    // button would; false when that button is not shown.
+    bool Select(int noSystem, int noSubSystem);
+
     // Selects the k-th main system shown, from the left (k from 1); false when there is none.
     bool SelectShown(int k);
 

@@ -4,7 +4,7 @@
 #include "gui/ToolPicture.h"
 #include "gui/Fonts.h"
 #include "gui/uColors.h"
-#include "model/SystemFinder.h"
+#include "launch/ToolCatalog.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -72,82 +72,6 @@ protected:
         }
         QLabel::keyPressEvent(event);
     }
-};
-
-struct tySectionDef {
-    const char* Picture;
-    int PictureLeft, PictureTop;
-    const char* Resource;
-    const char* Title;
-    int TitleLeft, TitleTop;
-    const char* Caption;
-};
-
-struct tyToolLabelDef {
-    const char* Name;
-    int Left, Top;
-    const char* Caption;
-    int Tag;   // 0: a plain text, not a tool
-};
-
-const tySectionDef PO74Sections[] = {
-    {"imgPO74_EntrepriseServicesRepository", 16, 37, "repository", "lblPO74_EntrepriseServicesRepository", 72, 31, "Entreprise Services Repository"},
-    {"imgPO74_IntegrationDirectory", 344, 37, "directory", "lblPO74_IntegrationDirectory", 400, 31, "Integration Directory"},
-    {"imgPO74_SystemLandscape", 16, 112, "landscape", "lblPO74_SystemLandscape", 72, 106, "System Landscape"},
-    {"imgPO74_ConfigurationAndMonitoring", 344, 112, "monitoring", "lblPO74_ConfigurationAndMonitoring", 400, 106, "Configuration and Monitoring"},
-};
-const tyToolLabelDef PO74Tools[] = {
-    {"lblPO74_EntrepriseServicesBuilder", 72, 54, "Entreprise Services Builder", 12},
-    {"lblPO74_Separator", 232, 54, " | ", 0},
-    {"lblPO74_WebUI", 247, 54, "Web UI", 13},
-    {"lblPO74_ServicesRegistry", 72, 74, "Services Registry", 14},
-    {"lblPO74_IntegrationBuilder", 400, 54, "Integration Builder", 22},
-    {"lblPO74_SystemLandscapeDirectory", 72, 129, "System Landscape Directory", 31},
-    {"lblPO74_ConfigurationAndMonitoringHome", 400, 129, "Configuration and Monitoring Home", 43},
-    {"lblPO74_SAPNetWeaverAdministrator", 400, 149, "SAP NetWeaver Administrator", 42},
-};
-// Shown for main systems only: adapter engines have no repository or directory of their own.
-const char* const PO74MainOnly[] = {
-    "imgPO74_EntrepriseServicesRepository", "lblPO74_EntrepriseServicesRepository",
-    "lblPO74_EntrepriseServicesBuilder", "lblPO74_Separator", "lblPO74_WebUI", "lblPO74_ServicesRegistry",
-    "imgPO74_IntegrationDirectory", "lblPO74_IntegrationDirectory", "lblPO74_IntegrationBuilder",
-};
-
-const tySectionDef PI71Sections[] = {
-    {"imgPI71_EntrepriseServicesRepository", 16, 37, "repository", "lblPI71_EntrepriseServicesRepository", 72, 31, "Entreprise Services Repository"},
-    {"imgPI71_IntegrationDirectory", 344, 37, "directory", "lblPI71_IntegrationDirectory", 400, 31, "Integration Directory"},
-    {"imgPI71_SystemLandscape", 16, 112, "landscape", "lblPI71_SystemLandscape", 72, 106, "System Landscape"},
-    {"imgPI71_ConfigurationAndMonitoring", 344, 112, "monitoring", "lblPI71_ConfigurationAndMonitoring", 400, 106, "Configuration and Monitoring"},
-};
-const tyToolLabelDef PI71Tools[] = {
-    {"lblPI71_EntrepriseServicesBuilder", 72, 54, "Entreprise Services Builder", 11},
-    {"lblPI71_ServicesRegistry", 72, 74, "Services Registry", 14},
-    {"lblPI71_IntegrationBuilder", 400, 54, "Integration Builder", 21},
-    {"lblPI71_SystemLandscapeDirectory", 70, 129, "System Landscape Directory", 31},
-    {"lblPI71_RuntimeWorkbench", 400, 129, "Runtime Workbench", 41},
-    {"lblPI71_NetWeaverAdministrator", 400, 149, "NetWeaver Administrator", 42},
-};
-
-const tySectionDef PI70Sections[] = {
-    {"imgPI70_IntegrationBuilderDesign", 16, 37, "design", "lblPI70_IntegrationBuilderDesign", 72, 31, "Integration Builder: Design"},
-    {"imgPI70_IntegrationBuilderConfiguration", 344, 37, "configuration", "lblPI70_IntegrationBuilderConfiguration", 400, 31, "Integration Builder: Configuration"},
-    {"imgPI70_SystemLandscape", 16, 112, "landscape", "lblPI70_SystemLandscape", 72, 106, "System Landscape"},
-    {"imgPI70_IntegrationMonitoring", 344, 112, "monitoring", "lblPI70_IntegrationMonitoring", 400, 106, "Integration Monitoring"},
-};
-const tyToolLabelDef PI70Tools[] = {
-    {"lblPI70_IntegrationRepository", 72, 54, "Integration Repository", 11},
-    {"lblPI70_IntegrationDirectory", 400, 54, "Integration Directory", 21},
-    {"lblPI70_SystemLandscapeDirectory", 72, 129, "System Landscape Directory", 31},
-    {"lblPI70_RuntimeWorkbench", 400, 129, "Runtime Workbench", 41},
-};
-
-const tySectionDef SLDSections[] = {
-    {"imgSLD_SystemLandscape", 16, 37, "landscape", "lblSLD_SystemLandscape", 72, 31, "System Landscape"},
-    {"imgSLD_ConfigurationAndMonitoring", 344, 37, "monitoring", "lblSLD_ConfigurationAndMonitoring", 400, 31, "Configuration and Monitoring"},
-};
-const tyToolLabelDef SLDTools[] = {
-    {"lblSLD_SystemLandscapeDirectory", 72, 54, "System Landscape Directory", 31},
-    {"lblSLD_SAPNetWeaverAdministrator", 400, 54, "SAP NetWeaver Administrator", 42},
 };
 
 // Places of the "More tools" groups 1..4: picture, title, tool 1, tool 2 (tool 2 is 20 lower).
@@ -229,16 +153,16 @@ void TToolBoxes::CreateToolBoxes(QWidget* page)
             makeTool(box, QLatin1String(t.Name), t.Left, t.Top, QLatin1String(t.Caption), t.Tag);
     };
 
-    makeBox(gbxPO74, "gbxPO74", "Process Integration Tools", StandardBoxTop);
-    fillBox(gbxPO74, PO74Sections, PO74Tools);
-    makeBox(gbxPI71, "gbxPI71", "Exchange Infrastructure Tools", StandardBoxTop);
-    fillBox(gbxPI71, PI71Sections, PI71Tools);
-    makeBox(gbxPI70, "gbxPI70", "Exchange Infrastructure Tools", StandardBoxTop);
-    fillBox(gbxPI70, PI70Sections, PI70Tools);
-    makeBox(gbxSLD, "gbxSLD", "SLD Tools", StandardBoxTop);
-    fillBox(gbxSLD, SLDSections, SLDTools);
+    for (const tyToolBoxDef& def : ToolBoxDefs()) {
+        QGroupBox*& box = def.Box == tyToolBox::PO74   ? gbxPO74
+                          : def.Box == tyToolBox::PI71 ? gbxPI71
+                          : def.Box == tyToolBox::PI70 ? gbxPI70
+                                                       : gbxSLD;
+        makeBox(box, def.Name, def.Title, StandardBoxTop);
+        fillBox(box, def.Sections, def.Tools);
+    }
     FPO74MainOnly.clear();
-    for (const char* name : PO74MainOnly)
+    for (const char* name : PO74MainOnlyNames())
         FPO74MainOnly.append(gbxPO74->findChild<QWidget*>(QLatin1String(name)));
 
     makeBox(gbxTOOLS, "gbxTOOLS", "More tools", ToolsBoxTop);
@@ -257,47 +181,16 @@ void TToolBoxes::SelectSystemTools(const tyProfil& profil, int noSystem, int noS
     const tyChildSystem& s = SelectedSystem(profil, noSystem, noSubSystem);
     const bool childSelected = noSubSystem != 0;
 
-    switch (s.AppKind) {
-    case 1: {
-        const auto dev = std::find_if(profil.Systems.begin(), profil.Systems.end(), [](const tyMainSytem& m) {
-            return m.SystemType == QLatin1String("Development");
-        });
-        if (dev != profil.Systems.end())
-            ShowCustomTools(dev->Applications);
-        else
-            HideCustomTools();
-        break;
-    }
-    case 2:
-        // The parent's tools; a main system has no parent, so nothing of the previous
-        // selection may stay on screen.
-        if (childSelected)
-            ShowCustomTools(profil.Systems[size_t(noSystem - 1)].Applications);
-        else
-            HideCustomTools();
-        break;
-    case 3: {
-        tySystemPlace place;
-        if (FindSystemPlace(profil.Systems, s.AppRefSID, MaxShownChild, false, &place))
-            ShowCustomTools(SystemAtPlace(profil.Systems, place).Applications);
-        else
-            HideCustomTools();
-        break;
-    }
-    case 4:
-        ShowCustomTools(s.Applications);
-        break;
-    default:   // 0: no tools; above 4: unknown, so nothing of the previous selection stays
+    if (const tyGoupApplications* groups = CustomToolGroups(profil, noSystem, noSubSystem))
+        ShowCustomTools(*groups);
+    else
         HideCustomTools();
-        break;
-    }
 
-    const QVector<tyApplication>& apps = tbApplications();
-    const QString& type = s.ApplicationType;
-    gbxSLD->setVisible(type == apps[0].ID);
-    gbxPI70->setVisible(type == apps[1].ID);
-    gbxPI71->setVisible(type == apps[2].ID);
-    gbxPO74->setVisible(type == apps[3].ID || type == apps[4].ID);
+    const tyToolBox type = ToolBoxOf(s.ApplicationType);
+    gbxSLD->setVisible(type == tyToolBox::SLD);
+    gbxPI70->setVisible(type == tyToolBox::PI70);
+    gbxPI71->setVisible(type == tyToolBox::PI71);
+    gbxPO74->setVisible(type == tyToolBox::PO74);
     if (!gbxPO74->isHidden())
         for (QWidget* w : std::as_const(FPO74MainOnly))
             w->setVisible(!childSelected);

@@ -7,6 +7,7 @@
 #include "gui/uDialogs.h"
 #include "gui/uShell.h"
 #include "launch/JnlpLauncher.h"
+#include "launch/OpenRequest.h"
 #include "launch/SystemHealth.h"
 #include "launch/ToolTable.h"
 #include "links/THintsPage.h"
@@ -14,6 +15,7 @@
 #include "main/TSystemSelector.h"
 #include "main/TToolBoxes.h"
 #include "main/TWebToolTabs.h"
+#include "model/DesktopShortcut.h"
 #include "profiles/uManageProfiles.h"
 #include "profiles/uWizard.h"
 #include "setup/uNWDSsetup.h"
@@ -21,6 +23,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QIcon>
@@ -480,9 +483,16 @@ void TfrmMain::UpdateProfileControls()
     FbbtManageProfiles->setEnabled(noTab);
 }
 
-void TfrmMain::ToolClicked(const tyToolClick& click)
+void TfrmMain::ToolClicked(const tyToolClick& click) { LaunchTool(click, false); }
+
+void TfrmMain::LaunchTool(const tyToolClick& click, bool fromLink)
 {
     const tyToolResolution r = ResolveTool(FProfil, FSystems->NoSystem(), FSystems->NoSubSystem(), click);
+    if (fromLink && r.Error.isEmpty() && r.Launch == tyLaunchKind::JavaWebStart
+        && !Dlg::Confirm(this, QStringLiteral("A link asks to start %1 of %2 in the profile %3 with Java Web Start.\n\n"
+                                              "Start it?")
+                                   .arg(r.WebTool.Tool.Name.section(QStringLiteral(": "), 1), r.SID, ProfileListName())))
+        return;
     // The check may be wrong: the tool opens anyway, with a word.
     if (r.Error.isEmpty()
         && FHealth->Result(TSystemSelector::HealthKey(FSystems->NoSystem(), FSystems->NoSubSystem())).Status
@@ -497,20 +507,113 @@ void TfrmMain::ToolClicked(const tyToolClick& click)
         FWebToolTabs->OpenToolWeb(r.WebTool);
 }
 
+QString TfrmMain::ProfileListName() const
+{
+    return FProfil.ProfilFile.isEmpty() ? FProfil.ProfilName : QFileInfo(FProfil.ProfilFile).completeBaseName();
+}
+
 void TfrmMain::ToolMenuRequested(const tyToolClick& click, const QPoint& globalPos)
 {
-    const tyToolResolution r = ResolveTool(FProfil, FSystems->NoSystem(), FSystems->NoSubSystem(), click);
-    if (!r.Error.isEmpty() || r.Launch != tyLaunchKind::JavaWebStart)
+    const int m = FSystems->NoSystem(), c = FSystems->NoSubSystem();
+    const tyToolResolution r = ResolveTool(FProfil, m, c, click);
+    if (!r.Error.isEmpty())
         return;
-    const tyJnlpLaunch launch{r.WebTool.Tool.URL, r.SID,   FProfil.ProfilName, FProfil.JavaWebStart,
-                              FFolders.UserPath,  r.WebTool.Tool.Name, true};
     auto* menu = new QMenu(this);
     menu->setObjectName(QStringLiteral("pmTool"));
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    QAction* fetch = menu->addAction(QStringLiteral("Fetch the descriptor again"));
-    fetch->setObjectName(QStringLiteral("mnuFetchDescriptorAgain"));
-    connect(fetch, &QAction::triggered, this, [this, launch] { FJnlpLauncher->LaunchJavaWebStart(launch); });
+
+    const QString profile = ProfileListName();
+    const QString system = SystemNameForLink(FProfil, m, c);
+    const QString tool = ToolNameForLink(FProfil, m, c, click.Tag);
+    if (!profile.isEmpty() && !system.isEmpty()) {
+        QAction* copy = menu->addAction(QStringLiteral("Copy link"));
+        copy->setObjectName(QStringLiteral("mnuCopyLink"));
+        connect(copy, &QAction::triggered, this, [this, profile, system, tool] {
+            QGuiApplication::clipboard()->setText(MakeOpenLink(profile, system, tool));
+            ShowStatus(QStringLiteral("Link copied."));
+        });
+        QAction* shortcut = menu->addAction(QStringLiteral("Create desktop shortcut"));
+        shortcut->setObjectName(QStringLiteral("mnuCreateDesktopShortcut"));
+        const QString caption = click.Caption.trimmed().isEmpty() ? tool : click.Caption.trimmed();
+        connect(shortcut, &QAction::triggered, this, [this, profile, system, tool, caption] {
+            QString error;
+            const QString path = WriteDesktopShortcut(UserApplicationsFolder(), QCoreApplication::applicationFilePath(),
+                                                      QGuiApplication::desktopFileName(), profile, system, tool, caption,
+                                                      &error);
+            if (path.isEmpty())
+                Dlg::Error(this, error);
+            else
+                ShowStatus(QStringLiteral("Shortcut created: %1").arg(path));
+        });
+    }
+    if (r.Launch == tyLaunchKind::JavaWebStart) {
+        const tyJnlpLaunch launch{r.WebTool.Tool.URL, r.SID,   FProfil.ProfilName, FProfil.JavaWebStart,
+                                  FFolders.UserPath,  r.WebTool.Tool.Name, true};
+        menu->addSeparator();
+        QAction* fetch = menu->addAction(QStringLiteral("Fetch the descriptor again"));
+        fetch->setObjectName(QStringLiteral("mnuFetchDescriptorAgain"));
+        connect(fetch, &QAction::triggered, this, [this, launch] { FJnlpLauncher->LaunchJavaWebStart(launch); });
+    }
+    if (menu->isEmpty()) {
+        delete menu;
+        return;
+    }
     menu->popup(globalPos);
+}
+
+QString TfrmMain::CheckOpenTool(const tyOpenRequest& request, tyOpenTarget* target) const
+{
+    const QString current = FProfil.ProfilName.isEmpty() ? QString() : ProfileListName();
+    // The profile shown is taken as it is shown; another is read from its file.
+    const auto read = [this, &current](const QString& name) {
+        return !current.isEmpty() && name.compare(current, Qt::CaseInsensitive) == 0 ? FProfil : FStore.Read(name);
+    };
+    QString error;
+    if (!ResolveOpenRequest(request, FStore.List(), read, target, &error))
+        return error;
+    const bool sameProfile = !current.isEmpty() && target->ProfileName.compare(current, Qt::CaseInsensitive) == 0;
+    if (!sameProfile && FWebToolTabs->NbWebBrowserOpened() > 0)
+        return QStringLiteral("The profile %1 cannot be picked while web tabs of %2 are open: close them first")
+            .arg(target->ProfileName, current);
+    return QString();
+}
+
+void TfrmMain::OpenTool(const tyOpenTarget& target, bool fromLink)
+{
+    const QString current = FProfil.ProfilName.isEmpty() ? QString() : ProfileListName();
+    if (current.isEmpty() || target.ProfileName.compare(current, Qt::CaseInsensitive) != 0) {
+        const int index = FcbxProfil->findText(target.ProfileName, Qt::MatchFixedString);
+        if (index < 0)
+            return;
+        FcbxProfil->setCurrentIndex(index);
+        cbxProfilChange();
+    }
+    FPageControl->setCurrentWidget(FtshMain);
+    if (!FSystems->Select(target.NoSystem, target.NoSubSystem))
+        return;
+    LaunchTool(target.Tool.Click, fromLink);
+}
+
+QString TfrmMain::OpenTool(const tyOpenRequest& request)
+{
+    tyOpenTarget target;
+    const QString error = CheckOpenTool(request, &target);
+    if (!error.isEmpty()) {
+        ShowStatus(error);
+        return error;
+    }
+    OpenTool(target, request.FromLink);
+    return QString();
+}
+
+void TfrmMain::BringToFront()
+{
+    if (isMinimized())
+        showNormal();
+    else
+        show();
+    raise();
+    activateWindow();
 }
 
 void TfrmMain::JavawsFailed(const tyJnlpLaunch& launch, const QString& text)

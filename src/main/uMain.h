@@ -34,6 +34,8 @@ class TToolBoxes;
 class TWebLinksPage;
 class TWebToolTabs;
 struct tyJnlpLaunch;
+struct tyOpenRequest;
+struct tyOpenTarget;
 struct tyToolClick;
 
 class TfrmMain : public QMainWindow {
@@ -55,6 +57,18 @@ public:
     // A line in the bottom bar for what is under way or has just happened.
     void ShowStatus(const QString& text);
     void ShowTabSheet(QWidget* page);
+
+    // A request from outside (the command line, a link, a second start) to open a tool. Check
+    // finds what it names, against the profile shown when it is that one, and tells why it
+    // cannot be carried out (the profile cannot change while web tabs are open); it changes
+    // nothing. Open then picks the profile, selects the system and opens the tool as a click
+    // on its label would; a Java Web Start tool asked for by a link asks for confirmation first.
+    // OpenTool does both and returns Check's reason.
+    QString CheckOpenTool(const tyOpenRequest& request, tyOpenTarget* target) const;
+    void OpenTool(const tyOpenTarget& target, bool fromLink);
+    QString OpenTool(const tyOpenRequest& request);
+    // Brings the window in front of the others, restored when it was minimised.
+    void BringToFront();
     void HideTabSheet(QWidget* page, bool activateMain);
 
     // ---- read-only access for the components' neighbours and for tests ----
@@ -91,7 +105,12 @@ private:
     void tshMainResize();
     void UpdateProfileControls();   // cbxProfil and bbtManageProfiles: only while no web tab is open
     void ToolClicked(const tyToolClick& click);
-    // A tool label's context menu: "Fetch the descriptor again" for a Java Web Start tool.
+    // What a click does; a tool asked for by a link confirms a Java Web Start start first.
+    void LaunchTool(const tyToolClick& click, bool fromLink);
+    // The shown profile's name as the profile list spells it.
+    QString ProfileListName() const;
+    // A tool label's context menu: "Copy link", "Create desktop shortcut", and "Fetch the
+    // descriptor again" for a Java Web Start tool.
     void ToolMenuRequested(const tyToolClick& click, const QPoint& globalPos);
     void JavawsFailed(const tyJnlpLaunch& launch, const QString& text);
     void mnuCheckDescriptorsClick(bool on);

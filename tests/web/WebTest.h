@@ -33,14 +33,16 @@ struct TRecordedRequest {
 
 class TPageServer : public QObject {
 public:
-    TPageServer()
+    // port 0: any free port.
+    explicit TPageServer(quint16 port = 0)
     {
         QObject::connect(&FServer, &QTcpServer::newConnection, this, [this] {
             while (QTcpSocket* socket = FServer.nextPendingConnection())
                 Serve(socket);
         });
-        FServer.listen(QHostAddress::LocalHost);
+        FServer.listen(QHostAddress::LocalHost, port);
     }
+    bool IsListening() const { return FServer.isListening(); }
 
     void SetPage(const QByteArray& path, const QByteArray& html) { FPages[path].body = html; }
     void SetPage(const QByteArray& path, const TServedPage& page) { FPages[path] = page; }

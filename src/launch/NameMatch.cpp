@@ -1,0 +1,182 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "launch/NameMatch.h"
+
+#include <algorithm>
+#include <vector>
+
+QString FoldForMatch(const QString& text)
+{
+    const QString decomposed = text.normalized(QString::NormalizationForm_KD);
+    QString out;
+    out.reserve(decomposed.size());
+    for (const QChar c : decomposed) {
+        const QChar::Category cat = c.category();
+        if (cat == QChar::Mark_NonSpacing || cat == QChar::Mark_SpacingCombining || cat == QChar::Mark_Enclosing)
+            continue;
+        out.append(c.toLower());
+    }
+    return out;
+}
+
+tyNameWords SplitName(const QString& name)
+{
+    tyNameWords result;
+    QString word, part;
+    QStringList parts;
+    QChar previous;
+    auto endWord = [&] {
+        if (!word.isEmpty()) {
+            if (!parts.isEmpty()) {   // a mixed-case word: its parts too
+                parts.append(part);
+                result.Parts.append(parts);
+            }
+            result.Words.append(word);
+        }
+        word.clear();
+        part.clear();
+        parts.clear();
+        previous = QChar();
+    };
+    for (const QChar c : name.normalized(QString::NormalizationForm_KD)) {
+        const QChar::Category cat = c.category();
+        if (cat == QChar::Mark_NonSpacing || cat == QChar::Mark_SpacingCombining || cat == QChar::Mark_Enclosing)
+            continue;
+        if (!c.isLetterOrNumber()) {
+            endWord();
+            continue;
+        }
+        if (c.isUpper() && previous.isLower()) {
+            parts.append(part);
+            part.clear();
+        }
+        word.append(c.toLower());
+        part.append(c.toLower());
+        previous = c;
+    }
+    endWord();
+    return result;
+}
+
+namespace {
+
+bool Abbreviates(const QString& t, qsizetype ti, const QStringList& words, qsizetype wi)
+{
+    if (ti == t.size())
+        return true;
+    if (wi == words.size())
+        return false;
+    // This word gives nothing (never the first).
+    if (wi > 0 && Abbreviates(t, ti, words, wi + 1))
+        return true;
+    const QString& w = words[wi];
+    if (w.isEmpty() || t[ti] != w[0])
+        return false;
+    // Its first letter, then as many more of its letters, in order, as the rest of the
+    // typed word can leave to the following words.
+    if (Abbreviates(t, ti + 1, words, wi + 1))
+        return true;
+    qsizetype pos = 1;
+    for (qsizetype k = ti + 1; k < t.size(); ++k) {
+        pos = w.indexOf(t[k], pos);
+        if (pos < 0)
+            return false;
+        ++pos;
+        if (Abbreviates(t, k + 1, words, wi + 1))
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool IsAbbreviation(const QString& typedWord, const QStringList& words)
+{
+    return !typedWord.isEmpty() && Abbreviates(typedWord, 0, words, 0);
+}
+
+QStringList TypedWords(const QString& typed)
+{
+    QStringList words;
+    QString word;
+    for (const QChar c : FoldForMatch(typed)) {
+        if (c.isLetterOrNumber()) {
+            word.append(c);
+        } else if (!word.isEmpty()) {
+            words.append(word);
+            word.clear();
+        }
+    }
+    if (!word.isEmpty())
+        words.append(word);
+    return words;
+}
+
+int MatchName(const QStringList& typedWords, const QString& typedFolded, const tyNameWords& name, const QString& nameFolded)
+{
+    if (typedWords.isEmpty())
+        return MatchNone;
+    if (typedFolded == nameFolded || typedWords == name.Words)
+        return MatchExact;
+    if (nameFolded.startsWith(typedFolded))
+        return MatchPrefix;
+    if (typedWords.size() == 1 && typedWords.front().size() >= 2 && IsAbbreviation(typedWords.front(), name.Words))
+        return MatchAbbreviation;
+    for (const QString& t : typedWords) {
+        const auto starts = [&t](const QString& w) { return w.startsWith(t); };
+        if (std::none_of(name.Words.begin(), name.Words.end(), starts) && std::none_of(name.Parts.begin(), name.Parts.end(), starts)
+            && !IsAbbreviation(t, name.Words))
+            return MatchNone;
+    }
+    return MatchWords;
+}
+
+int MatchName(const QString& typed, const QString& name)
+{
+    return MatchName(TypedWords(typed), FoldForMatch(typed).trimmed(), SplitName(name), FoldForMatch(name));
+}
+
+namespace {
+
+int EditDistance(const QString& a, const QString& b)
+{
+    std::vector<int> row(size_t(b.size()) + 1);
+    for (size_t j = 0; j < row.size(); ++j)
+        row[j] = int(j);
+    for (qsizetype i = 1; i <= a.size(); ++i) {
+        int diagonal = row[0];
+        row[0] = int(i);
+        for (qsizetype j = 1; j <= b.size(); ++j) {
+            const int above = row[size_t(j)];
+            row[size_t(j)] = std::min({above + 1, row[size_t(j - 1)] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+            diagonal = above;
+        }
+    }
+    return row.back();
+}
+
+}  // namespace
+
+QStringList NearestNames(const QString& typed, const QStringList& candidates, int max)
+{
+    const QString t = FoldForMatch(typed).trimmed();
+    struct Scored {
+        int Score;
+        qsizetype Index;
+    };
+    std::vector<Scored> scored;
+    for (qsizetype i = 0; i < candidates.size(); ++i) {
+        const QString c = FoldForMatch(candidates[i]);
+        // A name that the text starts or that contains it is nearer than any spelling slip.
+        const int score = c.startsWith(t) || (!t.isEmpty() && c.contains(t)) ? -1 : EditDistance(t, c.left(t.size() + 2));
+        scored.push_back({score, i});
+    }
+    std::stable_sort(scored.begin(), scored.end(), [](const Scored& a, const Scored& b) { return a.Score < b.Score; });
+    QStringList nearest;
+    for (const Scored& s : scored) {
+        if (nearest.size() >= max)
+            break;
+        if (!nearest.contains(candidates[s.Index]))
+            nearest.append(candidates[s.Index]);
+    }
+    return nearest;
+}

@@ -1,0 +1,110 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "model/DesktopShortcut.h"
+
+#include "model/Folders.h"
+#include "platform/AtomicFile.h"
+
+#include <QDir>
+
+namespace {
+
+// A value of type string: backslash and the control characters escaped.
+QString EscapeValue(const QString& s)
+{
+    QString out;
+    for (const QChar c : s) {
+        switch (c.unicode()) {
+        case '\\': out += QStringLiteral("\\\\"); break;
+        case '\n': out += QStringLiteral("\\n"); break;
+        case '\t': out += QStringLiteral("\\t"); break;
+        case '\r': out += QStringLiteral("\\r"); break;
+        default:
+            if (c.unicode() >= 0x20)
+                out += c;
+        }
+    }
+    return out;
+}
+
+QString Slug(const QString& s)
+{
+    QString out;
+    for (const QChar c : s.normalized(QString::NormalizationForm_KD)) {
+        if (c.isLetterOrNumber() && c.unicode() < 0x80)
+            out += c.toLower();
+        else if (!out.isEmpty() && !out.endsWith(QLatin1Char('-')) && !c.isMark())
+            out += QLatin1Char('-');
+    }
+    while (out.endsWith(QLatin1Char('-')))
+        out.chop(1);
+    return out.isEmpty() ? QStringLiteral("x") : out;
+}
+
+}  // namespace
+
+QString UserApplicationsFolder()
+{
+    const QString data = GetSpecialFolder(tySpecialFolder::LocalAppData);
+    return data.isEmpty() ? QString() : QDir::cleanPath(data) + QStringLiteral("/applications/");
+}
+
+QString DesktopShortcutFileName(const QString& profile, const QString& system, const QString& tool)
+{
+    return QStringLiteral("torvalk-%1-%2-%3.desktop").arg(Slug(profile), Slug(system), Slug(tool));
+}
+
+QString DesktopExecLine(const QString& program, const QStringList& arguments)
+{
+    QStringList quoted;
+    for (const QString& a : QStringList{program} + arguments) {
+        // Every argument in double quotes, with ", `, $ and \ escaped inside them; a % is doubled
+        // so that it is not read as a field code. The line is then a string value, whose own
+        // escaping doubles the backslashes once more.
+        QString q = QStringLiteral("\"");
+        for (const QChar c : a) {
+            if (c == QLatin1Char('"') || c == QLatin1Char('`') || c == QLatin1Char('$') || c == QLatin1Char('\\'))
+                q += QLatin1Char('\\');
+            if (c == QLatin1Char('%'))
+                q += QLatin1Char('%');
+            q += c;
+        }
+        q += QLatin1Char('"');
+        quoted.append(q);
+    }
+    return EscapeValue(quoted.join(QLatin1Char(' ')));
+}
+
+QString DesktopShortcutText(const QString& program, const QString& icon, const QString& profile, const QString& system,
+                            const QString& tool, const QString& caption)
+{
+    const QStringList args{QStringLiteral("open"), QStringLiteral("--profile"), profile, QStringLiteral("--system"), system,
+                           QStringLiteral("--tool"), tool};
+    QString text = QStringLiteral("[Desktop Entry]\nType=Application\n");
+    text += QStringLiteral("Name=") + EscapeValue(system + QStringLiteral(" – ") + caption) + QLatin1Char('\n');
+    text += QStringLiteral("Comment=") + EscapeValue(QStringLiteral("Opens %1 of %2 (%3) in Torvalk").arg(caption, system, profile))
+            + QLatin1Char('\n');
+    text += QStringLiteral("Exec=") + DesktopExecLine(program, args) + QLatin1Char('\n');
+    text += QStringLiteral("Icon=") + EscapeValue(icon) + QLatin1Char('\n');
+    text += QStringLiteral("Terminal=false\nCategories=Network;Development;\n");
+    return text;
+}
+
+QString WriteDesktopShortcut(const QString& folder, const QString& program, const QString& icon, const QString& profile,
+                             const QString& system, const QString& tool, const QString& caption, QString* error)
+{
+    if (folder.isEmpty() || !QDir().mkpath(folder)) {
+        if (error)
+            *error = QStringLiteral("Unable to create the folder %1").arg(folder);
+        return QString();
+    }
+    const QString path = QDir(folder).filePath(DesktopShortcutFileName(profile, system, caption));
+    QString reason;
+    if (!WriteFileAtomically(path, DesktopShortcutText(program, icon, profile, system, tool, caption).toUtf8(), &reason)) {
+        if (error)
+            *error = QStringLiteral("Unable to write to %1: %2").arg(path, reason);
+        return QString();
+    }
+    // A launcher may refuse a desktop file that is not marked executable.
+    QFile::setPermissions(path, QFile::permissions(path) | QFile::ExeOwner);
+    return path;
+}

@@ -1,0 +1,66 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// One running program per user and per-user folder: the first one listens on a local socket in
+// the user's runtime folder; a later start hands its request over that socket and leaves.
+//
+// The socket is usable only when it and its folder belong to the user and the folder is closed
+// to others; both ends check the other's user id on the connection itself. A socket left by a
+// program that died (nobody answers) is removed by the next one that listens. A request and its
+// answer are one line of JSON each.
+#pragma once
+
+#include <QJsonObject>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+class QLocalServer;
+class QLocalSocket;
+
+// <runtime folder>/torvalk-<key>.socket, the key derived from the per-user folder, so that a
+// portable copy with a folder of its own runs beside an installed one. The runtime folder is
+// $XDG_RUNTIME_DIR, else a folder of the user's own under the temporary folder. Empty when
+// there is no safe folder.
+QString InstanceSocketPath(const QString& userPath);
+
+// Why a socket file may not be used, or an empty text: it must be a socket of the user's, in a
+// folder of the user's that nobody else may write to.
+QString ForeignSocketReason(const QString& socketPath);
+
+enum class tyHandOverResult {
+    NoInstance,   // nobody listens: start as the running program
+    Delivered,    // the running program answered (see the answer)
+    Refused,      // the socket belongs to somebody else, or the answer did not come
+};
+
+// Sends the request to the program listening at socketPath and waits up to timeoutMs for its
+// answer.
+tyHandOverResult HandOver(const QString& socketPath, const QJsonObject& request, int timeoutMs, QJsonObject* answer,
+                          QString* error = nullptr);
+
+class TInstanceServer : public QObject {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(TInstanceServer)
+
+public:
+    // Answers a request; the answer is sent back as it is returned.
+    using tyHandler = std::function<QJsonObject(const QJsonObject& request)>;
+
+    explicit TInstanceServer(tyHandler handler, QObject* parent = nullptr);
+    ~TInstanceServer() override;
+
+    // Listens at socketPath, removing a stale socket there first; false with the reason when the
+    // path is not safe or another program listens there already.
+    bool Listen(const QString& socketPath, QString* error = nullptr);
+    QString SocketPath() const;
+
+private:
+    void Accept();
+    void Read(QLocalSocket* socket);
+
+    tyHandler FHandler;
+    QLocalServer* FServer = nullptr;
+};
+
+// The user id of the process at the other end of a connected local socket, -1 when unknown.
+long PeerUserId(const QLocalSocket& socket);
