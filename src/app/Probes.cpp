@@ -11,7 +11,10 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QMouseEvent>
+#include <QWidget>
 #include <QTimer>
+#include <QUrl>
 #include <QVariant>
 
 #include <cstdio>
@@ -75,6 +78,40 @@ void InstallProbes(QObject& window, const tyFolders& folders, std::function<void
         QTimer::singleShot(0, app, [sinceMain] {
             Print("shown " + QByteArray::number(double(sinceMain.nsecsElapsed()) / 1e6, 'f', 1));
             QCoreApplication::quit();
+        });
+    }
+    if (qEnvironmentVariableIntValue("TORVALK_QUIT_ON_LOAD") == 1) {
+        // The tab's browser is looked for as often as the event loop turns, until it is there.
+        auto* poll = new QTimer(app);
+        poll->setInterval(1);
+        QObject::connect(poll, &QTimer::timeout, app, [&window, poll, sinceMain] {
+            QObject* browser = window.findChild<QObject*>(QStringLiteral("NewWebBrowser1"));
+            if (!browser)
+                return;
+            poll->stop();
+            QObject::connect(browser, SIGNAL(loadFinished(bool)), QCoreApplication::instance(), SLOT(quit()));
+            QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, browser, [browser, sinceMain] {
+                Print("loaded " + browser->property("url").toUrl().toEncoded() + " "
+                      + QByteArray::number(double(sinceMain.nsecsElapsed()) / 1e6, 'f', 1));
+            });
+        });
+        poll->start();
+    }
+    const QString clickName = qEnvironmentVariable("TORVALK_BENCH_CLICK");
+    if (!clickName.isEmpty()) {
+        QTimer::singleShot(0, app, [&window, clickName] {
+            auto* label = window.findChild<QWidget*>(clickName);
+            if (!label || !label->isVisibleTo(label->window())) {
+                Print("no label " + clickName.toUtf8());
+                QCoreApplication::exit(1);
+                return;
+            }
+            const QPointF at = QPointF(label->rect().center());
+            const QPointF global = QPointF(label->mapToGlobal(at.toPoint()));
+            QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+            QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(label, &press);
+            QCoreApplication::sendEvent(label, &release);
         });
     }
     const QString checkUrl = qEnvironmentVariable("TORVALK_CHECK_WEB_TAB");

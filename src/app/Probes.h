@@ -16,6 +16,10 @@ struct tyWebTool;
 // TORVALK_CHECK_WEB_TAB=<url>: prints the web libraries mapped at the first show, opens a web tool
 // tab on the URL, and once it has loaded prints its title and the libraries mapped then, and
 // quits.
+// TORVALK_QUIT_ON_LOAD=1: once the first web tool tab has loaded, prints
+// "loaded <url> <ms since main>" and quits (the end-to-end check and benchmark of opening a tool).
+// TORVALK_BENCH_CLICK=<object name>: after the first show, clicks the tool label of that name, as
+// the mouse would.
 // TORVALK_CHECK_FILES=1: prints where the program found the files that come with it and whether
 // they are there, loads the web module, prints the sizes of the window icon, the window class
 // and the desktop file name, and quits:

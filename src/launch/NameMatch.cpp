@@ -166,8 +166,14 @@ QStringList NearestNames(const QString& typed, const QStringList& candidates, in
     std::vector<Scored> scored;
     for (qsizetype i = 0; i < candidates.size(); ++i) {
         const QString c = FoldForMatch(candidates[i]);
-        // A name that the text starts or that contains it is nearer than any spelling slip.
-        const int score = c.startsWith(t) || (!t.isEmpty() && c.contains(t)) ? -1 : EditDistance(t, c.left(t.size() + 2));
+        // A name that the text starts or that contains it is nearer than any spelling slip; a
+        // slip is counted against the whole name and against each of its words.
+        int score = EditDistance(t, c);
+        if (c.startsWith(t) || (!t.isEmpty() && c.contains(t)))
+            score = -1;
+        else
+            for (const QString& w : SplitName(candidates[i]).Words)
+                score = std::min(score, EditDistance(t, w));
         scored.push_back({score, i});
     }
     std::stable_sort(scored.begin(), scored.end(), [](const Scored& a, const Scored& b) { return a.Score < b.Score; });

@@ -1,0 +1,163 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The program itself, run as separate processes: "torvalk open" opens the tool's page in a tab,
+// a second start hands its request to the program already running, and "list" and unknown
+// names answer on the terminal without a window.
+#include "model/ProfileStore.h"
+#include "web/WebTest.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+class TestCommandLine : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir FRoot;
+    std::unique_ptr<TPageServer> FServer;
+    int FSystemNr = 0;
+
+    QProcessEnvironment Environment() const
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("TORVALK_USER_DIR"), FRoot.filePath(QStringLiteral("user")) + QLatin1Char('/'));
+        env.insert(QStringLiteral("TORVALK_COMMON_DIR"), FRoot.filePath(QStringLiteral("common")) + QLatin1Char('/'));
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), FRoot.filePath(QStringLiteral("run")));
+        env.insert(QStringLiteral("TORVALK_QUIT_ON_LOAD"), QStringLiteral("1"));
+        return env;
+    }
+
+    void Start(QProcess& program, const QStringList& args) const
+    {
+        program.setProcessEnvironment(Environment());
+        program.start(QStringLiteral(TORVALK_EXE), args);
+        QVERIFY(program.waitForStarted());
+    }
+
+    // Runs the program to its end; returns its exit code, with its output in out and err.
+    int Run(const QStringList& args, QString* out, QString* err, int timeoutMs = 120000) const
+    {
+        QProcess program;
+        program.setProcessEnvironment(Environment());
+        program.start(QStringLiteral(TORVALK_EXE), args);
+        if (!program.waitForFinished(timeoutMs)) {
+            program.kill();
+            program.waitForFinished();
+            *err = QStringLiteral("did not finish");
+            return -1;
+        }
+        *out = QString::fromLocal8Bit(program.readAllStandardOutput());
+        *err = QString::fromLocal8Bit(program.readAllStandardError());
+        return program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1;
+    }
+
+    QByteArray PagePath(const QString& loadedLine) const
+    {
+        // "loaded <url> <ms>"
+        const QStringList parts = loadedLine.split(QLatin1Char(' '));
+        return parts.size() == 3 ? QUrl(parts[1]).path().toUtf8() : QByteArray();
+    }
+
+private slots:
+    void initTestCase();
+    void openStartsTheWindowAndTheTool();
+    void secondStartHandsOver();
+    void answersWithoutAWindow();
+};
+
+void TestCommandLine::initTestCase()
+{
+    QVERIFY(FRoot.isValid());
+    for (const char* d : {"user", "common", "run"})
+        QVERIFY(QDir().mkpath(FRoot.filePath(QLatin1String(d))));
+    QFile::setPermissions(FRoot.filePath(QStringLiteral("run")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QFile javaws(FRoot.filePath(QStringLiteral("common/Javaws.lst")));   // no disk search at start-up
+    QVERIFY(javaws.open(QIODevice::WriteOnly));
+    javaws.close();
+
+    // Tool URLs put the instance number into the port: 5<nr>00.
+    for (int nr = 99; nr >= 10 && !FServer; --nr) {
+        auto server = std::make_unique<TPageServer>(quint16(50000 + 100 * nr));
+        if (server->IsListening()) {
+            FServer = std::move(server);
+            FSystemNr = nr;
+        }
+    }
+    QVERIFY2(FServer, "no free port of the form 5NN00");
+    FServer->SetPage("/rwb", QByteArray("<html><head><title>Workbench</title></head><body>rwb</body></html>"));
+    FServer->SetPage("/sld", QByteArray("<html><head><title>Landscape</title></head><body>sld</body></html>"));
+
+    tyProfil p;
+    p.ProfilName = QStringLiteral("Customer 1");
+    tyMainSytem& dev = p.Systems[1];
+    dev.SystemType = QStringLiteral("Development");
+    dev.ApplicationType = QStringLiteral("PI71");
+    dev.SID = QStringLiteral("DEV");
+    dev.HostName = QStringLiteral("127.0.0.1");
+    dev.SystemNr = FSystemNr;
+    p.LandscapeType.DEV = true;
+    QString error;
+    QVERIFY2(TProfileStore(FRoot.filePath(QStringLiteral("user/")), FRoot.filePath(QStringLiteral("common/"))).Save(p, &error),
+             qPrintable(error));
+}
+
+void TestCommandLine::openStartsTheWindowAndTheTool()
+{
+    QProcess program;
+    Start(program, {QStringLiteral("open"), QStringLiteral("Customer 1"), QStringLiteral("DEV"), QStringLiteral("rwb")});
+    // The page server answers on this thread: the event loop turns while the program runs.
+    QTRY_VERIFY_WITH_TIMEOUT(program.state() == QProcess::NotRunning, 120000);
+    const QString out = QString::fromLocal8Bit(program.readAllStandardOutput());
+    QVERIFY2(program.exitCode() == 0, qPrintable(out + QString::fromLocal8Bit(program.readAllStandardError())));
+    QCOMPARE(PagePath(out.trimmed()), QByteArray("/rwb"));
+    QVERIFY(std::any_of(FServer->requests.begin(), FServer->requests.end(),
+                        [](const TRecordedRequest& r) { return r.path == "/rwb"; }));
+}
+
+void TestCommandLine::secondStartHandsOver()
+{
+    QProcess first;
+    Start(first, {});
+    // The first program listens once its window is up.
+    const QString run = FRoot.filePath(QStringLiteral("run"));
+    QTRY_VERIFY_WITH_TIMEOUT(!QDir(run).entryList({QStringLiteral("torvalk-*.socket")}, QDir::System).isEmpty(), 60000);
+
+    QProcess second;
+    Start(second, {QStringLiteral("open"), QStringLiteral("customer_1"), QStringLiteral("development"), QStringLiteral("sld")});
+    QTRY_VERIFY_WITH_TIMEOUT(second.state() == QProcess::NotRunning, 30000);
+    QVERIFY2(second.exitCode() == 0, qPrintable(QString::fromLocal8Bit(second.readAllStandardError())));
+    QCOMPARE(second.readAllStandardOutput(), QByteArray());
+
+    // The first program opened the tab, loaded the page, and left.
+    QTRY_VERIFY_WITH_TIMEOUT(first.state() == QProcess::NotRunning, 120000);
+    const QString out = QString::fromLocal8Bit(first.readAllStandardOutput());
+    QVERIFY2(first.exitCode() == 0, qPrintable(out + QString::fromLocal8Bit(first.readAllStandardError())));
+    QCOMPARE(PagePath(out.trimmed()), QByteArray("/sld"));
+}
+
+void TestCommandLine::answersWithoutAWindow()
+{
+    QString out, err;
+    QCOMPARE(Run({QStringLiteral("list")}, &out, &err), 0);
+    QCOMPARE(out, QStringLiteral("Customer_1\n"));
+    QCOMPARE(Run({QStringLiteral("list"), QStringLiteral("Customer_1")}, &out, &err), 0);
+    QCOMPARE(out, QStringLiteral("DEV\tDevelopment\tDEV\tPI 7.1x\t127.0.0.1\t%1\n").arg(FSystemNr));
+
+    QCOMPARE(Run({QStringLiteral("open"), QStringLiteral("Customer_1"), QStringLiteral("DEV"), QStringLiteral("workbnch")}, &out,
+                 &err),
+             2);
+    QCOMPARE(out, QString());
+    QVERIFY2(err.startsWith(QLatin1String("torvalk: No tool \"workbnch\" on DEV; nearest: Runtime Workbench, ")), qPrintable(err));
+    QCOMPARE(err.count(QLatin1Char('\n')), 1);
+    QCOMPARE(Run({QStringLiteral("open"), QStringLiteral("Customer_1"), QStringLiteral("DEV")}, &out, &err), 2);
+    QVERIFY2(err.startsWith(QLatin1String("torvalk: open needs a profile, a system and a tool")), qPrintable(err));
+    QCOMPARE(Run({QStringLiteral("--version")}, &out, &err), 0);
+    QVERIFY2(out.startsWith(QLatin1String("torvalk ")), qPrintable(out));
+}
+
+QTEST_MAIN(TestCommandLine)
+#include "tst_commandline.moc"
