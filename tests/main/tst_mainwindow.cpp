@@ -546,7 +546,7 @@ void TestMainWindow::javawsFailureOffersRetry()
 }
 
 // The context menu of a Java Web Start tool offers to fetch its descriptor again, which fetches
-// although one is stored; a web tool has no such menu.
+// although one is stored; a web tool's menu has no such entry.
 void TestMainWindow::toolMenuFetchesAgain()
 {
     TTestEnv env;
@@ -582,14 +582,18 @@ void TestMainWindow::toolMenuFetchesAgain()
         QApplication::sendEvent(label, &event);
         return w.findChild<QMenu*>(QStringLiteral("pmTool"));
     };
+    const auto fetchEntry = [](QMenu* menu) { return menu ? menu->findChild<QAction*>(QStringLiteral("mnuFetchDescriptorAgain")) : nullptr; };
     QVERIFY(Ctl<QLabel>(w, "lblTOOLS_G1_Tool2")->isVisible());
-    QCOMPARE(menuFor("lblTOOLS_G1_Tool2"), nullptr);
+    QMenu* webMenu = menuFor("lblTOOLS_G1_Tool2");
+    QVERIFY(webMenu);
+    QCOMPARE(fetchEntry(webMenu), nullptr);
+    webMenu->close();
+    QTRY_VERIFY(!w.findChild<QMenu*>(QStringLiteral("pmTool")));
     QMenu* menu = menuFor("lblTOOLS_G1_Tool1");
-    QVERIFY(menu);
-    const QList<QAction*> actions = menu->actions();
-    QCOMPARE(actions.size(), 1);
-    QCOMPARE(actions[0]->text(), QStringLiteral("Fetch the descriptor again"));
-    actions[0]->trigger();
+    QAction* fetch = fetchEntry(menu);
+    QVERIFY(fetch);
+    QCOMPARE(fetch->text(), QStringLiteral("Fetch the descriptor again"));
+    fetch->trigger();
     QCOMPARE(started.size(), 1);
     QCOMPARE(started[0].at(0).toString(), QStringLiteral("DEV: Builder"));
     menu->close();

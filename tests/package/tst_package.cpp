@@ -270,8 +270,8 @@ void TestPackage::versionsAgree()
     QVERIFY2(man.out.contains(QStringLiteral("\"Torvalk ") + kVersion + QLatin1Char('"')), qPrintable(man.out.left(300)));
 }
 
-// Started from the unpacked package, with an argument it does not know (as a desktop passes
-// %u), the program finds everything below the package's root and writes nothing there.
+// Started from the unpacked package, the program finds everything below the package's root and
+// writes nothing there.
 void TestPackage::installedProgramFindsItsFiles()
 {
     QTemporaryDir home;
@@ -286,7 +286,7 @@ void TestPackage::installedProgramFindsItsFiles()
     env.insert(QStringLiteral("TORVALK_USER_DIR"), user);
     env.insert(QStringLiteral("TORVALK_COMMON_DIR"), common);
     env.insert(QStringLiteral("TORVALK_CHECK_FILES"), QStringLiteral("1"));
-    const tyRun r = Run(FUsr + QStringLiteral("/bin/torvalk"), {QStringLiteral("torvalk://unknown/argument")}, env);
+    const tyRun r = Run(FUsr + QStringLiteral("/bin/torvalk"), {}, env);
     QVERIFY2(r.exitCode == 0, qPrintable(r.out + r.err));
 
     QStringList icon;

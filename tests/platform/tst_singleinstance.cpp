@@ -1,0 +1,161 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// One running program per user folder: the hand-over of a request over a real local socket, a
+// socket left behind by a program that died, and sockets that are not ours.
+#include "platform/SingleInstance.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace {
+
+// Runs HandOver on a thread of its own, as a second process would, while this thread's event
+// loop lets the server answer.
+struct tyClientResult {
+    tyHandOverResult Result = tyHandOverResult::NoInstance;
+    QJsonObject Answer;
+    QString Error;
+};
+
+tyClientResult HandOverFromAnotherThread(const QString& path, const QJsonObject& request)
+{
+    tyClientResult r;
+    QThread* thread = QThread::create([&] { r.Result = HandOver(path, request, 5000, &r.Answer, &r.Error); });
+    thread->start();
+    while (!thread->wait(1))
+        QCoreApplication::processEvents();
+    delete thread;
+    return r;
+}
+
+// A socket file nobody listens on, as a program that died leaves it.
+bool MakeDeadSocket(const QString& path)
+{
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    const QByteArray p = QFile::encodeName(path);
+    if (fd < 0 || size_t(p.size()) >= sizeof addr.sun_path)
+        return false;
+    std::memcpy(addr.sun_path, p.constData(), size_t(p.size()) + 1);
+    const bool bound = ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
+    ::close(fd);
+    return bound;
+}
+
+}  // namespace
+
+class TestSingleInstance : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir FRoot;
+    QString FRun;
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(FRoot.isValid());
+        FRun = FRoot.filePath(QStringLiteral("run"));
+        QVERIFY(QDir().mkpath(FRun));
+        QVERIFY(QFile::setPermissions(FRun, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        qputenv("XDG_RUNTIME_DIR", FRun.toUtf8());
+    }
+
+    void socketPathPerUserFolder()
+    {
+        const QString a = InstanceSocketPath(FRoot.filePath(QStringLiteral("a")));
+        const QString b = InstanceSocketPath(FRoot.filePath(QStringLiteral("b")));
+        QVERIFY(a.startsWith(FRun + QLatin1Char('/')));
+        QVERIFY(a != b);
+        QCOMPARE(InstanceSocketPath(FRoot.filePath(QStringLiteral("a"))), a);
+    }
+
+    void handOverReachesTheRunningProgram()
+    {
+        const QString path = FRun + QStringLiteral("/handover.socket");
+        QCOMPARE(HandOver(path, {}, 1000, nullptr), tyHandOverResult::NoInstance);
+
+        QList<QJsonObject> received;
+        TInstanceServer server([&received](const QJsonObject& request) {
+            received.append(request);
+            return QJsonObject{{QStringLiteral("ok"), request.value(QStringLiteral("tool")).toString() == QLatin1String("sld")}};
+        });
+        QString error;
+        QVERIFY2(server.Listen(path, &error), qPrintable(error));
+        // Only the user may connect.
+        QCOMPARE(QFileInfo(path).permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther),
+                 QFile::Permissions());
+
+        const QJsonObject request{{QStringLiteral("command"), QStringLiteral("open")}, {QStringLiteral("tool"), QStringLiteral("sld")}};
+        tyClientResult r = HandOverFromAnotherThread(path, request);
+        QCOMPARE(r.Result, tyHandOverResult::Delivered);
+        QCOMPARE(r.Answer.value(QStringLiteral("ok")).toBool(), true);
+        QCOMPARE(received, QList<QJsonObject>{request});
+
+        r = HandOverFromAnotherThread(path, {{QStringLiteral("tool"), QStringLiteral("rwb")}});
+        QCOMPARE(r.Result, tyHandOverResult::Delivered);
+        QCOMPARE(r.Answer.value(QStringLiteral("ok")).toBool(), false);
+        QCOMPARE(received.size(), 2);
+
+        // A second program cannot take the place of the running one.
+        TInstanceServer other([](const QJsonObject&) { return QJsonObject(); });
+        QVERIFY(!other.Listen(path, &error));
+        QVERIFY2(error.contains(QLatin1String("listens")), qPrintable(error));
+    }
+
+    void staleSocketIsReplaced()
+    {
+        const QString path = FRun + QStringLiteral("/stale.socket");
+        QVERIFY(MakeDeadSocket(path));
+        QVERIFY(QFileInfo::exists(path));
+        QCOMPARE(HandOver(path, {}, 1000, nullptr), tyHandOverResult::NoInstance);
+        TInstanceServer server([](const QJsonObject&) { return QJsonObject{{QStringLiteral("ok"), true}}; });
+        QString error;
+        QVERIFY2(server.Listen(path, &error), qPrintable(error));
+        QCOMPARE(HandOverFromAnotherThread(path, {}).Result, tyHandOverResult::Delivered);
+    }
+
+    void foreignSocketsAreNeverUsed()
+    {
+        // An ordinary file where the socket should be: neither connected to nor removed.
+        const QString plain = FRun + QStringLiteral("/plain.socket");
+        QFile f(plain);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.close();
+        QString error;
+        QCOMPARE(HandOver(plain, {}, 1000, nullptr, &error), tyHandOverResult::Refused);
+        TInstanceServer server([](const QJsonObject&) { return QJsonObject(); });
+        QVERIFY(!server.Listen(plain, &error));
+        QVERIFY(QFileInfo(plain).isFile());
+
+        // A folder others may write to.
+        const QString open = FRoot.filePath(QStringLiteral("open"));
+        QVERIFY(QDir().mkpath(open));
+        QVERIFY(::chmod(QFile::encodeName(open).constData(), 0777) == 0);
+        QVERIFY(!server.Listen(open + QStringLiteral("/x.socket"), &error));
+        QVERIFY2(error.contains(QLatin1String("others may write")), qPrintable(error));
+
+        // A socket of another user (only root can make one here).
+        if (::getuid() != 0)
+            QSKIP("making a socket of another user needs root");
+        const QString theirs = FRun + QStringLiteral("/theirs.socket");
+        QVERIFY(MakeDeadSocket(theirs));
+        QVERIFY(::chown(QFile::encodeName(theirs).constData(), 65534, 65534) == 0);
+        QCOMPARE(HandOver(theirs, {}, 1000, nullptr, &error), tyHandOverResult::Refused);
+        QVERIFY2(error.contains(QLatin1String("another user")), qPrintable(error));
+        QVERIFY(!server.Listen(theirs, &error));
+        QVERIFY(QFileInfo::exists(theirs));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSingleInstance)
+#include "tst_singleinstance.moc"
