@@ -97,21 +97,23 @@ void InstallProbes(QObject& window, const tyFolders& folders, std::function<void
         });
         poll->start();
     }
-    const QString clickName = qEnvironmentVariable("TORVALK_BENCH_CLICK");
-    if (!clickName.isEmpty()) {
-        QTimer::singleShot(0, app, [&window, clickName] {
-            auto* label = window.findChild<QWidget*>(clickName);
-            if (!label || !label->isVisibleTo(label->window())) {
-                Print("no label " + clickName.toUtf8());
-                QCoreApplication::exit(1);
-                return;
+    const QStringList clickNames = qEnvironmentVariable("TORVALK_BENCH_CLICK").split(QLatin1Char(','), Qt::SkipEmptyParts);
+    if (!clickNames.isEmpty()) {
+        QTimer::singleShot(0, app, [&window, clickNames] {
+            for (const QString& name : clickNames) {
+                auto* target = window.findChild<QWidget*>(name);
+                if (!target || !target->isVisibleTo(target->window())) {
+                    Print("no control " + name.toUtf8());
+                    QCoreApplication::exit(1);
+                    return;
+                }
+                const QPointF at = QPointF(target->rect().center());
+                const QPointF global = QPointF(target->mapToGlobal(at.toPoint()));
+                QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+                QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+                QCoreApplication::sendEvent(target, &press);
+                QCoreApplication::sendEvent(target, &release);
             }
-            const QPointF at = QPointF(label->rect().center());
-            const QPointF global = QPointF(label->mapToGlobal(at.toPoint()));
-            QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-            QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-            QCoreApplication::sendEvent(label, &press);
-            QCoreApplication::sendEvent(label, &release);
         });
     }
     const QString checkUrl = qEnvironmentVariable("TORVALK_CHECK_WEB_TAB");

@@ -18,8 +18,8 @@ struct tyWebTool;
 // quits.
 // TORVALK_QUIT_ON_LOAD=1: once the first web tool tab has loaded, prints
 // "loaded <url> <ms since main>" and quits (the end-to-end check and benchmark of opening a tool).
-// TORVALK_BENCH_CLICK=<object name>: after the first show, clicks the tool label of that name, as
-// the mouse would.
+// TORVALK_BENCH_CLICK=<object name>[,<object name>…]: after the first show, clicks the controls of
+// those names in turn (a system button, then a tool label), as the mouse would.
 // TORVALK_CHECK_FILES=1: prints where the program found the files that come with it and whether
 // they are there, loads the web module, prints the sizes of the window icon, the window class
 // and the desktop file name, and quits:
