@@ -89,9 +89,16 @@ bool Abbreviates(const QString& t, qsizetype ti, const QStringList& words, qsize
 
 }  // namespace
 
-bool IsAbbreviation(const QString& typedWord, const QStringList& words)
+bool IsAbbreviation(const QString& typedWord, const QStringList& words, bool anyStart)
 {
-    return !typedWord.isEmpty() && Abbreviates(typedWord, 0, words, 0);
+    if (typedWord.isEmpty())
+        return false;
+    if (!anyStart)
+        return Abbreviates(typedWord, 0, words, 0);
+    for (qsizetype first = 0; first < words.size(); ++first)
+        if (Abbreviates(typedWord, 0, words.mid(first), 0))
+            return true;
+    return false;
 }
 
 QStringList TypedWords(const QString& typed)
@@ -124,7 +131,7 @@ int MatchName(const QStringList& typedWords, const QString& typedFolded, const t
     for (const QString& t : typedWords) {
         const auto starts = [&t](const QString& w) { return w.startsWith(t); };
         if (std::none_of(name.Words.begin(), name.Words.end(), starts) && std::none_of(name.Parts.begin(), name.Parts.end(), starts)
-            && !IsAbbreviation(t, name.Words))
+            && !IsAbbreviation(t, name.Words, true))
             return MatchNone;
     }
     return MatchWords;

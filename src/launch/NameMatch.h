@@ -22,12 +22,13 @@ tyNameWords SplitName(const QString& name);
 // first word, and takes from each following word either nothing or its first letter and then
 // more of its letters in order ("rwb": Runtime WorkBench; "cmh": Configuration and Monitoring
 // Home; "nwa": NetWeaver Administrator).
-bool IsAbbreviation(const QString& typedWord, const QStringList& words);
+// With anyStart, the abbreviation may begin at any word ("nwa": SAP NetWeaver Administrator).
+bool IsAbbreviation(const QString& typedWord, const QStringList& words, bool anyStart = false);
 
 // How well the typed text matches a name, 0 for not at all; higher is better:
 enum tyMatchLevel : int {
     MatchNone = 0,
-    MatchWords = 1,          // every typed word starts a word of the name, or abbreviates it
+    MatchWords = 1,          // every typed word starts a word of the name, or abbreviates it from any word
     MatchAbbreviation = 2,   // one typed word of two letters or more that abbreviates the name
     MatchPrefix = 3,         // the name starts with the typed text
     MatchExact = 4,          // the name itself, its words separated by anything

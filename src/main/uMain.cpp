@@ -8,11 +8,13 @@
 #include "gui/uShell.h"
 #include "launch/JnlpLauncher.h"
 #include "launch/OpenRequest.h"
+#include "launch/QuickOpen.h"
 #include "launch/SystemHealth.h"
 #include "launch/ToolTable.h"
 #include "links/THintsPage.h"
 #include "links/TWebLinksPage.h"
 #include "main/TSystemSelector.h"
+#include "main/TQuickOpen.h"
 #include "main/TToolBoxes.h"
 #include "main/TWebToolTabs.h"
 #include "model/DesktopShortcut.h"
@@ -30,6 +32,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
@@ -63,6 +66,25 @@ protected:
 private:
     std::function<void()> FOnResize;
 };
+
+// A magnifying glass in the colour of the button's text.
+QIcon MagnifierIcon(const QColor& color)
+{
+    QIcon icon;
+    for (int size : {16, 32}) {
+        QPixmap pixmap(size, size);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const qreal u = size / 16.0;
+        painter.setPen(QPen(color, 1.6 * u, Qt::SolidLine, Qt::RoundCap));
+        painter.drawEllipse(QRectF(2 * u, 2 * u, 8 * u, 8 * u));
+        painter.drawLine(QPointF(9.2 * u, 9.2 * u), QPointF(14 * u, 14 * u));
+        painter.end();
+        icon.addPixmap(pixmap);
+    }
+    return icon;
+}
 
 }  // namespace
 
@@ -140,6 +162,9 @@ void TfrmMain::FormCreate()
             FSystems->SelectShown(k);
         });
     }
+
+    auto* quickOpen = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_K), this);
+    connect(quickOpen, &QShortcut::activated, this, &TfrmMain::ShowQuickOpen);
 
     // Ctrl+N would open a second browser window from an embedded page: it is dropped for the
     // whole program, before any window sees it.
@@ -231,12 +256,16 @@ void TfrmMain::CreateBottomBar()
     bbtWeb->setProperty("tag", 2);
     QPushButton* bbtNWDS = button("bbtNWDS", "NWDS", 329, 75);
     FbbtInformations = button("bbtInformations", "Configuration", 410, 100);
+    QPushButton* bbtQuickOpen = button("bbtQuickOpen", "", 518, 25);
+    bbtQuickOpen->setIcon(MagnifierIcon(bbtQuickOpen->palette().color(QPalette::ButtonText)));
+    bbtQuickOpen->setToolTip(QStringLiteral("Quick open (Ctrl+K)"));
+    bbtQuickOpen->setAccessibleName(QStringLiteral("Quick open"));
     FBitBtn3 = button("BitBtn3", "&Quit", 765, 75);
     // A line for what is under way or has just happened, between the buttons.
     FlblStatus = new QLabel(FpnlMain);
     FlblStatus->setObjectName(QStringLiteral("lblStatus"));
     FlblStatus->setTextFormat(Qt::PlainText);
-    FlblStatus->setGeometry(518, 4, 240, 25);
+    FlblStatus->setGeometry(551, 4, 207, 25);
     new TResizeHook(FpnlMain, [this] {
         FBitBtn3->move(FpnlMain->width() - 8 - FBitBtn3->width(), 4);
         FlblStatus->resize(std::max(0, FBitBtn3->x() - 8 - FlblStatus->x()), FlblStatus->height());
@@ -248,6 +277,7 @@ void TfrmMain::CreateBottomBar()
     connect(bbtNWDS, &QPushButton::clicked, this, [this] { RunNWDS(this, FSettings, true); });
     connect(FbbtInformations, &QPushButton::clicked, this, &TfrmMain::bbtInformationsClick);
     connect(FBitBtn3, &QPushButton::clicked, this, &QWidget::close);
+    connect(bbtQuickOpen, &QPushButton::clicked, this, &TfrmMain::ShowQuickOpen);
 
     // The padlock pictures of the web tabs' status bars.
     auto picture = [this](const char* name, const char* file, int x) {
@@ -582,7 +612,11 @@ void TfrmMain::OpenTool(const tyOpenTarget& target, bool fromLink)
 {
     const QString current = FProfil.ProfilName.isEmpty() ? QString() : ProfileListName();
     if (current.isEmpty() || target.ProfileName.compare(current, Qt::CaseInsensitive) != 0) {
-        const int index = FcbxProfil->findText(target.ProfileName, Qt::MatchFixedString);
+        int index = FcbxProfil->findText(target.ProfileName, Qt::MatchFixedString);
+        if (index < 0) {   // saved since the list was filled
+            FillProfilList();
+            index = FcbxProfil->findText(target.ProfileName, Qt::MatchFixedString);
+        }
         if (index < 0)
             return;
         FcbxProfil->setCurrentIndex(index);
@@ -604,6 +638,34 @@ QString TfrmMain::OpenTool(const tyOpenRequest& request)
     }
     OpenTool(target, request.FromLink);
     return QString();
+}
+
+void TfrmMain::ShowQuickOpen()
+{
+    if (!FQuickOpen) {
+        FQuickOpen = new TQuickOpen(centralWidget(), FFolders.CommonPath);
+        connect(FQuickOpen, &TQuickOpen::Chosen, this, &TfrmMain::QuickOpenChosen);
+    }
+    // Read afresh, so that a profile edited since shows as it is now.
+    FQuickOpen->Popup(PaletteEntries(FStore.List(), [this](const QString& name) { return FStore.Read(name); }),
+                      FSettings.RecentTools());
+}
+
+void TfrmMain::QuickOpenChosen(const tyPaletteEntry& entry)
+{
+    tyOpenTarget target;
+    const QString error =
+        CheckOpenTool({entry.Profile, entry.System, QString::number(entry.Tool.Tag)}, &target);
+    if (!error.isEmpty()) {
+        FQuickOpen->ShowMessage(error);
+        return;
+    }
+    const QString key = entry.Key();
+    FQuickOpen->Close();
+    QString saveError;
+    if (!FSettings.SetRecentTools(WithRecent(FSettings.RecentTools(), key), &saveError))
+        ShowStatus(saveError);
+    OpenTool(target, false);
 }
 
 void TfrmMain::BringToFront()

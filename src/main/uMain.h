@@ -27,6 +27,8 @@ class QPushButton;
 class QTabWidget;
 class QWidget;
 class TJnlpLauncher;
+class TQuickOpen;
+struct tyPaletteEntry;
 class THintsPage;
 class TSystemHealth;
 class TSystemSelector;
@@ -69,6 +71,8 @@ public:
     QString OpenTool(const tyOpenRequest& request);
     // Brings the window in front of the others, restored when it was minimised.
     void BringToFront();
+    // Opens the quick-open palette (Ctrl+K) over every tool of every profile, read afresh.
+    void ShowQuickOpen();
     void HideTabSheet(QWidget* page, bool activateMain);
 
     // ---- read-only access for the components' neighbours and for tests ----
@@ -87,6 +91,7 @@ public:
     QComboBox* cbxProfil() const { return FcbxProfil; }
     QPushButton* bbtManageProfiles() const { return FbbtManageProfiles; }
     QMenu* pmInformations() const { return FpmInformations; }
+    TQuickOpen* QuickOpen() const { return FQuickOpen; }   // none before its first use
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -113,6 +118,7 @@ private:
     // descriptor again" for a Java Web Start tool.
     void ToolMenuRequested(const tyToolClick& click, const QPoint& globalPos);
     void JavawsFailed(const tyJnlpLaunch& launch, const QString& text);
+    void QuickOpenChosen(const tyPaletteEntry& entry);
     void mnuCheckDescriptorsClick(bool on);
     // Shows a flag on its menu entry and keeps it in the settings.
     void SaveDisplayFlag(QAction* entry, bool on, bool (TSettings::*store)(bool, QString*) const);
@@ -144,6 +150,7 @@ private:
     TSystemHealth* FHealth = nullptr;
     THintsPage* FHints = nullptr;
     TWebLinksPage* FWebLinks = nullptr;
+    TQuickOpen* FQuickOpen = nullptr;
 
     QTabWidget* FPageControl = nullptr;
     QWidget* FtshMain = nullptr;

@@ -18,6 +18,10 @@ const QString KeyShowSource = QStringLiteral("ShowSource");
 const QString KeyCheckSystems = QStringLiteral("CheckSystems");
 const QString KeyCheckDescriptors = QStringLiteral("CheckDescriptors");
 
+const QString SectionQuickOpen = QStringLiteral("QuickOpen");
+const QString KeyRecent = QStringLiteral("Recent");
+constexpr int MaxRecentTools = 50;
+
 const QString SectionNWDS = QStringLiteral("NWDS");
 const QString KeyNWDSExecutable = QStringLiteral("Executable");
 const QString KeyNWDSJava = QStringLiteral("Java");
@@ -75,6 +79,32 @@ bool TSettings::CheckSystems() const { return TIniFile(FFileName).ReadString(Sec
 bool TSettings::SetCheckSystems(bool on, QString* error) const
 {
     return WriteOne(FFileName, SectionCommon, KeyCheckSystems, on ? True : False, error);
+}
+
+QStringList TSettings::RecentTools() const
+{
+    TIniFile ini(FFileName);
+    QStringList keys;
+    for (int i = 1; i <= MaxRecentTools; ++i) {
+        const QString key = ini.ReadString(SectionQuickOpen, KeyRecent + QString::number(i));
+        if (key.isEmpty())
+            break;
+        keys.append(key);
+    }
+    return keys;
+}
+
+bool TSettings::SetRecentTools(const QStringList& keys, QString* error) const
+{
+    TIniFile ini(FFileName);
+    for (int i = 1; i <= MaxRecentTools; ++i) {
+        const QString name = KeyRecent + QString::number(i);
+        if (i <= keys.size())
+            ini.WriteString(SectionQuickOpen, name, keys[i - 1]);
+        else if (!ini.ReadString(SectionQuickOpen, name).isEmpty())
+            ini.WriteString(SectionQuickOpen, name, QString());   // the list ends at the first empty key
+    }
+    return ini.UpdateFile(error);
 }
 
 bool TSettings::CheckDescriptors() const

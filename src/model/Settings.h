@@ -9,6 +9,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 QString SettingsFileName(const QString& userPath);
 
@@ -45,6 +46,11 @@ public:
     // unless switched off).
     bool CheckSystems() const;
     bool SetCheckSystems(bool on, QString* error = nullptr) const;
+
+    // [QuickOpen] Recent1, Recent2, …: the tools opened last from the quick-open palette, most
+    // recent first, written in one save.
+    QStringList RecentTools() const;
+    bool SetRecentTools(const QStringList& keys, QString* error = nullptr) const;
 
     // [NWDS] Executable, Java, both written in one save.
     tyNWDSConfig NWDS() const;

@@ -224,7 +224,8 @@ void TestOpenRequest::matching_data()
     QTest::newRow("initials") << "RWB" << "Runtime Workbench" << int(MatchAbbreviation);
     QTest::newRow("abbreviation into a word") << "nwa" << "NetWeaver Administrator" << int(MatchAbbreviation);
     QTest::newRow("abbreviation passing a word") << "cmh" << "Configuration and Monitoring Home" << int(MatchAbbreviation);
-    QTest::newRow("abbreviation not from the start") << "wb" << "Runtime Workbench" << int(MatchNone);
+    QTest::newRow("abbreviation from a later word: the lowest level") << "wb" << "Runtime Workbench" << int(MatchWords);
+    QTest::newRow("abbreviation from a later word") << "nwa" << "SAP NetWeaver Administrator" << int(MatchWords);
     QTest::newRow("letters out of order") << "rbw" << "Runtime Workbench" << int(MatchNone);
     QTest::newRow("start of the name") << "runt" << "Runtime Workbench" << int(MatchPrefix);
     QTest::newRow("a word") << "workbench" << "Runtime Workbench" << int(MatchWords);
