@@ -59,21 +59,22 @@ tyNameWords SplitName(const QString& name)
 
 namespace {
 
-bool Abbreviates(const QString& t, qsizetype ti, const QStringList& words, qsizetype wi)
+// first: the word the abbreviation begins with, which must give its first letter.
+bool Abbreviates(const QString& t, qsizetype ti, const QStringList& words, qsizetype wi, qsizetype first)
 {
     if (ti == t.size())
         return true;
     if (wi == words.size())
         return false;
     // This word gives nothing (never the first).
-    if (wi > 0 && Abbreviates(t, ti, words, wi + 1))
+    if (wi > first && Abbreviates(t, ti, words, wi + 1, first))
         return true;
     const QString& w = words[wi];
     if (w.isEmpty() || t[ti] != w[0])
         return false;
     // Its first letter, then as many more of its letters, in order, as the rest of the
     // typed word can leave to the following words.
-    if (Abbreviates(t, ti + 1, words, wi + 1))
+    if (Abbreviates(t, ti + 1, words, wi + 1, first))
         return true;
     qsizetype pos = 1;
     for (qsizetype k = ti + 1; k < t.size(); ++k) {
@@ -81,7 +82,7 @@ bool Abbreviates(const QString& t, qsizetype ti, const QStringList& words, qsize
         if (pos < 0)
             return false;
         ++pos;
-        if (Abbreviates(t, k + 1, words, wi + 1))
+        if (Abbreviates(t, k + 1, words, wi + 1, first))
             return true;
     }
     return false;
@@ -94,9 +95,9 @@ bool IsAbbreviation(const QString& typedWord, const QStringList& words, bool any
     if (typedWord.isEmpty())
         return false;
     if (!anyStart)
-        return Abbreviates(typedWord, 0, words, 0);
+        return Abbreviates(typedWord, 0, words, 0, 0);
     for (qsizetype first = 0; first < words.size(); ++first)
-        if (Abbreviates(typedWord, 0, words.mid(first), 0))
+        if (!words[first].isEmpty() && words[first][0] == typedWord[0] && Abbreviates(typedWord, 0, words, first, first))
             return true;
     return false;
 }

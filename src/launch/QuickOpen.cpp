@@ -4,6 +4,7 @@
 #include "launch/NameMatch.h"
 #include "launch/OpenRequest.h"
 
+#include <QFileInfo>
 #include <QHash>
 
 #include <algorithm>
@@ -52,46 +53,79 @@ QVector<tyPaletteEntry> PaletteEntries(const QStringList& profileNames,
     return entries;
 }
 
+QVector<tyPaletteEntry> TPaletteCache::Entries(const QStringList& profileNames,
+                                               const std::function<QString(const QString&)>& fileOf,
+                                               const std::function<tyProfil(const QString&)>& readProfile)
+{
+    bool changed = profileNames != FNames;
+    QHash<QString, tyItem> kept;
+    for (const QString& name : profileNames) {
+        const QFileInfo file(fileOf(name));
+        tyItem item = FItems.take(name);
+        const QDateTime modified = file.lastModified();
+        if (item.Size != file.size() || item.Modified != modified || !modified.isValid()) {
+            item.Modified = modified;
+            item.Size = file.size();
+            item.Entries = PaletteEntries({name}, readProfile);
+            changed = true;
+        }
+        kept.insert(name, std::move(item));
+    }
+    FItems = std::move(kept);   // profiles no longer listed are forgotten
+    if (changed) {
+        FNames = profileNames;
+        FAll.clear();
+        for (const QString& name : profileNames)
+            FAll.append(FItems.value(name).Entries);
+    }
+    return FAll;
+}
+
 namespace {
 
-// How well one typed word matches an entry: 0 not at all; a whole word beats the start of one;
-// the SID and the tool count a little more than the profile and the role.
-int WordScore(const QString& t, const tyPaletteEntry& e)
+// How a typed word matches a list of words: 3 a whole word, 2 the start of one, 0 none.
+int InWords(const QString& t, const QStringList& words)
 {
-    auto inWords = [&t](const QStringList& words) {
-        int best = 0;
-        for (const QString& w : words) {
-            if (w == t)
-                return 3;
-            if (w.startsWith(t))
-                best = 2;
-        }
-        return best;
-    };
-    int score = 0;
-    if (const int s = inWords(e.SidWords))
-        score = std::max(score, s * 4 + 1);
-    if (const int s = inWords(e.ToolWords))
-        score = std::max(score, s * 4 + 1);
-    if (const int s = inWords(e.ProfileWords))
-        score = std::max(score, s * 4);
-    if (const int s = inWords(e.RoleWords))
-        score = std::max(score, s * 4);
-    // "rwb": the tool's abbreviation, as good as a word's start; one that begins at a later word
-    // ("nwa" for SAP NetWeaver Administrator), or the profile's ("c2"), a little less.
-    if (score < 9 && t.size() >= 2) {
-        if (IsAbbreviation(t, e.ToolWords))
-            score = 9;
-        else if (IsAbbreviation(t, e.ToolWords, true) || IsAbbreviation(t, e.ProfileWords))
-            score = std::max(score, 6);
+    int best = 0;
+    for (const QString& w : words) {
+        if (w == t)
+            return 3;
+        if (best == 0 && w.startsWith(t))
+            best = 2;
     }
-    return score;
+    return best;
 }
+
+// The scores of one typed word against every distinct list, as each use needs them.
+struct tyListScores {
+    QVector<qint8> Word;           // InWords
+    QVector<bool> Abbreviation;    // from the first word
+    QVector<bool> AnyAbbreviation; // from any word
+};
 
 }  // namespace
 
-QVector<int> FilterPalette(const QVector<tyPaletteEntry>& entries, const QString& typed, const QStringList& recent,
-                           int limit)
+TPaletteIndex::TPaletteIndex(const QVector<tyPaletteEntry>& entries)
+{
+    QHash<QStringList, int> ids;
+    auto intern = [&](const QStringList& words) {
+        auto it = ids.constFind(words);
+        if (it != ids.constEnd())
+            return *it;
+        const int id = int(FLists.size());
+        FLists.append(words);
+        ids.insert(words, id);
+        return id;
+    };
+    FIds.reserve(entries.size());
+    FKeys.reserve(entries.size());
+    for (const tyPaletteEntry& e : entries) {
+        FIds.append({intern(e.SidWords), intern(e.ToolWords), intern(e.ProfileWords), intern(e.RoleWords)});
+        FKeys.append(e.Key());
+    }
+}
+
+QVector<int> TPaletteIndex::Filter(const QString& typed, const QStringList& recent, int limit) const
 {
     QHash<QString, int> recency;   // key -> place in the recent list
     for (int i = 0; i < recent.size(); ++i)
@@ -99,42 +133,86 @@ QVector<int> FilterPalette(const QVector<tyPaletteEntry>& entries, const QString
             recency.insert(recent[i], i);
     const QStringList words = TypedWords(typed);
 
+    // Each typed word against each distinct list, once.
+    QVector<tyListScores> scores(words.size());
+    for (qsizetype w = 0; w < words.size(); ++w) {
+        const QString& t = words[w];
+        tyListScores& s = scores[w];
+        s.Word.resize(FLists.size());
+        s.Abbreviation.resize(FLists.size());
+        s.AnyAbbreviation.resize(FLists.size());
+        for (qsizetype k = 0; k < FLists.size(); ++k) {
+            s.Word[k] = qint8(InWords(t, FLists[k]));
+            if (t.size() >= 2 && s.Word[k] < 3) {
+                s.Abbreviation[k] = IsAbbreviation(t, FLists[k]);
+                s.AnyAbbreviation[k] = s.Abbreviation[k] || IsAbbreviation(t, FLists[k], true);
+            }
+        }
+    }
+
     struct Hit {
         int Index;
         int Score;
         int Recent;   // place in the recent list; recent.size() when not there
     };
     std::vector<Hit> hits;
-    for (int i = 0; i < entries.size(); ++i) {
-        const tyPaletteEntry& e = entries[i];
-        int score = 0;
+    for (int i = 0; i < FIds.size(); ++i) {
+        const tyIds& id = FIds[i];
+        int total = 0;
         bool all = true;
-        for (const QString& t : words) {
-            const int s = WordScore(t, e);
-            if (s == 0) {
+        for (const tyListScores& s : std::as_const(scores)) {
+            // A whole word beats the start of one; the SID and the tool count a little more than
+            // the profile and the role. The tool's abbreviation ("rwb") is as good as a word's
+            // start; one from a later word ("nwa" for SAP NetWeaver Administrator), or the
+            // profile's ("c2"), a little less.
+            int score = 0;
+            if (const int v = s.Word[id.Sid])
+                score = v * 4 + 1;
+            if (const int v = s.Word[id.Tool])
+                score = std::max(score, v * 4 + 1);
+            if (const int v = s.Word[id.Profile])
+                score = std::max(score, v * 4);
+            if (const int v = s.Word[id.Role])
+                score = std::max(score, v * 4);
+            if (score < 9) {
+                if (s.Abbreviation[id.Tool])
+                    score = 9;
+                else if (s.AnyAbbreviation[id.Tool] || s.Abbreviation[id.Profile])
+                    score = std::max(score, 6);
+            }
+            if (score == 0) {
                 all = false;
                 break;
             }
-            score += s;
+            total += score;
         }
         if (!all)
             continue;
-        const int place = recency.value(e.Key(), int(recent.size()));
+        const int place = recency.isEmpty() ? int(recent.size()) : recency.value(FKeys[i], int(recent.size()));
         if (words.isEmpty() && place == recent.size())
             continue;   // nothing typed: only the recent ones
-        hits.push_back({i, score, place});
+        hits.push_back({i, total, place});
     }
-    std::stable_sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) {
+    // Only the first limit are wanted: they are sorted, the rest only kept apart.
+    const auto better = [](const Hit& a, const Hit& b) {
         if (a.Score != b.Score)
             return a.Score > b.Score;
-        return a.Recent < b.Recent;
-    });
-    QVector<int> result;
+        if (a.Recent != b.Recent)
+            return a.Recent < b.Recent;
+        return a.Index < b.Index;
+    };
     const size_t count = limit < 0 ? hits.size() : std::min(hits.size(), size_t(limit));
+    std::partial_sort(hits.begin(), hits.begin() + qsizetype(count), hits.end(), better);
+    QVector<int> result;
     result.reserve(qsizetype(count));
     for (size_t k = 0; k < count; ++k)
         result.append(hits[k].Index);
     return result;
+}
+
+QVector<int> FilterPalette(const QVector<tyPaletteEntry>& entries, const QString& typed, const QStringList& recent, int limit)
+{
+    return TPaletteIndex(entries).Filter(typed, recent, limit);
 }
 
 QStringList WithRecent(QStringList recent, const QString& key, int max)

@@ -8,6 +8,8 @@
 #include "launch/ToolCatalog.h"
 #include "model/uTypes.h"
 
+#include <QDateTime>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -40,12 +42,49 @@ struct tyPaletteEntry {
 QVector<tyPaletteEntry> PaletteEntries(const QStringList& profileNames,
                                        const std::function<tyProfil(const QString&)>& readProfile);
 
+// PaletteEntries with the entries of each profile kept between calls, and built again only for
+// a profile whose file changed (time or size) since. While nothing changed, the same (shared)
+// vector is returned.
+class TPaletteCache {
+public:
+    QVector<tyPaletteEntry> Entries(const QStringList& profileNames, const std::function<QString(const QString&)>& fileOf,
+                                    const std::function<tyProfil(const QString&)>& readProfile);
+
+private:
+    struct tyItem {
+        QDateTime Modified;
+        qint64 Size = -1;
+        QVector<tyPaletteEntry> Entries;
+    };
+    QHash<QString, tyItem> FItems;
+    QStringList FNames;
+    QVector<tyPaletteEntry> FAll;   // the last result, handed out again while nothing changed
+};
+
 // The entries to show for the typed text, best first: with nothing typed, the recent ones in the
 // order of recent (most recent first); otherwise every match, ranked by how well it matches, then
 // by how recently it was opened, then in list order. recent holds keys (tyPaletteEntry::Key).
 // At most limit indexes are returned (all when limit is negative).
 QVector<int> FilterPalette(const QVector<tyPaletteEntry>& entries, const QString& typed, const QStringList& recent,
                            int limit = -1);
+
+// The same for many keystrokes over the same entries: the distinct word lists (a profile's, a
+// role's, a system's, a tool's) are gathered once, and each typed word is matched against each
+// distinct list once.
+class TPaletteIndex {
+public:
+    TPaletteIndex() = default;
+    explicit TPaletteIndex(const QVector<tyPaletteEntry>& entries);
+    QVector<int> Filter(const QString& typed, const QStringList& recent, int limit = -1) const;
+
+private:
+    struct tyIds {
+        int Sid, Tool, Profile, Role;
+    };
+    QVector<QStringList> FLists;   // the distinct word lists
+    QVector<tyIds> FIds;           // per entry
+    QStringList FKeys;             // per entry, its recent key
+};
 
 // The recent list after opening key: it goes first, once, and the list keeps at most max keys.
 QStringList WithRecent(QStringList recent, const QString& key, int max = 50);

@@ -60,7 +60,11 @@ public:
     void SetEntries(QVector<tyPaletteEntry> entries, QStringList recent)
     {
         beginResetModel();
-        FEntries = std::move(entries);
+        // The same entries as last time (nothing changed on disk) keep their index.
+        if (entries.constData() != FEntries.constData() || entries.size() != FEntries.size() || FEntries.isEmpty()) {
+            FEntries = std::move(entries);
+            FIndex = TPaletteIndex(FEntries);
+        }
         FRecent = std::move(recent);
         FShown.clear();
         endResetModel();
@@ -68,7 +72,7 @@ public:
     void Filter(const QString& typed)
     {
         beginResetModel();
-        FShown = FilterPalette(FEntries, typed, FRecent, MaxShown);
+        FShown = FIndex.Filter(typed, FRecent, MaxShown);
         endResetModel();
     }
     const tyPaletteEntry* At(int row) const
@@ -121,6 +125,7 @@ private:
 
     QString FCommonPath;
     QVector<tyPaletteEntry> FEntries;
+    TPaletteIndex FIndex;
     QStringList FRecent;
     QVector<int> FShown;
     mutable QHash<QString, QPixmap> FDecorations;

@@ -646,8 +646,10 @@ void TfrmMain::ShowQuickOpen()
         FQuickOpen = new TQuickOpen(centralWidget(), FFolders.CommonPath);
         connect(FQuickOpen, &TQuickOpen::Chosen, this, &TfrmMain::QuickOpenChosen);
     }
-    // Read afresh, so that a profile edited since shows as it is now.
-    FQuickOpen->Popup(PaletteEntries(FStore.List(), [this](const QString& name) { return FStore.Read(name); }),
+    // Read afresh where a file changed, so that a profile edited since shows as it is now.
+    FQuickOpen->Popup(FPaletteCache.Entries(
+                          FStore.List(), [this](const QString& name) -> QString { return FFolders.UserPath + name + QStringLiteral(".prf"); },
+                          [this](const QString& name) { return FStore.Read(name); }),
                       FSettings.RecentTools());
 }
 

@@ -11,6 +11,7 @@
 // against the profile and goes to the web tabs or the launcher.
 #pragma once
 
+#include "launch/QuickOpen.h"
 #include "model/Folders.h"
 #include "model/ProfileStore.h"
 #include "model/Settings.h"
@@ -151,6 +152,7 @@ private:
     THintsPage* FHints = nullptr;
     TWebLinksPage* FWebLinks = nullptr;
     TQuickOpen* FQuickOpen = nullptr;
+    TPaletteCache FPaletteCache;
 
     QTabWidget* FPageControl = nullptr;
     QWidget* FtshMain = nullptr;

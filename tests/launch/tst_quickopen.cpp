@@ -2,6 +2,9 @@
 // The quick-open palette's entries, their filtering and ranking, and the recent list.
 #include "launch/QuickOpen.h"
 
+#include <QFile>
+#include <QHash>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -132,6 +135,46 @@ private slots:
         QCOMPARE(FilterPalette(FEntries, QStringLiteral("customer"), {}).size(), 24);
         const QVector<int> three = FilterPalette(FEntries, QStringLiteral("customer"), {}, 3);
         QCOMPARE(three, FilterPalette(FEntries, QStringLiteral("customer"), {}).mid(0, 3));
+    }
+
+    // The cache builds a profile's entries again only when its file changed.
+    void cacheFollowsFiles()
+    {
+        QTemporaryDir dir;
+        const QString folder = dir.path() + QLatin1Char('/');
+        QHash<QString, int> reads;
+        QHash<QString, tyProfil> stored{{QStringLiteral("A"), Read(QStringLiteral("Customer 1"))},
+                                        {QStringLiteral("B"), Read(QStringLiteral("Customer 2"))}};
+        auto write = [&](const QString& name, const QByteArray& bytes) {
+            QFile f(folder + name + QStringLiteral(".prf"));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(bytes);
+        };
+        write(QStringLiteral("A"), "a");
+        write(QStringLiteral("B"), "b");
+        const auto fileOf = [&folder](const QString& n) -> QString { return folder + n + QStringLiteral(".prf"); };
+        const auto read = [&](const QString& n) {
+            ++reads[n];
+            return stored.value(n);
+        };
+        TPaletteCache cache;
+        QCOMPARE(cache.Entries({QStringLiteral("A"), QStringLiteral("B")}, fileOf, read).size(), 16 + 8);
+        QCOMPARE(cache.Entries({QStringLiteral("A"), QStringLiteral("B")}, fileOf, read).size(), 16 + 8);
+        QCOMPARE(reads.value(QStringLiteral("A")), 1);
+        QCOMPARE(reads.value(QStringLiteral("B")), 1);
+
+        // B edited: only B is read again, and shows as it is now.
+        stored[QStringLiteral("B")] = Read(QStringLiteral("Société Générale"));
+        write(QStringLiteral("B"), "bb");
+        const QVector<tyPaletteEntry> now = cache.Entries({QStringLiteral("A"), QStringLiteral("B")}, fileOf, read);
+        QCOMPARE(now.size(), 16 + 4);
+        QCOMPARE(now.back().SID, QStringLiteral("QSG"));
+        QCOMPARE(reads.value(QStringLiteral("A")), 1);
+        QCOMPARE(reads.value(QStringLiteral("B")), 2);
+        // A removed from the list, then back: read again.
+        QCOMPARE(cache.Entries({QStringLiteral("B")}, fileOf, read).size(), 4);
+        cache.Entries({QStringLiteral("A"), QStringLiteral("B")}, fileOf, read);
+        QCOMPARE(reads.value(QStringLiteral("A")), 2);
     }
 
     void recentList()

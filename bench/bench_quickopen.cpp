@@ -1,0 +1,136 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Quick open over 20 profiles of six systems with nine adapter engines each, every system with
+// its built-in and eight custom tools: the time per keystroke while typing, for the filter alone
+// and for the palette (filter, list model, and the list painted), median and worst.
+#include "../tests/TestEnv.h"
+
+#include "launch/QuickOpen.h"
+#include "main/TQuickOpen.h"
+#include "model/ProfileStore.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QListView>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "BenchUtil.h"
+
+namespace {
+
+tyProfil Landscape(int n)
+{
+    static const char* const types[] = {"PO74", "PI71", "PI70", "PO74", "PO74", "SOL"};
+    tyProfil p;
+    p.ProfilName = QStringLiteral("Customer %1").arg(n);
+    p.LandscapeType = {true, true, true, true, true, true, true};
+    for (int m = 1; m <= MaxSystem; ++m) {
+        tyMainSytem& s = p.Systems[size_t(m - 1)];
+        s.SystemType = QLatin1String(SystemTypeNames[m - 1]);
+        s.ApplicationType = QLatin1String(types[m - 1]);
+        s.SID = QStringLiteral("%1%2").arg(QChar(QLatin1Char(char('A' + m - 1)))).arg(n, 2, 10, QLatin1Char('0'));
+        s.HostName = QStringLiteral("host%1-%2.corp").arg(n).arg(m);
+        s.SystemNr = m;
+        s.Color = 0x102030 * m;
+        s.AppKind = 4;
+        for (int g = 0; g < 4; ++g) {
+            tyToolGroup& group = s.Applications[size_t(g)];
+            group.Enabled = true;
+            group.GroupName = QStringLiteral("Group %1").arg(g + 1);
+            group.Tool[0] = {QStringLiteral("Message Monitor %1").arg(g + 1), QStringLiteral("http://<host>:5<sys#>00/mm")};
+            group.Tool[1] = {QStringLiteral("Channel Check %1").arg(g + 1), QStringLiteral("http://<host>:5<sys#>00/cc")};
+        }
+        s.NbChild = MaxShownChild;
+        for (int c = 1; c <= MaxShownChild; ++c) {
+            tyChildSystem& e = s.Child[size_t(c - 1)];
+            e.ApplicationType = s.ApplicationType;
+            e.SID = QStringLiteral("E%1%2").arg(n).arg(10 * m + c);
+            e.HostName = QStringLiteral("ae%1.corp").arg(c);
+            e.SystemNr = c;
+            e.AppKind = 2;   // the parent's custom tools
+        }
+    }
+    return p;
+}
+
+struct tyTimes {
+    std::vector<double> Filter, Palette;
+};
+
+}  // namespace
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    TTestEnv env;
+    QStringList names;
+    QVector<tyProfil> profiles;
+    for (int n = 1; n <= 20; ++n) {
+        profiles.append(Landscape(n));
+        names.append(profiles.back().ProfilName);
+    }
+    auto read = [&](const QString& name) { return profiles[names.indexOf(name)]; };
+    QElapsedTimer build;
+    build.start();
+    const QVector<tyPaletteEntry> entries = PaletteEntries(names, read);
+    const double buildMs = double(build.nsecsElapsed()) / 1e6;
+
+    // Reading the same profiles from their files, as the palette does on opening.
+    TProfileStore store(env.userDir, env.commonDir);
+    for (tyProfil p : profiles)
+        store.Save(p);
+    TPaletteCache cache;
+    const auto fileOf = [&env](const QString& n) -> QString { return env.userDir + n + QStringLiteral(".prf"); };
+    const auto readFile = [&store](const QString& n) { return store.Read(n); };
+    build.restart();
+    const QVector<tyPaletteEntry> fromFiles = cache.Entries(store.List(), fileOf, readFile);
+    const double readMs = double(build.nsecsElapsed()) / 1e6;
+    build.restart();
+    const QVector<tyPaletteEntry> again = cache.Entries(store.List(), fileOf, readFile);
+    const double againMs = double(build.nsecsElapsed()) / 1e6;
+
+    QWidget window;
+    window.resize(848, 590);
+    TQuickOpen palette(&window, env.commonDir);
+    window.show();
+    palette.Popup(entries, {});
+    QElapsedTimer indexTimer;
+    indexTimer.start();
+    const TPaletteIndex index(entries);
+    const double indexMs = double(indexTimer.nsecsElapsed()) / 1e6;
+    const QStringList typings{QStringLiteral("customer 17 dev rwb"), QStringLiteral("qas rwb customer 3"), QStringLiteral("c12 e1234 sld"),
+                              QStringLiteral("production engine 7 message monitor 3"), QStringLiteral("channel check")};
+    tyTimes t;
+    for (int round = 0; round < 5; ++round) {
+        for (const QString& text : typings) {
+            for (qsizetype k = 1; k <= text.size(); ++k) {
+                const QString typed = text.left(k);
+                QElapsedTimer timer;
+                timer.start();
+                const QVector<int> shown = index.Filter(typed, {}, 200);
+                t.Filter.push_back(double(timer.nsecsElapsed()) / 1e6);
+                timer.restart();
+                palette.Field()->setText(typed);
+                palette.List()->viewport()->repaint();
+                t.Palette.push_back(double(timer.nsecsElapsed()) / 1e6);
+                if (shown.isEmpty() && k == text.size())
+                    std::fprintf(stderr, "no match for %s\n", qPrintable(typed));
+            }
+        }
+    }
+    std::printf("quick open over %lld entries (20 profiles x 6 systems x 9 engines, all tools); building them %.1f ms; "
+                "on opening the palette: first %.1f ms (reading the 20 files), then %.1f ms with no file changed\n",
+                qlonglong(entries.size()), buildMs, readMs, againMs);
+    if (fromFiles.size() != entries.size() || again.size() != entries.size())
+        std::fprintf(stderr, "the entries read from the files differ: %lld, %lld\n", qlonglong(fromFiles.size()),
+                     qlonglong(again.size()));
+    std::printf("gathering the word lists once per opening: %.1f ms\n", indexMs);
+    std::printf("per keystroke, %zu keystrokes: filter median %.2f ms (worst %.2f); palette with the list painted median "
+                "%.2f ms (worst %.2f) (aim: below 5 ms)\n",
+                t.Filter.size(), Median(t.Filter), *std::max_element(t.Filter.begin(), t.Filter.end()), Median(t.Palette),
+                *std::max_element(t.Palette.begin(), t.Palette.end()));
+    return 0;
+}
