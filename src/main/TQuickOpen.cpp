@@ -192,6 +192,7 @@ void TQuickOpen::ShowMessage(const QString& text)
 {
     FMessage->setText(text);
     FMessage->setVisible(!text.isEmpty());
+    Place();
 }
 
 void TQuickOpen::Close()
@@ -219,13 +220,20 @@ void TQuickOpen::Refilter()
     FMessage->hide();
     if (FModel->rowCount() > 0)
         FList->setCurrentIndex(FModel->index(0));
+    if (isVisible())
+        Place();
 }
 
 void TQuickOpen::Place()
 {
+    // As wide as a long entry needs, as high as the entries shown (up to twelve rows).
     const QWidget* p = parentWidget();
     const int w = std::min(560, std::max(200, p->width() - 40));
-    const int h = std::min(380, std::max(120, p->height() - 40));
+    const int row = std::max(FList->sizeHintForRow(0), FList->fontMetrics().height() + 4);
+    const int rows = std::clamp(FModel->rowCount(), 1, 12);
+    const int listHeight = rows * row + 2 * FList->frameWidth();
+    FList->setFixedHeight(listHeight);
+    const int h = std::min(std::max(80, p->height() - 16), sizeHint().height());
     setGeometry((p->width() - w) / 2, 8, w, h);
 }
 
