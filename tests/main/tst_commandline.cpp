@@ -147,11 +147,11 @@ void TestCommandLine::answersWithoutAWindow()
     QCOMPARE(Run({QStringLiteral("list"), QStringLiteral("Customer_1")}, &out, &err), 0);
     QCOMPARE(out, QStringLiteral("DEV\tDevelopment\tDEV\tPI 7.1x\t127.0.0.1\t%1\n").arg(FSystemNr));
 
-    QCOMPARE(Run({QStringLiteral("open"), QStringLiteral("Customer_1"), QStringLiteral("DEV"), QStringLiteral("workbnch")}, &out,
+    QCOMPARE(Run({QStringLiteral("open"), QStringLiteral("Customer_1"), QStringLiteral("DEV"), QStringLiteral("workbanch")}, &out,
                  &err),
              2);
     QCOMPARE(out, QString());
-    QVERIFY2(err.startsWith(QLatin1String("torvalk: No tool \"workbnch\" on DEV; nearest: Runtime Workbench, ")), qPrintable(err));
+    QVERIFY2(err.startsWith(QLatin1String("torvalk: No tool \"workbanch\" on DEV; nearest: Runtime Workbench, ")), qPrintable(err));
     QCOMPARE(err.count(QLatin1Char('\n')), 1);
     QCOMPARE(Run({QStringLiteral("open"), QStringLiteral("Customer_1"), QStringLiteral("DEV")}, &out, &err), 2);
     QVERIFY2(err.startsWith(QLatin1String("torvalk: open needs a profile, a system and a tool")), qPrintable(err));
