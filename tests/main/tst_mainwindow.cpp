@@ -3,6 +3,7 @@
 // fixed pages, the menu and the application-wide Ctrl+N filter.
 #include "ModalDialog.h"
 #include "TestEnv.h"
+#include "main/ToolMenu.h"
 
 #include "links/THintsPage.h"
 #include "links/TWebLinksPage.h"
@@ -574,14 +575,7 @@ void TestMainWindow::toolMenuFetchesAgain()
     QSignalSpy started(w.JnlpLauncher(), &TJnlpLauncher::FetchStarted);
     Dlg::TakeShown();
 
-    auto menuFor = [&w](const char* name) -> QMenu* {
-        auto* label = Ctl<QLabel>(w, name);
-        if (!label || !label->isVisible())
-            return nullptr;
-        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(2, 2), label->mapToGlobal(QPoint(2, 2)));
-        QApplication::sendEvent(label, &event);
-        return w.findChild<QMenu*>(QStringLiteral("pmTool"));
-    };
+    auto menuFor = [&w](const char* name) { return ToolMenu(w, name); };
     const auto fetchEntry = [](QMenu* menu) { return menu ? menu->findChild<QAction*>(QStringLiteral("mnuFetchDescriptorAgain")) : nullptr; };
     QVERIFY(Ctl<QLabel>(w, "lblTOOLS_G1_Tool2")->isVisible());
     QMenu* webMenu = menuFor("lblTOOLS_G1_Tool2");

@@ -2,6 +2,7 @@
 // Opening a tool from outside the window (a command line, a link, a second start), and the
 // link and desktop shortcut that a tool label's menu makes.
 #include "TestEnv.h"
+#include "main/ToolMenu.h"
 
 #include "launch/JnlpLauncher.h"
 #include "launch/OpenRequest.h"
@@ -155,14 +156,7 @@ void TestOpenTool::toolMenuMakesLinkAndShortcut()
     QTRY_COMPARE_WITH_TIMEOUT(w.JnlpLauncher()->FetchesUnderWay(), 0, 10000);
     Dlg::TakeShown();
 
-    auto menuFor = [&w](const char* name) -> QMenu* {
-        auto* label = Ctl<QLabel>(w, name);
-        if (!label || !label->isVisible())
-            return nullptr;
-        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(2, 2), label->mapToGlobal(QPoint(2, 2)));
-        QApplication::sendEvent(label, &event);
-        return w.findChild<QMenu*>(QStringLiteral("pmTool"));
-    };
+    auto menuFor = [&w](const char* name) { return ToolMenu(w, name); };
     QMenu* menu = menuFor("lblPI71_RuntimeWorkbench");
     QVERIFY(menu);
     auto* copy = menu->findChild<QAction*>(QStringLiteral("mnuCopyLink"));
