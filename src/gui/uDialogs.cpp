@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/uDialogs.h"
 
+#include <QCheckBox>
 #include <QFileDialog>
 #include <QPushButton>
 #include <QQueue>
+
+#include <utility>
 
 namespace Dlg {
 namespace {
@@ -11,6 +14,7 @@ bool gTestMode = false;
 QQueue<QMessageBox::StandardButton> gAnswers;
 QQueue<QString> gFileNames;
 QQueue<int> gChoices;
+QQueue<std::pair<bool, bool>> gChecked;   // Yes, box ticked
 QList<Shown> gShown;
 
 QString defaultCaption(Kind kind)
@@ -80,6 +84,29 @@ int Choose(QWidget* parent, Kind kind, const QString& text, const QStringList& b
     return int(added.indexOf(box.clickedButton()));
 }
 
+bool ConfirmChecked(QWidget* parent, const QString& text, const QString& checkText, bool* checked,
+                    const QString& caption)
+{
+    const QString title = caption.isEmpty() ? defaultCaption(Kind::Confirmation) : caption;
+    if (gTestMode) {
+        gShown.append({Kind::Confirmation, title, text, checkText});
+        const auto [yes, ticked] = gChecked.isEmpty() ? std::pair{true, false} : gChecked.dequeue();
+        *checked = ticked;
+        return yes;
+    }
+    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No, parent);
+    box.setDefaultButton(QMessageBox::No);
+    box.setEscapeButton(QMessageBox::No);
+    QCheckBox* check = nullptr;
+    if (!checkText.isEmpty()) {
+        check = new QCheckBox(checkText, &box);
+        box.setCheckBox(check);
+    }
+    const bool yes = box.exec() == QMessageBox::Yes;
+    *checked = check && check->isChecked();
+    return yes;
+}
+
 QString OpenFileName(QWidget* parent, const QString& caption, const QString& startPath, const QString& filter)
 {
     if (gTestMode)
@@ -99,7 +126,15 @@ bool TestMode() { return gTestMode; }
 void PushAnswer(QMessageBox::StandardButton answer) { gAnswers.enqueue(answer); }
 void PushFileName(const QString& fileName) { gFileNames.enqueue(fileName); }
 void PushChoice(int index) { gChoices.enqueue(index); }
+void PushChecked(bool yes, bool checked) { gChecked.enqueue({yes, checked}); }
 QList<Shown> TakeShown() { return std::exchange(gShown, {}); }
-void ClearShown() { gShown.clear(); gAnswers.clear(); gFileNames.clear(); gChoices.clear(); }
+void ClearShown()
+{
+    gShown.clear();
+    gAnswers.clear();
+    gFileNames.clear();
+    gChoices.clear();
+    gChecked.clear();
+}
 
 }  // namespace Dlg

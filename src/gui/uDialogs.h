@@ -18,6 +18,7 @@ struct Shown {
     Kind kind;
     QString caption;
     QString text;
+    QString checkText = QString();   // the check box under a ConfirmChecked question
 };
 
 // Message box; returns the button pressed. Captions default to the kind's name
@@ -33,6 +34,12 @@ bool Confirm(QWidget* parent, const QString& text);
 int Choose(QWidget* parent, Kind kind, const QString& text, const QStringList& buttons,
            const QString& caption = QString());
 
+// Yes/No question with a check box under it, shown clear (none without checkText); true for
+// Yes. *checked tells whether the box was ticked when the question was answered. No is the default button, so that Enter
+// alone does not go ahead.
+bool ConfirmChecked(QWidget* parent, const QString& text, const QString& checkText, bool* checked,
+                    const QString& caption = QString());
+
 // File dialogs; an empty result means cancelled.
 QString OpenFileName(QWidget* parent, const QString& caption, const QString& startPath, const QString& filter = QString());
 QString SaveFileName(QWidget* parent, const QString& caption, const QString& startPath, const QString& filter = QString());
@@ -43,6 +50,7 @@ bool TestMode();
 void PushAnswer(QMessageBox::StandardButton answer);   // next message box answer
 void PushFileName(const QString& fileName);            // next file dialog answer ("" = cancel)
 void PushChoice(int index);                            // next Choose answer (default: -1)
+void PushChecked(bool yes, bool checked);              // next ConfirmChecked answer (default: Yes, clear)
 QList<Shown> TakeShown();                              // messages shown since the last call
 void ClearShown();
 

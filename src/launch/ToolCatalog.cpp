@@ -171,3 +171,22 @@ QVector<tySystemTool> SystemTools(const tyProfil& profil, int noSystem, int noSu
     }
     return tools;
 }
+
+QVector<tyToolResolution> ResolveOnEverySystem(const tyProfil& profil, const tyToolClick& click)
+{
+    const bool custom = click.Tag >= FirstCustomToolTag && click.Tag <= LastCustomToolTag;
+    QVector<tyToolResolution> resolved;
+    for (int m : MainSystemsInRoleOrder(profil)) {
+        const QVector<tySystemTool> tools = SystemTools(profil, m, 0);
+        const auto same = std::find_if(tools.begin(), tools.end(), [&](const tySystemTool& t) {
+            const bool tCustom = t.Tag >= FirstCustomToolTag && t.Tag <= LastCustomToolTag;
+            return custom ? tCustom && t.Label == click.Caption : t.Tag == click.Tag;
+        });
+        if (same == tools.end())
+            continue;
+        const tyToolResolution r = ResolveTool(profil, m, 0, same->Click);
+        if (r.Error.isEmpty() && r.Launch == tyLaunchKind::WebTab && !r.WebTool.Tool.URL.isEmpty())
+            resolved.append(r);
+    }
+    return resolved;
+}

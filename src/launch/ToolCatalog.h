@@ -62,3 +62,10 @@ struct tySystemTool {
 // the order of the boxes (the type's box, then "More tools"); custom tools without a name are
 // left out, as nobody could click them.
 QVector<tySystemTool> SystemTools(const tyProfil& profil, int noSystem, int noSubSystem);
+
+// The web tool of a click on every main system of the profile that has a SID and shows that
+// tool, in role order, each resolved as a click on its label there would be: a standard tool by
+// its tag in the box of the system's type, a custom tool by its name in the system's groups (the
+// first of that name, under whatever tag). Tools that would start through Java Web Start or have
+// no URL on a system are left out.
+QVector<tyToolResolution> ResolveOnEverySystem(const tyProfil& profil, const tyToolClick& click);

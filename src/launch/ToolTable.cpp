@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "launch/ToolTable.h"
 
+#include "model/SystemFinder.h"
+
 #include <algorithm>
 
 const QVector<tyToolEntry>& ToolTable()
@@ -56,6 +58,8 @@ tyToolResolution ResolveTool(const tyProfil& profil, int noSystem, int noSubSyst
     const tyChildSystem& sys = SelectedSystem(profil, noSystem, noSubSystem);
     r.SID = sys.SID;
     r.WebTool.Color = sys.Color;
+    r.WebTool.SID = sys.SID;
+    r.WebTool.Production = IsProductionSystem(profil, noSystem);
 
     QString name;
     QString urlTemplate;
@@ -80,6 +84,7 @@ tyToolResolution ResolveTool(const tyProfil& profil, int noSystem, int noSubSyst
         }
     }
 
+    r.ToolName = name;
     r.WebTool.Tool.Name = sys.SID + QStringLiteral(": ") + name;
     r.WebTool.Tool.URL = ResolveUrlTemplate(urlTemplate, sys.HostName, sys.SystemNr);
     r.Launch = r.WebTool.Tool.URL.endsWith(QLatin1String(".jnlp"), Qt::CaseSensitive)

@@ -37,7 +37,8 @@ struct tyToolClick {
 struct tyToolResolution {
     tyWebTool WebTool;
     tyLaunchKind Launch = tyLaunchKind::WebTab;
-    QString SID;     // of the selected record, for the Java Web Start descriptor's folder
+    QString SID;       // of the selected record, for the Java Web Start descriptor's folder
+    QString ToolName;  // the tool's name without the SID
     QString Error;   // "<name>.<tag> manquant !" when the tag is not in the table
 };
 
@@ -52,3 +53,4 @@ QString FormatSystemNr(int32_t systemNr);
 QString ResolveUrlTemplate(const QString& urlTemplate, const QString& hostName, int32_t systemNr);
 
 tyToolResolution ResolveTool(const tyProfil& profil, int noSystem, int noSubSystem, const tyToolClick& click);
+

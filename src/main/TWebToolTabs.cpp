@@ -11,9 +11,11 @@
 #include <QLibrary>
 #include <QMenu>
 #include <QProgressBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -96,6 +98,7 @@ IWebTabs* TWebToolTabs::WebTabs()
         context.PageControl = FPageControl;
         context.StatutVisible = [this] { return FStatutVisible; };
         context.ShowSource = [this] { return FShowSource; };
+        context.Safeguard = [this] { return FSafeguard; };
         context.DownloadPath = [this] { return FDownloadPath; };
         context.LockPicture = FLockPicture;
         context.UnLockPicture = FUnLockPicture;
@@ -108,15 +111,30 @@ IWebTabs* TWebToolTabs::WebTabs()
     return FWebTabs.get();
 }
 
+void TWebToolTabs::SetSafeguard(bool on)
+{
+    FSafeguard = on;
+    for (auto it = FTools.cbegin(); it != FTools.cend(); ++it)
+        if (auto* band = Part<QWidget>(FPageControl, ProductionBandRole, it.key()))
+            band->setVisible(on);
+}
+
+int TWebToolTabs::OpenIndexOf(int toolId) const
+{
+    // A closed tab awaiting removal is gone for the user, so it does not count.
+    for (int i = 1; i < FPageControl->count(); ++i)
+        if (FPageControl->widget(i)->property(TagProperty).toInt() == toolId && FPageControl->isTabVisible(i))
+            return i;
+    return -1;
+}
+
 void TWebToolTabs::OpenToolWeb(const tyWebTool& tool)
 {
-    // A tool that is open already comes to the front. A closed tab awaiting removal is gone
-    // for the user, so it does not count.
-    for (int i = 1; i < FPageControl->count(); ++i) {
-        if (FPageControl->widget(i)->property(TagProperty).toInt() == tool.ID && FPageControl->isTabVisible(i)) {
-            FPageControl->setCurrentIndex(i);
-            return;
-        }
+    // A tool that is open already comes to the front.
+    const int open = OpenIndexOf(tool.ID);
+    if (open >= 0) {
+        FPageControl->setCurrentIndex(open);
+        return;
     }
     if (tool.Tool.URL.isEmpty())
         return;
@@ -125,8 +143,40 @@ void TWebToolTabs::OpenToolWeb(const tyWebTool& tool)
         return;
     const int n = ++FNbWebBrowser;
     ++FNbWebBrowserOpened;
+    FTools.insert(n, tool);
     emit OpenedCountChanged(FNbWebBrowserOpened);
     tabs->Open(tool, n);
+}
+
+void TWebToolTabs::OpenToolsSideBySide(const QList<tyWebTool>& tools)
+{
+    QList<QWidget*> sheets;
+    for (const tyWebTool& tool : tools) {
+        OpenToolWeb(tool);
+        const int index = OpenIndexOf(tool.ID);
+        if (index >= 0 && !sheets.contains(FPageControl->widget(index)))
+            sheets.append(FPageControl->widget(index));
+    }
+    if (sheets.isEmpty())
+        return;
+    int at = FPageControl->count();
+    for (QWidget* sheet : std::as_const(sheets))
+        at = std::min(at, int(FPageControl->indexOf(sheet)));
+    // The tab bar moves the pages with their tabs.
+    for (QWidget* sheet : std::as_const(sheets)) {
+        FPageControl->tabBar()->moveTab(FPageControl->indexOf(sheet), at);
+        ++at;
+    }
+    FPageControl->setCurrentWidget(sheets.first());
+}
+
+const tyWebTool* TWebToolTabs::ToolOfPage(const QWidget* page) const
+{
+    const QString prefix = QStringLiteral("tshTool");
+    if (!page || !page->objectName().startsWith(prefix))
+        return nullptr;
+    const auto it = FTools.constFind(page->objectName().mid(prefix.size()).toInt());
+    return it == FTools.cend() ? nullptr : &*it;
 }
 
 // Without the web tabs loaded there is no tab, so nothing to print, show or report.
@@ -168,6 +218,7 @@ void TWebToolTabs::tmrDelTabSheetTimer()
         --FNbWebBrowserOpened;
         // The sheet takes every part of the tab along.
         delete Part<QWidget>(FPageControl, "tshTool", n);
+        FTools.remove(n);
     }
     emit OpenedCountChanged(FNbWebBrowserOpened);
 }

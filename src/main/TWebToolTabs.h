@@ -6,6 +6,7 @@
 // tab. Every part of tab n is named by its role followed by n and found again by that name.
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QPixmap>
@@ -13,12 +14,13 @@
 
 #include <memory>
 
+#include "model/uTypes.h"
+
 class IWebTabs;
 class QMenu;
 class QTabWidget;
 class QTimer;
 class QWidget;
-struct tyWebTool;
 
 class TWebToolTabs : public QObject {
     Q_OBJECT
@@ -36,6 +38,10 @@ public:
     void SetShowSource(bool on) { FShowSource = on; }
     bool ShowSource() const { return FShowSource; }
     void SetDownloadPath(const QString& folder) { FDownloadPath = folder; }
+    // Whether production tabs show their band; switching it shows or hides the bands of the
+    // open tabs too.
+    void SetSafeguard(bool on);
+    bool Safeguard() const { return FSafeguard; }
     void SetLockPictures(const QPixmap& lock, const QPixmap& unlock);
     // Where the web module is looked for (the frame gives tyFolders::ModulePath); empty: beside
     // the executable.
@@ -44,6 +50,11 @@ public:
     // A tool that is open already comes to the front; otherwise a new tab, numbered
     // NbWebBrowser() + 1. A tool without URL opens nothing.
     void OpenToolWeb(const tyWebTool& tool);
+    // Opens each tool as OpenToolWeb does, then places their tabs side by side in the order
+    // given, where the leftmost of them was, and brings the first to the front.
+    void OpenToolsSideBySide(const QList<tyWebTool>& tools);
+    // The tool shown on a page of the page control; null for the fixed pages.
+    const tyWebTool* ToolOfPage(const QWidget* page) const;
     void CloseToolWeb(int n);
     void PrintToolWeb(int n);
     void ShowSourceToolWeb(int n);
@@ -72,6 +83,7 @@ signals:
 private:
     IWebTabs* WebTabs();   // created with the first tab that needs it; null if the module fails
     void ForLoaded(void (IWebTabs::*action)(int), int n);   // the action on tab n, once loaded
+    int OpenIndexOf(int toolId) const;   // the page of the open (not closing) tab of the tool, or -1
 
     QTabWidget* FPageControl;
     QWidget* FMainPage;
@@ -79,10 +91,12 @@ private:
     std::unique_ptr<IWebTabs> FWebTabs;
     bool FStatutVisible = false;
     bool FShowSource = false;
+    bool FSafeguard = true;
     QString FDownloadPath;
     QString FModuleFolder;
     QPixmap FLockPicture, FUnLockPicture;
     int FNbWebBrowser = 0;
     int FNbWebBrowserOpened = 0;
     QList<int> FTabsToDelete;   // closed tabs awaiting removal, oldest first
+    QHash<int, tyWebTool> FTools;   // the tool of each tab that exists, by tab number
 };

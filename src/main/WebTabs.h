@@ -21,13 +21,14 @@ struct tyWebTool;
 
 // Raised whenever IWebTabs or tyWebTabsContext change: a module built for another version is
 // refused instead of being loaded.
-inline constexpr int WebTabsInterfaceVersion = 2;
+inline constexpr int WebTabsInterfaceVersion = 3;
 
 // What the module may use of its host.
 struct tyWebTabsContext {
     QTabWidget* PageControl = nullptr;        // the tabs are pages of this control
     std::function<bool()> StatutVisible;      // a status bar under each new tab
     std::function<bool()> ShowSource;         // a page-source button in each new tab's header
+    std::function<bool()> Safeguard;          // a production tab shows its band (see ProductionBandRole)
     std::function<QString()> DownloadPath;    // empty: the user's download folder
     QPixmap LockPicture, UnLockPicture;       // the status bar's padlock
     // The host's share of tab n: its header buttons and menu, and its browser's events.
@@ -44,7 +45,9 @@ public:
     IWebTabs& operator=(const IWebTabs&) = delete;
     virtual ~IWebTabs() = default;
 
-    // Builds tab n for the tool in PageControl and brings it to the front.
+    // Builds tab n for the tool in PageControl and brings it to the front. A tool of the
+    // production system gets a band across the top of its tab, above the page, shown while
+    // Safeguard() is on.
     virtual void Open(const tyWebTool& tool, int n) = 0;
     // What TWebToolTabs' members of the same meaning do for tab n.
     virtual void Print(int n) = 0;
@@ -57,6 +60,9 @@ public:
 // Every part of tab n is named by its role followed by n; its buttons and browser carry n, its
 // sheet the tool ID, in this property.
 inline constexpr const char* TagProperty = "tag";
+// The production band of tab n: a widget of the tab itself, not of the page, so that nothing
+// the page does covers it. The host shows and hides it when the safeguard is switched.
+inline constexpr const char* ProductionBandRole = "pnlToolProduction";
 // A tab's browser carries in this property whether its last load ended with its document
 // rather than an error page.
 inline constexpr const char* LoadedProperty = "loaded";

@@ -10,6 +10,7 @@
 #include "launch/OpenRequest.h"
 #include "launch/QuickOpen.h"
 #include "launch/SystemHealth.h"
+#include "launch/ToolCatalog.h"
 #include "launch/ToolTable.h"
 #include "links/THintsPage.h"
 #include "links/TWebLinksPage.h"
@@ -153,6 +154,10 @@ void TfrmMain::FormCreate()
     const bool check = FSettings.CheckDescriptors();
     FJnlpLauncher->SetCheckDescriptors(check);
     FmnuCheckDescriptors->setChecked(check);
+    const bool safeguard = FSettings.ProductionSafeguard();
+    FWebToolTabs->SetSafeguard(safeguard);
+    FmnuProductionSafeguard->setChecked(safeguard);
+    UpdateProductionEntries();
 
     // Alt+1 to Alt+6 pick the main systems shown, from the left.
     for (int k = 1; k <= MaxSystem; ++k) {
@@ -224,6 +229,7 @@ void TfrmMain::CreatePages()
     FWebToolTabs->SetModuleFolder(FFolders.ModulePath);
     connect(FWebToolTabs, &TWebToolTabs::OpenedCountChanged, this, &TfrmMain::UpdateProfileControls);
     connect(FWebToolTabs, &TWebToolTabs::Failed, this, [this](const QString& text) { Dlg::Error(this, text); });
+    connect(FPageControl, &QTabWidget::currentChanged, this, &TfrmMain::UpdateWindowTitle);
 }
 
 void TfrmMain::CreateBottomBar()
@@ -310,6 +316,9 @@ void TfrmMain::CreateMenu()
     FmnuShowFormFields->setVisible(false);
     FmnuCheckSystems = entry("mnuCheckSystems", "Check systems");
     FmnuCheckSystems->setCheckable(true);
+    FmnuProductionSafeguard = entry("mnuProductionSafeguard", "Production safeguard");
+    FmnuProductionSafeguard->setCheckable(true);
+    FmnuAskAgainForProduction = entry("mnuAskAgainForProduction", "Ask again before production tools of this profile start");
     FpmInformations->addSeparator();
     QAction* openCommon = entry("mnuOpenDirectoryCommon", "Open common directory");
     QAction* openUser = entry("mnuOpenDirectoryUser", "Open user directory");
@@ -323,6 +332,9 @@ void TfrmMain::CreateMenu()
     connect(FmnuShowStatusbar, &QAction::triggered, this, &TfrmMain::mnuShowStatusbarClick);
     connect(FmnuShowSourceCode, &QAction::triggered, this, &TfrmMain::mnuShowSourceCodeClick);
     connect(FmnuCheckSystems, &QAction::triggered, this, &TfrmMain::mnuCheckSystemsClick);
+    connect(FmnuProductionSafeguard, &QAction::triggered, this, &TfrmMain::mnuProductionSafeguardClick);
+    connect(FmnuAskAgainForProduction, &QAction::triggered, this, &TfrmMain::mnuAskAgainForProductionClick);
+    connect(FpmInformations, &QMenu::aboutToShow, this, &TfrmMain::UpdateProductionEntries);
     connect(openCommon, &QAction::triggered, this, [this] { ShellOpen(this, FFolders.CommonPath); });
     connect(openUser, &QAction::triggered, this, [this] { ShellOpen(this, FFolders.UserPath); });
     connect(updateJavaws, &QAction::triggered, this, &TfrmMain::mnuUpdateJavaWebStartlistClick);
@@ -442,6 +454,7 @@ void TfrmMain::ShowProfil(const tyProfil& profil)
     if (!FSystems->BuildSystemButtons(FProfil))
         FToolBoxes->HideToolBoxes();
     WatchSystems();
+    UpdateProductionEntries();
 }
 
 void TfrmMain::FillProfilList()
@@ -531,8 +544,7 @@ void TfrmMain::LaunchTool(const tyToolClick& click, bool fromLink)
     if (!r.Error.isEmpty())
         Dlg::Error(this, r.Error);
     if (r.Launch == tyLaunchKind::JavaWebStart)
-        FJnlpLauncher->LaunchJavaWebStart(
-            {r.WebTool.Tool.URL, r.SID, FProfil.ProfilName, FProfil.JavaWebStart, FFolders.UserPath, r.WebTool.Tool.Name});
+        LaunchJavaWebStart(r, false);
     else
         FWebToolTabs->OpenToolWeb(r.WebTool);
 }
@@ -540,6 +552,35 @@ void TfrmMain::LaunchTool(const tyToolClick& click, bool fromLink)
 QString TfrmMain::ProfileListName() const
 {
     return FProfil.ProfilFile.isEmpty() ? FProfil.ProfilName : QFileInfo(FProfil.ProfilFile).completeBaseName();
+}
+
+void TfrmMain::LaunchJavaWebStart(const tyToolResolution& r, bool forceFetch)
+{
+    if (!ConfirmProductionLaunch(r))
+        return;
+    FJnlpLauncher->LaunchJavaWebStart({r.WebTool.Tool.URL, r.SID, FProfil.ProfilName, FProfil.JavaWebStart,
+                                       FFolders.UserPath, r.WebTool.Tool.Name, forceFetch});
+}
+
+bool TfrmMain::ConfirmProductionLaunch(const tyToolResolution& r)
+{
+    const QString& profile = FProfil.ProfilName;
+    if (!r.WebTool.Production || !FWebToolTabs->Safeguard() || !FSettings.AskBeforeProduction(profile))
+        return true;
+    // Without a name the profile has nothing to remember the answer by.
+    const QString dontAsk = profile.isEmpty() ? QString() : QStringLiteral("Don't ask again for this profile");
+    bool ticked = false;
+    const bool yes = Dlg::ConfirmChecked(
+        this, QStringLiteral("Start %1 on %2?\n\n%2 is a production system.").arg(r.ToolName, r.SID), dontAsk, &ticked,
+        QStringLiteral("Production"));
+    // Declining with the box ticked remembers nothing: the next start asks again.
+    if (yes && ticked && !profile.isEmpty()) {
+        QString error;
+        if (!FSettings.SetAskBeforeProduction(profile, false, &error))
+            Dlg::Error(this, error);
+        UpdateProductionEntries();
+    }
+    return yes;
 }
 
 void TfrmMain::ToolMenuRequested(const tyToolClick& click, const QPoint& globalPos)
@@ -576,17 +617,17 @@ void TfrmMain::ToolMenuRequested(const tyToolClick& click, const QPoint& globalP
                 ShowStatus(QStringLiteral("Shortcut created: %1").arg(path));
         });
     }
-    if (r.Launch == tyLaunchKind::JavaWebStart) {
-        const tyJnlpLaunch launch{r.WebTool.Tool.URL, r.SID,   FProfil.ProfilName, FProfil.JavaWebStart,
-                                  FFolders.UserPath,  r.WebTool.Tool.Name, true};
+    if (!menu->isEmpty())
         menu->addSeparator();
+    if (r.Launch == tyLaunchKind::JavaWebStart) {
         QAction* fetch = menu->addAction(QStringLiteral("Fetch the descriptor again"));
         fetch->setObjectName(QStringLiteral("mnuFetchDescriptorAgain"));
-        connect(fetch, &QAction::triggered, this, [this, launch] { FJnlpLauncher->LaunchJavaWebStart(launch); });
-    }
-    if (menu->isEmpty()) {
-        delete menu;
-        return;
+        connect(fetch, &QAction::triggered, this, [this, r] { LaunchJavaWebStart(r, true); });
+    } else {
+        QAction* every = menu->addAction(QStringLiteral("Open on every system"));
+        every->setObjectName(QStringLiteral("mnuOpenOnEverySystem"));
+        every->setEnabled(!ResolveOnEverySystem(FProfil, click).isEmpty());
+        connect(every, &QAction::triggered, this, [this, click] { OpenOnEverySystem(click); });
     }
     menu->popup(globalPos);
 }
@@ -680,6 +721,20 @@ void TfrmMain::BringToFront()
     activateWindow();
 }
 
+void TfrmMain::OpenOnEverySystem(const tyToolClick& click)
+{
+    QList<tyWebTool> tools;
+    QStringList sids;
+    for (const tyToolResolution& r : ResolveOnEverySystem(FProfil, click)) {
+        tools.append(r.WebTool);
+        sids.append(r.SID);
+    }
+    if (tools.isEmpty())
+        return;
+    FWebToolTabs->OpenToolsSideBySide(tools);
+    ShowStatus(QStringLiteral("Opened on %1.").arg(sids.join(QStringLiteral(", "))));
+}
+
 void TfrmMain::JavawsFailed(const tyJnlpLaunch& launch, const QString& text)
 {
     const QStringList buttons{QStringLiteral("Fetch the descriptor again and retry"), QStringLiteral("Close")};
@@ -694,6 +749,39 @@ void TfrmMain::mnuCheckDescriptorsClick(bool on)
 {
     FJnlpLauncher->SetCheckDescriptors(on);
     SaveDisplayFlag(FmnuCheckDescriptors, on, &TSettings::SetCheckDescriptors);
+}
+
+void TfrmMain::mnuProductionSafeguardClick(bool on)
+{
+    FWebToolTabs->SetSafeguard(on);
+    SaveDisplayFlag(FmnuProductionSafeguard, on, &TSettings::SetProductionSafeguard);
+    UpdateProductionEntries();
+    UpdateWindowTitle();
+}
+
+void TfrmMain::mnuAskAgainForProductionClick()
+{
+    QString error;
+    if (!FSettings.SetAskBeforeProduction(FProfil.ProfilName, true, &error))
+        Dlg::Error(this, error);
+    UpdateProductionEntries();
+}
+
+void TfrmMain::UpdateProductionEntries()
+{
+    FmnuAskAgainForProduction->setEnabled(FmnuProductionSafeguard->isChecked() && !FProfil.ProfilName.isEmpty()
+                                          && !FSettings.AskBeforeProduction(FProfil.ProfilName));
+}
+
+void TfrmMain::UpdateWindowTitle()
+{
+    const tyWebTool* tool = FWebToolTabs ? FWebToolTabs->ToolOfPage(FPageControl->currentWidget()) : nullptr;
+    if (!tool)
+        setWindowTitle(QGuiApplication::applicationDisplayName());
+    else if (tool->Production && FWebToolTabs->Safeguard())
+        setWindowTitle(QStringLiteral("PRODUCTION \u2014 ") + tool->Tool.Name);
+    else
+        setWindowTitle(tool->Tool.Name);
 }
 
 void TfrmMain::cbxProfilChange()

@@ -40,6 +40,7 @@ struct tyJnlpLaunch;
 struct tyOpenRequest;
 struct tyOpenTarget;
 struct tyToolClick;
+struct tyToolResolution;
 
 class TfrmMain : public QMainWindow {
     Q_OBJECT
@@ -115,9 +116,23 @@ private:
     void LaunchTool(const tyToolClick& click, bool fromLink);
     // The shown profile's name as the profile list spells it.
     QString ProfileListName() const;
-    // A tool label's context menu: "Copy link", "Create desktop shortcut", and "Fetch the
-    // descriptor again" for a Java Web Start tool.
+    // A tool label's context menu: "Copy link", "Create desktop shortcut", then by the tool's
+    // kind "Fetch the descriptor again" for a Java Web Start tool or "Open on every system" for
+    // a web tool.
     void ToolMenuRequested(const tyToolClick& click, const QPoint& globalPos);
+    // Opens the web tool of the click on every main system that has it, side by side.
+    void OpenOnEverySystem(const tyToolClick& click);
+    // Starts a Java Web Start tool, once the user agreed when it is a production one.
+    void LaunchJavaWebStart(const tyToolResolution& r, bool forceFetch);
+    // Asks before a tool of the production system starts, unless the safeguard is off or the
+    // user said not to ask again for this profile; true to go ahead.
+    bool ConfirmProductionLaunch(const tyToolResolution& r);
+    void mnuProductionSafeguardClick(bool on);
+    void mnuAskAgainForProductionClick();
+    // The reset entry is there to use only when this profile's production launches go unasked.
+    void UpdateProductionEntries();
+    // The window title names the system of the tool tab in front.
+    void UpdateWindowTitle();
     void JavawsFailed(const tyJnlpLaunch& launch, const QString& text);
     void QuickOpenChosen(const tyPaletteEntry& entry);
     void mnuCheckDescriptorsClick(bool on);
@@ -169,6 +184,8 @@ private:
     QAction* FmnuShowFormFields = nullptr;
     QAction* FmnuCheckSystems = nullptr;
     QAction* FmnuCheckDescriptors = nullptr;
+    QAction* FmnuProductionSafeguard = nullptr;
+    QAction* FmnuAskAgainForProduction = nullptr;
 };
 
 // The one application-wide event filter: swallows Ctrl+N before any window sees it.

@@ -6,7 +6,9 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QStringList>
 #include <QTime>
+#include <QUrl>
 
 namespace {
 
@@ -17,6 +19,8 @@ const QString KeyStatutVisible = QStringLiteral("StatutVisible");
 const QString KeyShowSource = QStringLiteral("ShowSource");
 const QString KeyCheckSystems = QStringLiteral("CheckSystems");
 const QString KeyCheckDescriptors = QStringLiteral("CheckDescriptors");
+const QString KeyProductionSafeguard = QStringLiteral("ProductionSafeguard");
+const QString KeyProductionNoConfirm = QStringLiteral("ProductionNoConfirm");
 
 const QString SectionQuickOpen = QStringLiteral("QuickOpen");
 const QString KeyRecent = QStringLiteral("Recent");
@@ -35,6 +39,24 @@ const QString KeySearchDurationSec = QStringLiteral("JavaWebStart_DurationSec");
 // Flags are stored as these words; anything else reads as off.
 const QString True = QStringLiteral("TRUE");
 const QString False = QStringLiteral("FALSE");
+
+// A list of profile names in one value: each name percent-encoded (so that a comma, a quote or
+// a blank at either end survives the file), joined by commas.
+QStringList NameList(const QString& value)
+{
+    QStringList names;
+    for (const QString& part : value.split(QLatin1Char(','), Qt::SkipEmptyParts))
+        names.append(QUrl::fromPercentEncoding(part.trimmed().toLatin1()));
+    return names;
+}
+
+QString NameListValue(const QStringList& names)
+{
+    QStringList parts;
+    for (const QString& name : names)
+        parts.append(QString::fromLatin1(QUrl::toPercentEncoding(name)));
+    return parts.join(QLatin1Char(','));
+}
 
 bool WriteOne(const QString& file, const QString& section, const QString& key, const QString& value, QString* error)
 {
@@ -115,6 +137,35 @@ bool TSettings::CheckDescriptors() const
 bool TSettings::SetCheckDescriptors(bool on, QString* error) const
 {
     return WriteOne(FFileName, SectionCommon, KeyCheckDescriptors, on ? True : False, error);
+}
+
+bool TSettings::ProductionSafeguard() const
+{
+    return TIniFile(FFileName).ReadString(SectionCommon, KeyProductionSafeguard) != False;
+}
+
+bool TSettings::SetProductionSafeguard(bool on, QString* error) const
+{
+    return WriteOne(FFileName, SectionCommon, KeyProductionSafeguard, on ? True : False, error);
+}
+
+bool TSettings::AskBeforeProduction(const QString& profile) const
+{
+    return !NameList(TIniFile(FFileName).ReadString(SectionCommon, KeyProductionNoConfirm)).contains(profile);
+}
+
+bool TSettings::SetAskBeforeProduction(const QString& profile, bool ask, QString* error) const
+{
+    TIniFile ini(FFileName);
+    QStringList names = NameList(ini.ReadString(SectionCommon, KeyProductionNoConfirm));
+    if (ask == !names.contains(profile))
+        return true;
+    if (ask)
+        names.removeAll(profile);
+    else
+        names.append(profile);
+    ini.WriteString(SectionCommon, KeyProductionNoConfirm, NameListValue(names));
+    return ini.UpdateFile(error);
 }
 
 tyNWDSConfig TSettings::NWDS() const

@@ -52,6 +52,15 @@ public:
     QStringList RecentTools() const;
     bool SetRecentTools(const QStringList& keys, QString* error = nullptr) const;
 
+    // [Common] ProductionSafeguard: production tabs carry a band and production Java Web Start
+    // tools ask before they start (on unless switched off).
+    bool ProductionSafeguard() const;
+    bool SetProductionSafeguard(bool on, QString* error = nullptr) const;
+    // [Common] ProductionNoConfirm: the profiles, by name, whose production Java Web Start tools
+    // start without asking. Names are compared exactly, letter case included.
+    bool AskBeforeProduction(const QString& profile) const;
+    bool SetAskBeforeProduction(const QString& profile, bool ask, QString* error = nullptr) const;
+
     // [NWDS] Executable, Java, both written in one save.
     tyNWDSConfig NWDS() const;
     bool SetNWDS(const tyNWDSConfig& config, QString* error = nullptr) const;

@@ -33,3 +33,33 @@ const tyChildSystem& SystemAtPlace(const tySystems& systems, const tySystemPlace
         return s;
     return s.Child[size_t(place.NoSubSystem - 1)];
 }
+
+int RoleOf(const QString& systemType)
+{
+    const QString type = systemType.trimmed();
+    for (int role = 0; role < MaxSystem; ++role)
+        if (type.compare(QLatin1String(SystemTypeNames[role]), Qt::CaseInsensitive) == 0)
+            return role;
+    return -1;
+}
+
+bool IsProductionSystem(const tyProfil& profil, int noSystem)
+{
+    if (noSystem < 1 || noSystem > MaxSystem)
+        return false;
+    return RoleOf(profil.Systems[size_t(noSystem - 1)].SystemType) == ProductionRole;
+}
+
+QList<int> MainSystemsInRoleOrder(const tyProfil& profil)
+{
+    QList<int> systems;
+    for (int m = 1; m <= MaxSystem; ++m)
+        if (!profil.Systems[size_t(m - 1)].SID.isEmpty())
+            systems.append(m);
+    const auto rank = [&profil](int m) {
+        const int role = RoleOf(profil.Systems[size_t(m - 1)].SystemType);
+        return role < 0 ? MaxSystem : role;
+    };
+    std::stable_sort(systems.begin(), systems.end(), [&rank](int a, int b) { return rank(a) < rank(b); });
+    return systems;
+}

@@ -80,6 +80,8 @@ struct tyWebTool {
     int32_t ID = 0;
     tyCustomTool Tool;
     int32_t Color = 0;
+    QString SID;               // of the system the tool opens on
+    bool Production = false;   // that system is the production system or one of its engines
 };
 
 struct tyNWDSConfig {
@@ -99,3 +101,4 @@ const QVector<tyCustomTool>& tbTools();           // 57 entries
 // Role names, in role order (the order of the tyLandscape flags).
 inline constexpr const char* SystemTypeNames[MaxSystem] = {
     "Sandbox", "Development", "Quality Insurance", "Pre-Production", "Production", "Central SLD"};
+inline constexpr int ProductionRole = 4;   // SystemTypeNames[ProductionRole] is "Production"

@@ -178,6 +178,29 @@ void TWebTabs::Open(const tyWebTool& tool, int n)
         statusLayout->addWidget(zone);
     }
 
+    // The production band: above the header, outside the page, in the system's colour.
+    QLabel* band = nullptr;
+    if (tool.Production) {
+        band = new QLabel(sheet);
+        named(band, ProductionBandRole);
+        band->setTextFormat(Qt::PlainText);
+        band->setText(QStringLiteral("PRODUCTION \u2014 ") + tool.SID);
+        band->setAlignment(Qt::AlignCenter);
+        band->setFixedHeight(26);
+        band->setAutoFillBackground(true);
+        QPalette bandPalette = band->palette();
+        bandPalette.setColor(QPalette::Window, color);
+        bandPalette.setColor(QPalette::WindowText, IsLightBackground(color) ? QColor(Qt::black) : QColor(Qt::white));
+        band->setPalette(bandPalette);
+        QFont bandFont = band->font();
+        bandFont.setBold(true);
+        bandFont.setPixelSize(15);
+        bandFont.setLetterSpacing(QFont::AbsoluteSpacing, 2);
+        band->setFont(bandFont);
+        band->setAccessibleName(band->text());
+        band->setVisible(c.Safeguard());
+    }
+
     auto* head = named(new QWidget(sheet), "pnlToolHead");
     head->setFixedHeight(41);
     auto* headLayout = new QHBoxLayout(head);
@@ -244,6 +267,8 @@ void TWebTabs::Open(const tyWebTool& tool, int n)
         DocumentComplete(TagOf(browser));
     });
 
+    if (band)
+        sheetLayout->addWidget(band);
     sheetLayout->addWidget(head);
     sheetLayout->addWidget(progress);
     sheetLayout->addWidget(browser, 1);

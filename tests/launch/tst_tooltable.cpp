@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "launch/ToolCatalog.h"
 #include "launch/ToolTable.h"
 
 #include <QTest>
@@ -142,7 +143,118 @@ private slots:
         // The SID handed to the launch is the one the tab title names.
         QCOMPARE(r.WebTool.Tool.Name.left(r.SID.size() + 2), r.SID + QStringLiteral(": "));
     }
+
+    void production_data();
+    void production();
+    void everySystem_data();
+    void everySystem();
 };
+
+// The production role is the main system's; its adapter engines share it, whatever their own
+// SystemType says.
+void TestToolTable::production_data()
+{
+    QTest::addColumn<QString>("mainType");
+    QTest::addColumn<QString>("childType");
+    QTest::addColumn<int>("noSubSystem");
+    QTest::addColumn<bool>("production");
+    QTest::newRow("production system") << "Production" << "" << 0 << true;
+    QTest::newRow("its adapter engine") << "Production" << "" << 1 << true;
+    QTest::newRow("written with blanks and in capitals") << " PRODUCTION " << "" << 0 << true;
+    QTest::newRow("development system") << "Development" << "" << 0 << false;
+    QTest::newRow("pre-production is not production") << "Pre-Production" << "" << 0 << false;
+    QTest::newRow("engine naming production under development") << "Development" << "Production" << 1 << false;
+    QTest::newRow("no role") << "" << "" << 0 << false;
+}
+
+void TestToolTable::production()
+{
+    QFETCH(QString, mainType);
+    QFETCH(QString, childType);
+    QFETCH(int, noSubSystem);
+    tyProfil profil;
+    tyMainSytem& sys = profil.Systems[2];
+    SetSystem(sys, "PRD", "prdhost", 0, 0);
+    sys.SystemType = mainType;
+    sys.NbChild = 1;
+    SetSystem(sys.Child[0], "PA1", "pa1host", 0, 0);
+    sys.Child[0].SystemType = childType;
+    tyToolClick click;
+    click.Tag = 31;
+    const tyToolResolution r = ResolveTool(profil, 3, noSubSystem, click);
+    QTEST(r.WebTool.Production, "production");
+    QCOMPARE(r.WebTool.SID, noSubSystem ? QStringLiteral("PA1") : QStringLiteral("PRD"));
+    QCOMPARE(r.ToolName, QStringLiteral("System Landscape Directory"));
+}
+
+// One tool on every main system: systems without SID are gaps, a type without the tool is
+// passed over, the order is that of the roles (not of the numbers), a custom tool is found by
+// its name wherever the system's groups hold it, and a tool that would not open in a tab there is
+// left out.
+void TestToolTable::everySystem_data()
+{
+    QTest::addColumn<int>("tag");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QStringList>("expected");   // "ID URL" in the order of opening
+
+    QTest::newRow("standard tool: gap, type without it, role order")
+        << 42 << "" << QStringList{"1042 http://devhost:50000/nwa", "5042 http://prdhost:50100/nwa",
+                                   "2042 http://sldhost:50000/nwa"};
+    QTest::newRow("tool of one type only") << 13 << "" << QStringList{"1013 http://devhost:50000/rep/webui/ext?method=home",
+                                                                      "5013 http://prdhost:50100/rep/webui/ext?method=home"};
+    QTest::newRow("Java Web Start tool: none") << 11 << "" << QStringList{};
+    QTest::newRow("custom tool by name, under other tags")
+        << 51 << "Alerts" << QStringList{"1051 http://devhost:50000/alerts", "4051 http://pprhost:50000/alerts",
+                                         "5062 http://prdhost/alerts-prd"};
+    QTest::newRow("custom tool that is Java Web Start elsewhere") << 52 << "Builder" << QStringList{"1052 http://devhost:50000/b", "4052 http://pprhost:50000/b"};
+    QTest::newRow("custom tool nobody has") << 61 << "Nothing" << QStringList{};
+    QTest::newRow("custom tool without name") << 81 << "" << QStringList{};
+}
+
+void TestToolTable::everySystem()
+{
+    QFETCH(int, tag);
+    QFETCH(QString, caption);
+    QFETCH(QStringList, expected);
+
+    // Stored out of role order on purpose: system 2 is the central SLD, 5 the production system.
+    tyProfil profil;
+    tySystems& s = profil.Systems;
+    const auto system = [&s](int m, const char* role, const char* type, const char* sid, const char* host, int nr) {
+        s[size_t(m - 1)].SystemType = QLatin1String(role);
+        s[size_t(m - 1)].ApplicationType = QLatin1String(type);
+        SetSystem(s[size_t(m - 1)], sid, host, nr, 0);
+    };
+    system(1, "Development", "PO74", "DEV", "devhost", 0);
+    system(2, "Central SLD", "SOL", "SLD", "sldhost", 0);
+    system(3, "Quality Insurance", "PO74", "", "qashost", 0);   // a gap: no SID
+    system(4, "Pre-Production", "PI70", "PPR", "pprhost", 0);
+    system(5, "Production", "PI73", "PRD", "prdhost", 1);
+    s[0].AppKind = 4;
+    s[0].Applications[0].Enabled = true;
+    s[0].Applications[0].Tool[0] = {QStringLiteral("Alerts"), QStringLiteral("http://<host>:5<sys#>00/alerts")};
+    s[0].Applications[0].Tool[1] = {QStringLiteral("Builder"), QStringLiteral("http://<host>:5<sys#>00/b")};
+    s[2].AppKind = 1;   // the development system's groups, but no SID
+    s[3].AppKind = 1;   // the development system's groups
+    s[4].AppKind = 4;
+    s[4].Applications[0].Enabled = false;   // a disabled group does not count
+    s[4].Applications[0].Tool[0] = {QStringLiteral("Alerts"), QStringLiteral("http://<host>/disabled")};
+    s[4].Applications[1].Enabled = true;
+    s[4].Applications[1].Tool[0] = {QStringLiteral("Builder"), QStringLiteral("http://<host>/b.jnlp")};
+    s[4].Applications[1].Tool[1] = {QStringLiteral("Alerts"), QStringLiteral("http://<host>/alerts-prd")};
+    s[1].AppKind = 0;
+
+    tyToolClick click;
+    click.Tag = tag;
+    click.Caption = caption;
+    QStringList got;
+    for (const tyToolResolution& r : ResolveOnEverySystem(profil, click)) {
+        got << QString::number(r.WebTool.ID) + QLatin1Char(' ') + r.WebTool.Tool.URL;
+        QCOMPARE(r.Launch, tyLaunchKind::WebTab);
+        QCOMPARE(r.WebTool.Production, r.SID == QLatin1String("PRD"));
+    }
+    QCOMPARE(got, expected);
+}
 
 QTEST_GUILESS_MAIN(TestToolTable)
 #include "tst_tooltable.moc"

@@ -12,6 +12,7 @@
 #include "main/TWebToolTabs.h"
 #include "launch/JnlpLauncher.h"
 #include "launch/JnlpStore.h"
+#include "launch/OpenRequest.h"
 #include "main/uMain.h"
 #include "model/ProfileFile.h"
 #include "platform/IniFile.h"
@@ -108,6 +109,11 @@ private slots:
     void javawsFailureOffersRetry();
     void toolMenuFetchesAgain();
     void checkStatusShown();
+    void productionConfirmation_data();
+    void productionConfirmation();
+    void productionMemoryPerProfile();
+    void safeguardSetting();
+    void linkToProductionAsksBoth();
 };
 
 void TestMainWindow::initTestCase()
@@ -340,7 +346,9 @@ void TestMainWindow::menuEntries()
     for (const QAction* a : actions)
         captions << (a->isSeparator() ? QStringLiteral("-") : a->text());
     QCOMPARE(captions, (QStringList{QStringLiteral("Show status bar button"), QStringLiteral("Show source code button"),
-                                    QStringLiteral("Show Forms analysis button"), QStringLiteral("Check systems"), QStringLiteral("-"),
+                                    QStringLiteral("Show Forms analysis button"), QStringLiteral("Check systems"),
+                                    QStringLiteral("Production safeguard"),
+                                    QStringLiteral("Ask again before production tools of this profile start"), QStringLiteral("-"),
                                     QStringLiteral("Open common directory"), QStringLiteral("Open user directory"),
                                     QStringLiteral("Update Java Web Start list"),
                                     QStringLiteral("Check descriptors on every launch"), QStringLiteral("NWDS Configuration"),
@@ -581,9 +589,12 @@ void TestMainWindow::toolMenuFetchesAgain()
     QMenu* webMenu = menuFor("lblTOOLS_G1_Tool2");
     QVERIFY(webMenu);
     QCOMPARE(fetchEntry(webMenu), nullptr);
+    QVERIFY(webMenu->findChild<QAction*>(QStringLiteral("mnuOpenOnEverySystem")));
     webMenu->close();
     QTRY_VERIFY(!w.findChild<QMenu*>(QStringLiteral("pmTool")));
     QMenu* menu = menuFor("lblTOOLS_G1_Tool1");
+    QVERIFY(menu);
+    QVERIFY(!menu->findChild<QAction*>(QStringLiteral("mnuOpenOnEverySystem")));
     QAction* fetch = fetchEntry(menu);
     QVERIFY(fetch);
     QCOMPARE(fetch->text(), QStringLiteral("Fetch the descriptor again"));
@@ -606,4 +617,219 @@ void TestMainWindow::checkStatusShown()
     TfrmMain w(nullptr, env.exeDir);
     emit w.JnlpLauncher()->Status(QStringLiteral("DEV: Builder: the stored descriptor was used."));
     QCOMPARE(Ctl<QLabel>(w, "lblStatus")->toolTip(), QStringLiteral("DEV: Builder: the stored descriptor was used."));
+}
+
+namespace {
+
+// A profile of a development system DEV and a production system PRD with one adapter engine
+// PA1, each with a Java Web Start tool "Builder" whose descriptor nobody serves.
+tyProfil ProductionProfile(const QString& name)
+{
+    tyProfil profil;
+    profil.ProfilName = name;
+    profil.JavaWebStart = QStringLiteral("/bin/true");
+    profil.LandscapeType.DEV = profil.LandscapeType.PRD = true;
+    auto identify = [](tyChildSystem& s, const char* type, const char* sid, int appKind) {
+        s.SystemType = QLatin1String(type);
+        s.SID = QLatin1String(sid);
+        s.ApplicationType = QStringLiteral("PO74");
+        s.HostName = QStringLiteral("127.0.0.1");
+        s.AppKind = uint8_t(appKind);
+    };
+    identify(profil.Systems[0], "Development", "DEV", 4);
+    identify(profil.Systems[1], "Production", "PRD", 1);
+    profil.Systems[1].NbChild = 1;
+    identify(profil.Systems[1].Child[0], "Production", "PA1", 1);
+    tyToolGroup& g = profil.Systems[0].Applications[0];
+    g.Enabled = true;
+    g.GroupName = QStringLiteral("Java");
+    g.Tool[0] = {QStringLiteral("Builder"), QStringLiteral("http://<host>:1/rep/builder.jnlp")};
+    g.Tool[1] = {QStringLiteral("Portal"), QStringLiteral("http://<host>:1/portal")};
+    return profil;
+}
+
+// Clicks "Builder" on the system of the button (sbtSID002 for PRD, sbtSID201 for PA1) with the
+// answer queued for a question, if one comes. Returns whether the tool started (its descriptor
+// fetch began); *questions gets the questions asked.
+bool StartBuilder(TfrmMain& w, const char* systemButton, QList<Dlg::Shown>* questions)
+{
+    w.Systems()->sbtSIDClick(Ctl<QToolButton>(w, systemButton));
+    Dlg::TakeShown();
+    QSignalSpy started(w.JnlpLauncher(), &TJnlpLauncher::FetchStarted);
+    QTest::mouseClick(Ctl<QLabel>(w, "lblTOOLS_G1_Tool1"), Qt::LeftButton);
+    *questions = Dlg::TakeShown();
+    // The refused fetch ends with an error, which is not what is watched here; a fetch that
+    // does not end counts as no start.
+    const bool ended = QTest::qWaitFor([&w] { return w.JnlpLauncher()->FetchesUnderWay() == 0; }, 10000);
+    Dlg::TakeShown();
+    return started.size() == 1 && ended;
+}
+
+}  // namespace
+
+// Before a Java Web Start tool of the production system or one of its engines starts, the user
+// is asked, naming the SID and the tool; only Yes starts it, and only Yes with the box ticked
+// is remembered. Other systems, and everything while the safeguard is off, start unasked.
+void TestMainWindow::productionConfirmation_data()
+{
+    QTest::addColumn<bool>("safeguard");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("sid");
+    QTest::addColumn<bool>("yes");
+    QTest::addColumn<bool>("ticked");
+    QTest::addColumn<bool>("asked");
+    QTest::addColumn<bool>("started");
+    QTest::addColumn<bool>("remembered");
+    QTest::newRow("production, Yes") << true << "sbtSID002" << "PRD" << true << false << true << true << false;
+    QTest::newRow("production, No") << true << "sbtSID002" << "PRD" << false << false << true << false << false;
+    QTest::newRow("production, Yes, don't ask again") << true << "sbtSID002" << "PRD" << true << true << true << true << true;
+    QTest::newRow("production, No with the box ticked") << true << "sbtSID002" << "PRD" << false << true << true << false << false;
+    QTest::newRow("adapter engine of production") << true << "sbtSID201" << "PA1" << true << false << true << true << false;
+    QTest::newRow("development") << true << "sbtSID001" << "DEV" << false << false << false << true << false;
+    QTest::newRow("safeguard off") << false << "sbtSID002" << "PRD" << false << false << false << true << false;
+}
+
+void TestMainWindow::productionConfirmation()
+{
+    QFETCH(bool, safeguard);
+    QFETCH(QString, button);
+    QFETCH(QString, sid);
+    QFETCH(bool, yes);
+    QFETCH(bool, ticked);
+    QFETCH(bool, asked);
+    QFETCH(bool, started);
+    QFETCH(bool, remembered);
+    TTestEnv env;
+    TfrmMain w(nullptr, env.exeDir);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    if (!safeguard)
+        Ctl<QAction>(w, "mnuProductionSafeguard")->trigger();
+    w.ShowProfil(ProductionProfile(QStringLiteral("Customer")));
+
+    Dlg::PushChecked(yes, ticked);
+    QList<Dlg::Shown> questions;
+    QCOMPARE(StartBuilder(w, qPrintable(button), &questions), started);
+    QCOMPARE(questions.size(), asked ? 1 : 0);
+    if (asked) {
+        QCOMPARE(questions[0].kind, Dlg::Kind::Confirmation);
+        QCOMPARE(questions[0].caption, QStringLiteral("Production"));
+        QCOMPARE(questions[0].text, QStringLiteral("Start Builder on %1?\n\n%1 is a production system.").arg(sid));
+        QCOMPARE(questions[0].checkText, QStringLiteral("Don't ask again for this profile"));
+    }
+    QCOMPARE(!w.Settings().AskBeforeProduction(QStringLiteral("Customer")), remembered);
+    QCOMPARE(Ctl<QAction>(w, "mnuAskAgainForProduction")->isEnabled(), remembered);
+}
+
+// "Don't ask again" holds for its profile only, also in the next window, and through the tool
+// menu's fetch; the menu entry makes the profile ask again.
+void TestMainWindow::productionMemoryPerProfile()
+{
+    TTestEnv env;
+    QList<Dlg::Shown> questions;
+    {
+        TfrmMain w(nullptr, env.exeDir);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.ShowProfil(ProductionProfile(QStringLiteral("Customer")));
+        QVERIFY(!Ctl<QAction>(w, "mnuAskAgainForProduction")->isEnabled());
+        Dlg::PushChecked(true, true);
+        QVERIFY(StartBuilder(w, "sbtSID002", &questions));
+        QCOMPARE(questions.size(), 1);
+        QVERIFY(StartBuilder(w, "sbtSID002", &questions));
+        QCOMPARE(questions.size(), 0);
+        QCOMPARE(ReadSettings(w, QStringLiteral("ProductionNoConfirm")), QStringLiteral("Customer"));
+    }
+    TfrmMain w(nullptr, env.exeDir);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.ShowProfil(ProductionProfile(QStringLiteral("Customer")));
+    QVERIFY(StartBuilder(w, "sbtSID201", &questions));
+    QCOMPARE(questions.size(), 0);
+
+    // Another profile with the same systems asks.
+    w.ShowProfil(ProductionProfile(QStringLiteral("Other customer")));
+    QVERIFY(!Ctl<QAction>(w, "mnuAskAgainForProduction")->isEnabled());
+    Dlg::PushChecked(false, false);
+    QVERIFY(!StartBuilder(w, "sbtSID002", &questions));
+    QCOMPARE(questions.size(), 1);
+
+    // The tool menu's fresh fetch starts the tool too, so it asks as a click does.
+    w.Systems()->sbtSIDClick(Ctl<QToolButton>(w, "sbtSID002"));
+    auto* label = Ctl<QLabel>(w, "lblTOOLS_G1_Tool1");
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(2, 2), label->mapToGlobal(QPoint(2, 2)));
+    QApplication::sendEvent(label, &event);
+    auto* menu = w.findChild<QMenu*>(QStringLiteral("pmTool"));
+    QVERIFY(menu);
+    QSignalSpy started(w.JnlpLauncher(), &TJnlpLauncher::FetchStarted);
+    Dlg::TakeShown();
+    Dlg::PushChecked(false, false);
+    menu->findChild<QAction*>(QStringLiteral("mnuFetchDescriptorAgain"))->trigger();
+    QCOMPARE(Dlg::TakeShown().size(), 1);
+    QCOMPARE(started.size(), 0);
+    menu->close();
+
+    // Back to the first profile: unasked until the menu entry resets it.
+    w.ShowProfil(ProductionProfile(QStringLiteral("Customer")));
+    auto* askAgain = Ctl<QAction>(w, "mnuAskAgainForProduction");
+    QVERIFY(askAgain->isEnabled());
+    askAgain->trigger();
+    QVERIFY(!askAgain->isEnabled());
+    QVERIFY(w.Settings().AskBeforeProduction(QStringLiteral("Customer")));
+    Dlg::PushChecked(true, false);
+    QVERIFY(StartBuilder(w, "sbtSID002", &questions));
+    QCOMPARE(questions.size(), 1);
+}
+
+// The safeguard is on at first; switched off it is kept so, and a new window starts with it off.
+void TestMainWindow::safeguardSetting()
+{
+    TTestEnv env;
+    {
+        TfrmMain w(nullptr, env.exeDir);
+        auto* entry = Ctl<QAction>(w, "mnuProductionSafeguard");
+        QVERIFY(entry->isCheckable());
+        QVERIFY(entry->isChecked());
+        QVERIFY(w.WebToolTabs()->Safeguard());
+        entry->trigger();
+        QVERIFY(!entry->isChecked());
+        QVERIFY(!w.WebToolTabs()->Safeguard());
+        QCOMPARE(ReadSettings(w, QStringLiteral("ProductionSafeguard")), QStringLiteral("FALSE"));
+    }
+    {
+        TfrmMain w(nullptr, env.exeDir);
+        QVERIFY(!Ctl<QAction>(w, "mnuProductionSafeguard")->isChecked());
+        QVERIFY(!w.WebToolTabs()->Safeguard());
+        Ctl<QAction>(w, "mnuProductionSafeguard")->trigger();
+        QVERIFY(w.WebToolTabs()->Safeguard());
+        QVERIFY(w.Settings().ProductionSafeguard());
+    }
+    QVERIFY(Dlg::TakeShown().isEmpty());
+}
+
+// A link that starts a production Java Web Start tool asks what any link asks, and then, as a
+// production start, the production question too; No to the first asks nothing more.
+void TestMainWindow::linkToProductionAsksBoth()
+{
+    TTestEnv env;
+    tyProfil profil = ProductionProfile(QStringLiteral("Customer"));
+    QString error;
+    QVERIFY2(SaveProfil(profil, env.userDir, &error), qPrintable(error));
+    TfrmMain w(nullptr, env.exeDir);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QSignalSpy started(w.JnlpLauncher(), &TJnlpLauncher::FetchStarted);
+    const tyOpenRequest request{QStringLiteral("Customer"), QStringLiteral("PRD"), QStringLiteral("Builder"), true};
+    for (const bool linkYes : {false, true}) {
+        Dlg::TakeShown();
+        Dlg::PushAnswer(linkYes ? QMessageBox::Yes : QMessageBox::No);
+        Dlg::PushChecked(false, false);
+        QCOMPARE(w.OpenTool(request), QString());
+        const QList<Dlg::Shown> shown = Dlg::TakeShown();
+        QCOMPARE(shown.size(), linkYes ? 2 : 1);
+        QVERIFY(shown[0].text.startsWith(QStringLiteral("A link asks to start Builder of PRD")));
+        if (linkYes)
+            QCOMPARE(shown[1].text, QStringLiteral("Start Builder on PRD?\n\nPRD is a production system."));
+        QCOMPARE(started.size(), 0);
+    }
 }

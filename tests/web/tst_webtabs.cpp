@@ -15,7 +15,9 @@
 #include "web/TGradientLabel.h"
 #include "web/WebTest.h"
 
+#include <QAction>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -26,6 +28,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
+#include <QToolButton>
 #include <QWebEngineView>
 
 #include <unistd.h>
@@ -60,6 +63,26 @@ tyWebTool Tool(int id, const QString& url, int32_t color = 0x0000FF)
     tool.Tool.URL = url;
     tool.Color = color;
     return tool;
+}
+
+// A tool of the production system PRD.
+tyWebTool ProductionTool(int id, const QString& url, int32_t color = 0x0000FF)
+{
+    tyWebTool tool = Tool(id, url, color);
+    tool.Tool.Name = QStringLiteral("PRD: Tool %1").arg(id);
+    tool.SID = QStringLiteral("PRD");
+    tool.Production = true;
+    return tool;
+}
+
+// The tool tags of the tabs from the left, the fixed pages left out.
+QList<int> TabTags(const QTabWidget* pages)
+{
+    QList<int> tags;
+    for (int i = 0; i < pages->count(); ++i)
+        if (pages->isTabVisible(i) && pages->widget(i)->property("tag").toInt() != 0)
+            tags << pages->widget(i)->property("tag").toInt();
+    return tags;
 }
 
 }  // namespace
@@ -371,6 +394,187 @@ private slots:
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), QByteArray("file content 123"));
         CloseAll();
+    }
+
+    // A production tab carries a band above its header, in the system's colour, with text that
+    // stands out from it; no other tab has one.
+    void productionBand_data()
+    {
+        QTest::addColumn<int>("color");
+        QTest::newRow("red") << 0x0000FF;
+        QTest::newRow("navy") << 0x800000;
+        QTest::newRow("yellow") << 0x00FFFF;
+        QTest::newRow("black") << 0;
+        QTest::newRow("grey") << 0x808080;
+    }
+    void productionBand()
+    {
+        QFETCH(int, color);
+        const int n = Open(9001, server.Url(QStringLiteral("/page")), false);
+        QVERIFY(!Part<QWidget>(ProductionBandRole, n));
+
+        w->WebToolTabs()->OpenToolWeb(ProductionTool(9002, server.Url(QStringLiteral("/page")), color));
+        const int p = w->WebToolTabs()->NbWebBrowser();
+        auto* band = Part<QLabel>(ProductionBandRole, p);
+        QVERIFY(band);
+        QVERIFY(band->isVisible());
+        QCOMPARE(band->text(), QStringLiteral("PRODUCTION \u2014 PRD"));
+        QCOMPARE(band->textFormat(), Qt::PlainText);
+        const QColor background = band->palette().color(QPalette::Window);
+        const QColor text = band->palette().color(QPalette::WindowText);
+        QCOMPARE(background, ColorToQColor(color));
+        QVERIFY(band->autoFillBackground());
+        QVERIFY(text == QColor(Qt::black) || text == QColor(Qt::white));
+        QVERIFY2(ContrastRatio(text, background) >= MinimumTextContrast, qPrintable(text.name()));
+        // Across the whole tab, above its header, apart from the page.
+        auto* sheet = Part<QWidget>("tshTool", p);
+        QTRY_COMPARE(band->width(), sheet->width());
+        QCOMPARE(band->y(), 0);
+        QVERIFY(band->geometry().bottom() < Part<QWidget>("pnlToolHead", p)->y());
+        QVERIFY(!band->geometry().intersects(Part<QWebEngineView>("NewWebBrowser", p)->geometry()));
+        CloseAll();
+    }
+
+    // Nothing the page does reaches the band: not a navigation, not a script that covers the
+    // top of the page with an element of its own.
+    void bandStaysWhateverThePageDoes()
+    {
+        server.SetPage("/other", "<html><body style='margin:0'><p>other</p></body></html>");
+        const int32_t red = 0x0000FF;
+        w->WebToolTabs()->OpenToolWeb(ProductionTool(9101, server.Url(QStringLiteral("/page")), red));
+        const int p = w->WebToolTabs()->NbWebBrowser();
+        auto* band = Part<QLabel>(ProductionBandRole, p);
+        auto* browser = Part<QWebEngineView>("NewWebBrowser", p);
+        QTRY_VERIFY(browser->property(LoadedProperty).toBool());
+        const QRect place = band->geometry();
+
+        LOAD_PAGE(browser, server.Url(QStringLiteral("/other")));
+        QVERIFY(band->isVisible());
+        QCOMPARE(band->geometry(), place);
+
+        QVariant answer;
+        RUN_JS(browser,
+               QStringLiteral("var d = document.createElement('div'); d.id = 'cover';"
+                              "d.style.cssText = 'position:fixed;top:0;left:0;width:100%;height:300px;"
+                              "background:#00ff00;z-index:2147483647';"
+                              "document.body.appendChild(d); window.scrollTo(0, 0);"
+                              "document.elementFromPoint(5, 5).id"),
+               answer);
+        QCOMPARE(answer.toString(), QStringLiteral("cover"));   // the page did cover its own top
+        QVERIFY(band->isVisible());
+        QCOMPARE(band->geometry(), place);
+        const QImage shown = Part<QWidget>("tshTool", p)->grab(place).toImage();
+        QCOMPARE(shown.pixelColor(2, 2), QColor(255, 0, 0));
+        QCOMPARE(shown.pixelColor(shown.width() - 3, shown.height() - 3), QColor(255, 0, 0));
+        CloseAll();
+    }
+
+    // The window title names the system of the tab in front, and says when it is production.
+    void windowTitleNamesTheSystem()
+    {
+        const int d = Open(9201, server.Url(QStringLiteral("/page")), false);
+        QCOMPARE(w->windowTitle(), QStringLiteral("DEV: Tool 9201"));
+        w->WebToolTabs()->OpenToolWeb(ProductionTool(9202, server.Url(QStringLiteral("/page"))));
+        QCOMPARE(w->windowTitle(), QStringLiteral("PRODUCTION \u2014 PRD: Tool 9202"));
+        w->PageControl()->setCurrentWidget(Part<QWidget>("tshTool", d));
+        QCOMPARE(w->windowTitle(), QStringLiteral("DEV: Tool 9201"));
+        w->PageControl()->setCurrentWidget(w->tshMain());
+        QCOMPARE(w->windowTitle(), QGuiApplication::applicationDisplayName());
+        CloseAll();
+    }
+
+    // Switched off, the bands of open tabs go and new production tabs show none; switched on
+    // again, all show.
+    void safeguardOffHidesBands()
+    {
+        auto* entry = Ctl<QAction>(*w, "mnuProductionSafeguard");
+        QVERIFY(entry->isChecked());
+        w->WebToolTabs()->OpenToolWeb(ProductionTool(9301, server.Url(QStringLiteral("/page"))));
+        const int a = w->WebToolTabs()->NbWebBrowser();
+        QVERIFY(Part<QWidget>(ProductionBandRole, a)->isVisible());
+        entry->trigger();
+        QVERIFY(!Part<QWidget>(ProductionBandRole, a)->isVisible());
+        QCOMPARE(w->windowTitle(), QStringLiteral("PRD: Tool 9301"));
+        w->WebToolTabs()->OpenToolWeb(ProductionTool(9302, server.Url(QStringLiteral("/page"))));
+        const int b = w->WebToolTabs()->NbWebBrowser();
+        QVERIFY(!Part<QWidget>(ProductionBandRole, b)->isVisible());
+        QCOMPARE(w->windowTitle(), QStringLiteral("PRD: Tool 9302"));
+        entry->trigger();
+        QVERIFY(Part<QWidget>(ProductionBandRole, b)->isVisible());
+        QCOMPARE(w->windowTitle(), QStringLiteral("PRODUCTION \u2014 PRD: Tool 9302"));
+        w->PageControl()->setCurrentWidget(Part<QWidget>("tshTool", a));
+        QVERIFY(Part<QWidget>(ProductionBandRole, a)->isVisible());
+        CloseAll();
+    }
+
+    // "Open on every system" from a web tool's menu: the systems that have a SID and the tool,
+    // in role order, side by side where the tool's tab already was, that tab reused.
+    void openOnEverySystem()
+    {
+        CloseAll();
+        tyProfil profil;
+        profil.ProfilName = QStringLiteral("Landscape");
+        tySystems& s = profil.Systems;
+        const auto system = [&s](int m, const char* role, const char* type, const char* sid) {
+            s[size_t(m - 1)].SystemType = QLatin1String(role);
+            s[size_t(m - 1)].ApplicationType = QLatin1String(type);
+            s[size_t(m - 1)].SID = QLatin1String(sid);
+            s[size_t(m - 1)].HostName = QStringLiteral("127.0.0.1");
+            s[size_t(m - 1)].SystemNr = 1;
+        };
+        system(1, "Development", "PO74", "DEV");
+        system(2, "Quality Insurance", "PO74", "");   // a gap
+        system(3, "Pre-Production", "PI70", "PPR");   // its box has no NetWeaver Administrator
+        system(4, "Production", "PO74", "PRD");
+        system(5, "Central SLD", "SOL", "SLD");
+        w->ShowProfil(profil);
+
+        // PRD's NetWeaver Administrator is open already, and another tool right of it.
+        w->Systems()->sbtSIDClick(Ctl<QToolButton>(*w, "sbtSID004"));
+        QTest::mouseClick(Ctl<QLabel>(*w, "lblPO74_SAPNetWeaverAdministrator"), Qt::LeftButton);
+        const int prd = w->WebToolTabs()->NbWebBrowser();
+        w->Systems()->sbtSIDClick(Ctl<QToolButton>(*w, "sbtSID001"));
+        QTest::mouseClick(Ctl<QLabel>(*w, "lblPO74_SystemLandscapeDirectory"), Qt::LeftButton);
+        QCOMPARE(TabTags(w->PageControl()), (QList<int>{4042, 1031}));
+
+        auto* label = Ctl<QLabel>(*w, "lblPO74_SAPNetWeaverAdministrator");
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(2, 2), label->mapToGlobal(QPoint(2, 2)));
+        QApplication::sendEvent(label, &event);
+        auto* menu = w->findChild<QMenu*>(QStringLiteral("pmTool"));
+        QVERIFY(menu);
+        auto* every = menu->findChild<QAction*>(QStringLiteral("mnuOpenOnEverySystem"));
+        QVERIFY(every && every->isEnabled());
+        QCOMPARE(every->text(), QStringLiteral("Open on every system"));
+        every->trigger();
+        menu->close();
+        QTRY_VERIFY(!w->findChild<QMenu*>(QStringLiteral("pmTool")));
+
+        QCOMPARE(TabTags(w->PageControl()), (QList<int>{1042, 4042, 5042, 1031}));
+        QCOMPARE(w->WebToolTabs()->NbWebBrowser(), prd + 3);   // two new tabs, PRD's reused
+        QCOMPARE(w->PageControl()->indexOf(Part<QWidget>("tshTool", prd)),
+                 w->PageControl()->indexOf(Part<QWidget>("tshTool", prd + 2)) + 1);
+        QCOMPARE(w->PageControl()->currentWidget()->property("tag").toInt(), 1042);
+        QStringList names;
+        for (int i = 0; i < w->PageControl()->count(); ++i)
+            if (w->PageControl()->isTabVisible(i) && w->PageControl()->widget(i)->property("tag").toInt() % 100 == 42)
+                names << w->PageControl()->tabText(i);
+        QCOMPARE(names, (QStringList{"DEV: NetWeaver Administrator", "PRD: NetWeaver Administrator",
+                                     "SLD: NetWeaver Administrator"}));
+        QVERIFY(Part<QWidget>(ProductionBandRole, prd));
+        QVERIFY(!Part<QWidget>(ProductionBandRole, prd + 2) && !Part<QWidget>(ProductionBandRole, prd + 3));
+        QCOMPARE(Ctl<QLabel>(*w, "lblStatus")->toolTip(), QStringLiteral("Opened on DEV, PRD, SLD."));
+
+        // Once more: everything is open, nothing new, the order kept.
+        w->PageControl()->setCurrentWidget(w->tshMain());
+        QApplication::sendEvent(label, &event);
+        menu = w->findChild<QMenu*>(QStringLiteral("pmTool"));
+        QVERIFY(menu);
+        menu->findChild<QAction*>(QStringLiteral("mnuOpenOnEverySystem"))->trigger();
+        menu->close();
+        QCOMPARE(w->WebToolTabs()->NbWebBrowser(), prd + 3);
+        QCOMPARE(TabTags(w->PageControl()), (QList<int>{1042, 4042, 5042, 1031}));
+        CloseAll();
+        w->ShowProfil(tyProfil());
     }
 
     void cleanupTestCase() { w.reset(); }

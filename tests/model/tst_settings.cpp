@@ -1,0 +1,88 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The production keys of the settings file: the safeguard's switch and the profiles whose
+// production tools start without asking.
+#include "model/Settings.h"
+#include "platform/IniFile.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+class TestSettings : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir FDir;
+    QString File() const { return FDir.filePath(QStringLiteral("torvalk.ini")); }
+
+private slots:
+    void init() { QFile::remove(File()); }
+
+    // On in a new file and for anything but FALSE; FALSE once switched off.
+    void safeguardSwitch_data()
+    {
+        QTest::addColumn<QString>("stored");   // "-": no such key
+        QTest::addColumn<bool>("on");
+        QTest::newRow("no key") << "-" << true;
+        QTest::newRow("TRUE") << "TRUE" << true;
+        QTest::newRow("FALSE") << "FALSE" << false;
+        QTest::newRow("anything else") << "no" << true;
+    }
+    void safeguardSwitch()
+    {
+        QFETCH(QString, stored);
+        if (stored != QLatin1String("-")) {
+            TIniFile ini(File());
+            ini.WriteString(QStringLiteral("Common"), QStringLiteral("ProductionSafeguard"), stored);
+            QVERIFY(ini.UpdateFile());
+        }
+        const TSettings settings(File());
+        QTEST(settings.ProductionSafeguard(), "on");
+        QVERIFY(settings.SetProductionSafeguard(false));
+        QVERIFY(!settings.ProductionSafeguard());
+        QCOMPARE(TIniFile(File()).ReadString(QStringLiteral("Common"), QStringLiteral("ProductionSafeguard")),
+                 QStringLiteral("FALSE"));
+        QVERIFY(settings.SetProductionSafeguard(true));
+        QVERIFY(settings.ProductionSafeguard());
+    }
+
+    // Each profile is remembered on its own, by its exact name, whatever characters it holds;
+    // asking again forgets one profile and keeps the others.
+    void perProfileMemory()
+    {
+        const TSettings settings(File());
+        const QStringList names{QStringLiteral("Customer"), QStringLiteral("customer"), QStringLiteral("A, B = C"),
+                                QStringLiteral("\"quoted\""), QStringLiteral("100% ; [x]"), QStringLiteral("Zürich")};
+        for (const QString& name : names)
+            QVERIFY(settings.AskBeforeProduction(name));
+        QVERIFY(settings.SetAskBeforeProduction(names[0], false));
+        QVERIFY(!settings.AskBeforeProduction(names[0]));
+        QVERIFY2(settings.AskBeforeProduction(names[1]), "letter case tells profiles apart");
+        for (const QString& name : names.mid(2))
+            QVERIFY(settings.SetAskBeforeProduction(name, false));
+        QVERIFY(settings.SetAskBeforeProduction(names[2], false));   // twice: kept once
+        for (const QString& name : names)
+            QCOMPARE(settings.AskBeforeProduction(name), name == names[1]);
+        QVERIFY2(!settings.AskBeforeProduction(names[0]), "read back from the file");
+        QVERIFY(settings.AskBeforeProduction(QStringLiteral("A")));   // a part of a name is no name
+        QVERIFY(!TSettings(File()).AskBeforeProduction(QStringLiteral("Zürich")));
+
+        QVERIFY(settings.SetAskBeforeProduction(names[2], true));
+        QVERIFY(settings.AskBeforeProduction(names[2]));
+        QVERIFY(!settings.AskBeforeProduction(names[3]));
+        QVERIFY(!settings.AskBeforeProduction(names[0]));
+        QVERIFY(settings.SetAskBeforeProduction(names[2], true));   // asking when already asking: no change
+        QVERIFY(settings.AskBeforeProduction(names[2]));
+    }
+
+    // A settings file that cannot be written says so and keeps what it held.
+    void unwritableFile()
+    {
+        const TSettings settings(FDir.filePath(QStringLiteral("no/such/folder/torvalk.ini")));
+        QString error;
+        QVERIFY(!settings.SetAskBeforeProduction(QStringLiteral("Customer"), false, &error));
+        QVERIFY(error.startsWith(QStringLiteral("Unable to write to")));
+        QVERIFY(settings.AskBeforeProduction(QStringLiteral("Customer")));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSettings)
+#include "tst_settings.moc"
