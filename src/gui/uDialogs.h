@@ -35,8 +35,8 @@ int Choose(QWidget* parent, Kind kind, const QString& text, const QStringList& b
            const QString& caption = QString());
 
 // Yes/No question with a check box under it, shown clear (none without checkText); true for
-// Yes. *checked tells whether the box was ticked when the question was answered. No is the default button, so that Enter
-// alone does not go ahead.
+// Yes. *checked tells whether the box was ticked when the question was answered. No is the
+// default button, so that Enter alone does not go ahead.
 bool ConfirmChecked(QWidget* parent, const QString& text, const QString& checkText, bool* checked,
                     const QString& caption = QString());
 

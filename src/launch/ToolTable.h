@@ -37,9 +37,9 @@ struct tyToolClick {
 struct tyToolResolution {
     tyWebTool WebTool;
     tyLaunchKind Launch = tyLaunchKind::WebTab;
-    QString SID;       // of the selected record, for the Java Web Start descriptor's folder
-    QString ToolName;  // the tool's name without the SID
-    QString Error;   // "<name>.<tag> manquant !" when the tag is not in the table
+    QString SID;        // of the selected record, for the Java Web Start descriptor's folder
+    QString ToolName;   // the tool's name without the SID
+    QString Error;      // "<name>.<tag> manquant !" when the tag is not in the table
 };
 
 // The selected record: main system noSystem (1..6) or its child noSubSystem (1..9). A selection
@@ -53,4 +53,3 @@ QString FormatSystemNr(int32_t systemNr);
 QString ResolveUrlTemplate(const QString& urlTemplate, const QString& hostName, int32_t systemNr);
 
 tyToolResolution ResolveTool(const tyProfil& profil, int noSystem, int noSubSystem, const tyToolClick& click);
-

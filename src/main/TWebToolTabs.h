@@ -6,6 +6,8 @@
 // tab. Every part of tab n is named by its role followed by n and found again by that name.
 #pragma once
 
+#include "model/uTypes.h"
+
 #include <QHash>
 #include <QList>
 #include <QObject>
@@ -13,8 +15,6 @@
 #include <QString>
 
 #include <memory>
-
-#include "model/uTypes.h"
 
 class IWebTabs;
 class QMenu;
