@@ -756,10 +756,7 @@ void TestMainWindow::productionMemoryPerProfile()
 
     // The tool menu's fresh fetch starts the tool too, so it asks as a click does.
     w.Systems()->sbtSIDClick(Ctl<QToolButton>(w, "sbtSID002"));
-    auto* label = Ctl<QLabel>(w, "lblTOOLS_G1_Tool1");
-    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(2, 2), label->mapToGlobal(QPoint(2, 2)));
-    QApplication::sendEvent(label, &event);
-    auto* menu = w.findChild<QMenu*>(QStringLiteral("pmTool"));
+    QMenu* menu = ToolMenu(w, "lblTOOLS_G1_Tool1");
     QVERIFY(menu);
     QSignalSpy started(w.JnlpLauncher(), &TJnlpLauncher::FetchStarted);
     Dlg::TakeShown();

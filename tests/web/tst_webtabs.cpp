@@ -10,6 +10,7 @@
 #include "main/TSystemSelector.h"
 #include "main/TToolBoxes.h"
 #include "main/TWebToolTabs.h"
+#include "main/ToolMenu.h"
 #include "main/uMain.h"
 #include "web/PrintPreview.h"
 #include "web/TGradientLabel.h"
@@ -17,7 +18,6 @@
 
 #include <QAction>
 #include <QComboBox>
-#include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -537,10 +537,8 @@ private slots:
         QTest::mouseClick(Ctl<QLabel>(*w, "lblPO74_SystemLandscapeDirectory"), Qt::LeftButton);
         QCOMPARE(TabTags(w->PageControl()), (QList<int>{4042, 1031}));
 
-        auto* label = Ctl<QLabel>(*w, "lblPO74_SAPNetWeaverAdministrator");
-        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(2, 2), label->mapToGlobal(QPoint(2, 2)));
-        QApplication::sendEvent(label, &event);
-        auto* menu = w->findChild<QMenu*>(QStringLiteral("pmTool"));
+        w->PageControl()->setCurrentWidget(w->tshMain());
+        QMenu* menu = ToolMenu(*w, "lblPO74_SAPNetWeaverAdministrator");
         QVERIFY(menu);
         auto* every = menu->findChild<QAction*>(QStringLiteral("mnuOpenOnEverySystem"));
         QVERIFY(every && every->isEnabled());
@@ -566,8 +564,7 @@ private slots:
 
         // Once more: everything is open, nothing new, the order kept.
         w->PageControl()->setCurrentWidget(w->tshMain());
-        QApplication::sendEvent(label, &event);
-        menu = w->findChild<QMenu*>(QStringLiteral("pmTool"));
+        menu = ToolMenu(*w, "lblPO74_SAPNetWeaverAdministrator");
         QVERIFY(menu);
         menu->findChild<QAction*>(QStringLiteral("mnuOpenOnEverySystem"))->trigger();
         menu->close();
