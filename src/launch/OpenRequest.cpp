@@ -218,12 +218,14 @@ QVector<tyNamedSystem> NamedSystems(const tyProfil& profil)
         const tyMainSytem& sys = profil.Systems[size_t(m - 1)];
         if (sys.SID.isEmpty())
             continue;
-        const QString role = QLatin1String(SystemTypeNames[m - 1]);
+        // The slots are filled in role order without gaps: a system's role is its SystemType.
+        const QString role = sys.SystemType.trimmed();
         systems.append({m, 0, sys.SID, role, &sys});
         const int children = std::clamp(int(sys.NbChild), 0, MaxShownChild);
+        const QString engine = role.isEmpty() ? QStringLiteral("engine ") : role + QStringLiteral(" engine ");
         for (int c = 1; c <= children; ++c)
-            systems.append({m, c, sys.SID + QLatin1Char('/') + QString::number(c),
-                            role + QStringLiteral(" engine ") + QString::number(c), &sys.Child[size_t(c - 1)]});
+            systems.append({m, c, sys.SID + QLatin1Char('/') + QString::number(c), engine + QString::number(c),
+                            &sys.Child[size_t(c - 1)]});
     }
     return systems;
 }

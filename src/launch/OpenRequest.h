@@ -73,7 +73,7 @@ struct tyNamedSystem {
     int NoSystem = 0;
     int NoSubSystem = 0;
     QString Name;   // what open accepts first: the SID, or "SID/N" for an engine
-    QString Role;   // the role, "… engine N" for an engine
+    QString Role;   // the role (the main system's SystemType), "… engine N" for an engine
     const tyChildSystem* System = nullptr;
 };
 QVector<tyNamedSystem> NamedSystems(const tyProfil& profil);

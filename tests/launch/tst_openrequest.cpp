@@ -40,7 +40,9 @@ tyProfil Customer1()
     Set(s[1].Child[0], "PI71", "DAE", 11);
     Set(s[1].Child[1], "PI71", "DEV", 12);
     Set(s[2], "PI70", "QAS", 2);
+    s[2].SystemType = QStringLiteral("Quality Insurance");
     Set(s[4], "PO74", "PRD", 3);
+    s[4].SystemType = QStringLiteral("Production");
     s[4].AppKind = 4;
     Custom(s[4].Applications[0], "Monitoring", "Message Monitor", "http://<host>:5<sys#>00/mm", "System Landscape Directory",
            "http://<host>:5<sys#>00/sld2");
@@ -49,6 +51,7 @@ tyProfil Customer1()
     Set(s[4].Child[0], "PO74", "PAE", 31);
     s[4].Child[0].AppKind = 2;   // the parent's custom tools
     Set(s[5], "SOL", "SLD", 4);
+    s[5].SystemType = QStringLiteral("Central SLD");
     return p;
 }
 
@@ -56,7 +59,9 @@ tyProfil Small(const char* name, const char* sid)
 {
     tyProfil p;
     p.ProfilName = QLatin1String(name);
-    Set(p.Systems[4], "PO74", sid, 0);
+    // The first slot holds the first role of the landscape: here the only one, production.
+    Set(p.Systems[0], "PO74", sid, 0);
+    p.Systems[0].SystemType = QStringLiteral("Production");
     return p;
 }
 
@@ -284,8 +289,8 @@ void TestOpenRequest::resolve_data()
         "", 0);
     row("unknown system", {"Customer 1", "PDR", "sld"}, "No system \"PDR\" in Customer 1; nearest: ", "", 0);
     row("engine number beyond the engines", {"Customer 1", "DEV/3", "sld"}, "No system \"DEV/3\" in Customer 1", "", 0);
-    row("profile start", {"él", "ELN", "sld"}, "Él Niño", "5/0", 31);
-    row("profile without accents, role abbreviated", {"el nino", "prd", "sld"}, "Él Niño", "5/0", 31);
+    row("profile start", {"él", "ELN", "sld"}, "Él Niño", "1/0", 31);
+    row("profile without accents, role abbreviated", {"el nino", "prd", "sld"}, "Él Niño", "1/0", 31);
     row("ambiguous profile", {"cust", "PRD", "sld"}, "Profile \"cust\" is ambiguous: Customer 1, Customer 2", "", 0);
     row("unknown profile, nearest", {"Custoner 2", "PRD", "sld"}, "No profile \"Custoner 2\"; nearest: Customer 2, Customer 1",
         "", 0);

@@ -24,11 +24,14 @@ tyProfil Read(const QString& name)
     p.ProfilName = name;
     if (name == QLatin1String("Customer 1")) {
         Set(p.Systems[1], "PI71", "DEV");
+        p.Systems[1].SystemType = QStringLiteral("Development");
         Set(p.Systems[4], "PO74", "PRD");
+        p.Systems[4].SystemType = QStringLiteral("Production");
         p.Systems[4].NbChild = 1;
         Set(p.Systems[4].Child[0], "PO74", "PAE");
     } else if (name == QLatin1String("Customer 2")) {
         Set(p.Systems[4], "PO74", "P02");
+        p.Systems[4].SystemType = QStringLiteral("Production");
         p.Systems[4].AppKind = 4;
         tyToolGroup& g = p.Systems[4].Applications[1];
         g.Enabled = true;
@@ -37,6 +40,7 @@ tyProfil Read(const QString& name)
         g.Tool[0] = {QStringLiteral("SLD check"), QStringLiteral("http://<host>:5<sys#>00/sldcheck")};
     } else {
         Set(p.Systems[2], "PI70", "QSG");
+        p.Systems[2].SystemType = QStringLiteral("Quality Insurance");
     }
     return p;
 }

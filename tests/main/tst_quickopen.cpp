@@ -23,6 +23,7 @@ void SaveProfile(const TTestEnv& env, const char* name, int role, const char* ty
     tyProfil p;
     p.ProfilName = QLatin1String(name);
     tyMainSytem& s = p.Systems[size_t(role)];
+    s.SystemType = QLatin1String(SystemTypeNames[role]);
     s.ApplicationType = QLatin1String(type);
     s.SID = QLatin1String(sid);
     s.HostName = QStringLiteral("127.0.0.1");
