@@ -7,7 +7,10 @@
 #include <QString>
 
 #include <csignal>
+#include <linux/capability.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 // The file's bytes; empty when it cannot be read.
 inline QByteArray ReadAll(const QString& path)
@@ -47,3 +50,29 @@ bool WithFileSizeLimit(rlim_t maxBytes, Work work, bool* limited = nullptr)
     std::signal(SIGXFSZ, previous);
     return result;
 }
+
+// While alive, this thread's file-permission checks bind even root (the capabilities that let
+// root pass them are taken out of the effective set, and put back at the end). Threads started
+// meanwhile inherit the lowered set and keep it.
+class TPermissionsBind {
+public:
+    TPermissionsBind()
+    {
+        FOk = syscall(SYS_capget, &FHeader, FSaved) == 0;
+        __user_cap_data_struct lowered[2] = {FSaved[0], FSaved[1]};
+        lowered[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH) | (1u << CAP_FOWNER));
+        FOk = FOk && syscall(SYS_capset, &FHeader, lowered) == 0;
+    }
+    ~TPermissionsBind()
+    {
+        if (FOk)
+            syscall(SYS_capset, &FHeader, FSaved);
+    }
+    TPermissionsBind(const TPermissionsBind&) = delete;
+    TPermissionsBind& operator=(const TPermissionsBind&) = delete;
+
+private:
+    __user_cap_header_struct FHeader{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct FSaved[2]{};
+    bool FOk = false;
+};

@@ -110,16 +110,10 @@ QString ProfileBaseName(const QString& profilName)
     return SafeFileComponent(profilName.trimmed().replace(QLatin1Char(' '), QLatin1Char('_')));
 }
 
-void ReadProfil(tyProfil& profil, const QString& userPath, const QString& name, const tyYield& yield)
-{
-    ClearProfil(profil);
-    if (name.isEmpty())
-        return;
-    const QString path = userPath + SafeFileComponent(name) + Ext;
-    if (!QFileInfo(path).isFile())
-        return;
-    const TIniFile ini(path);
+namespace {
 
+void ReadFrom(const TIniFile& ini, tyProfil& profil, const tyYield& yield)
+{
     const QString dode = QStringLiteral("DODE");
     profil.ProfilName = ini.ReadString(dode, QStringLiteral("Name"));
     profil.JavaWebStart = ini.ReadString(dode, QStringLiteral("JavaWebStart"));
@@ -150,6 +144,32 @@ void ReadProfil(tyProfil& profil, const QString& userPath, const QString& name, 
             ReadGroups(ini, cs, child.Applications, yield);
         }
     }
+}
+
+}  // namespace
+
+void ReadProfil(tyProfil& profil, const QString& userPath, const QString& name, const tyYield& yield)
+{
+    ClearProfil(profil);
+    if (name.isEmpty())
+        return;
+    const QString path = userPath + SafeFileComponent(name) + Ext;
+    if (!QFileInfo(path).isFile())
+        return;
+    ReadFrom(TIniFile(path), profil, yield);
+}
+
+void ParseProfil(tyProfil& profil, const QString& fileName, const QByteArray& data)
+{
+    ClearProfil(profil);
+    ReadFrom(TIniFile(fileName, data), profil, {});
+}
+
+QByteArray RelocatedProfilData(const QString& fileName, const QByteArray& data)
+{
+    TIniFile ini(fileName, data);
+    ini.WriteString(QStringLiteral("DODE"), QStringLiteral("FullPath"), fileName);
+    return ini.Contents();
 }
 
 bool SaveProfil(tyProfil& profil, const QString& userPath, QString* error, const tyYield& yield)

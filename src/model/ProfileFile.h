@@ -24,6 +24,14 @@ QString ProfileBaseName(const QString& profilName);
 // SafeFileComponent). A missing file leaves it empty.
 void ReadProfil(tyProfil& profil, const QString& userPath, const QString& name, const tyYield& yield = {});
 
+// Resets profil, then fills it from data, the bytes of a profile file (read elsewhere, for
+// instance off the user-interface thread). fileName only names the file in the INI layer.
+void ParseProfil(tyProfil& profil, const QString& fileName, const QByteArray& data);
+
+// The bytes of a profile file that is to be written as fileName: data with its "FullPath" set
+// to fileName, every other line as it was.
+QByteArray RelocatedProfilData(const QString& fileName, const QByteArray& data);
+
 // Trims profil.ProfilName; when empty writes nothing and returns true. Otherwise sets ProfilFile
 // and writes every value (atomically). On failure returns false with "Unable to write to <path>".
 bool SaveProfil(tyProfil& profil, const QString& userPath, QString* error = nullptr, const tyYield& yield = {});

@@ -1,12 +1,90 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "model/ProfileStore.h"
 
+#include "model/SharedProfiles.h"
 #include "platform/AtomicFile.h"
 #include "platform/FolderTree.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+QString ProfileEntryText(const tyProfileEntry& entry)
+{
+    if (!entry.IsShared())
+        return entry.Name;
+    return entry.Name + QStringLiteral(" \u2014 shared");
+}
+
+QList<tyProfileEntry> MergeProfileEntries(const QStringList& own, const QStringList& shared)
+{
+    QList<tyProfileEntry> entries;
+    for (const QString& name : own)
+        entries.append({name, tyProfileKind::Own});
+    for (const QString& name : shared)
+        if (!own.contains(name))
+            entries.append({name, tyProfileKind::Shared});
+    return entries;
+}
+
+QString TProfileStore::SharedPath() const
+{
+    const QString setting = FSharedSetting.trimmed();
+    QString path = setting.isEmpty() ? QString(FCommonPath + QStringLiteral("Profiles")) : QDir(FUserPath).filePath(setting);
+    if (!path.endsWith(QLatin1Char('/')))
+        path += QLatin1Char('/');
+    return path;
+}
+
+QList<tyProfileEntry> TProfileStore::ListAll() const
+{
+    const QString shared = SharedPath();
+    const bool listable = SharedFolderProblem(shared).isEmpty();
+    return MergeProfileEntries(List(), listable ? ListSharedNames(shared) : QStringList());
+}
+
+tyProfileEntry TProfileStore::Find(const QString& name) const
+{
+    // As ReadProfil spells it: a name that would reach outside the folder is made safe.
+    const QString safe = SafeFileComponent(name);
+    if (name.isEmpty())
+        return {};
+    if (QFileInfo(OwnFile(safe)).isFile())
+        return {name, tyProfileKind::Own};
+    const QFileInfo shared(SharedPath() + safe + QStringLiteral(".prf"));
+    if (shared.exists() && !shared.isDir())
+        return {name, tyProfileKind::Shared};
+    return {};
+}
+
+tyProfil TProfileStore::Read(const tyProfileEntry& entry) const
+{
+    if (!entry.IsShared())
+        return Read(entry.Name);
+    tySharedProfile shared;
+    if (entry.Name.isEmpty() || !ReadSharedProfile(SharedPath(), SafeFileComponent(entry.Name), shared))
+        return tyProfil();
+    return shared.Profil;
+}
+
+QString TProfileStore::OwnFile(const QString& name) const { return FUserPath + name + QStringLiteral(".prf"); }
+
+bool TProfileStore::CopyToOwn(const QString& name, const QByteArray& data, QString* error) const
+{
+    const QString file = OwnFile(SafeFileComponent(name));
+    auto fail = [error](const QString& text) {
+        if (error)
+            *error = text;
+        return false;
+    };
+    if (name.isEmpty())
+        return fail(QStringLiteral("A profile without a name cannot be copied."));
+    if (QFileInfo::exists(file))
+        return fail(QStringLiteral("You have a profile \"%1\" already.").arg(name));
+    if (!WriteFileAtomically(file, RelocatedProfilData(file, data)))
+        return fail(QStringLiteral("Unable to write to %1").arg(QDir::toNativeSeparators(file)));
+    return true;
+}
 
 tyProfil TProfileStore::Read(const QString& name) const
 {

@@ -21,6 +21,7 @@ const QString KeyCheckSystems = QStringLiteral("CheckSystems");
 const QString KeyCheckDescriptors = QStringLiteral("CheckDescriptors");
 const QString KeyProductionSafeguard = QStringLiteral("ProductionSafeguard");
 const QString KeyProductionNoConfirm = QStringLiteral("ProductionNoConfirm");
+const QString KeySharedProfiles = QStringLiteral("SharedProfiles");
 
 const QString SectionQuickOpen = QStringLiteral("QuickOpen");
 const QString KeyRecent = QStringLiteral("Recent");
@@ -166,6 +167,16 @@ bool TSettings::SetAskBeforeProduction(const QString& profile, bool ask, QString
         names.append(profile);
     ini.WriteString(SectionCommon, KeyProductionNoConfirm, NameListValue(names));
     return ini.UpdateFile(error);
+}
+
+QString TSettings::SharedProfiles() const
+{
+    return TIniFile(FFileName).ReadString(SectionCommon, KeySharedProfiles);
+}
+
+bool TSettings::SetSharedProfiles(const QString& folder, QString* error) const
+{
+    return WriteOne(FFileName, SectionCommon, KeySharedProfiles, folder, error);
 }
 
 tyNWDSConfig TSettings::NWDS() const

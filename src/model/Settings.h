@@ -61,6 +61,11 @@ public:
     bool AskBeforeProduction(const QString& profile) const;
     bool SetAskBeforeProduction(const QString& profile, bool ask, QString* error = nullptr) const;
 
+    // [Common] SharedProfiles: the folder of the team's shared profiles; empty (the default)
+    // means the folder "Profiles" in the shared data folder, when there is one.
+    QString SharedProfiles() const;
+    bool SetSharedProfiles(const QString& folder, QString* error = nullptr) const;
+
     // [NWDS] Executable, Java, both written in one save.
     tyNWDSConfig NWDS() const;
     bool SetNWDS(const tyNWDSConfig& config, QString* error = nullptr) const;

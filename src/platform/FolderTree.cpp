@@ -5,6 +5,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
+#include <dirent.h>
+
 bool DeleteFolderTree(const QString& folder)
 {
     QDir dir(folder);
@@ -20,4 +23,13 @@ bool DeleteFolderTree(const QString& folder)
             QFile::remove(e.absoluteFilePath());
     }
     return QDir().rmdir(dir.absolutePath());
+}
+
+int FolderOpenError(const QString& folder)
+{
+    DIR* dir = ::opendir(QFile::encodeName(folder).constData());
+    if (!dir)
+        return errno ? errno : EIO;
+    ::closedir(dir);
+    return 0;
 }

@@ -193,6 +193,7 @@ struct TIniFile::Data {
     bool unreadable = false;          // exists but could not be read: never overwrite it
 
     void Load();
+    void Parse(QByteArray bytes);
     void AddLine(TLine line);
     const TLine* FindEntry(const QString& section, const QString& key) const;
     QByteArray Encode(const QString& text) const;
@@ -228,7 +229,12 @@ void TIniFile::Data::Load()
         unreadable = true;
         return;
     }
-    original = f.readAll();
+    Parse(f.readAll());
+}
+
+void TIniFile::Data::Parse(QByteArray data)
+{
+    original = std::move(data);
     const QByteArray& bytes = original;
 
     if (bytes.startsWith("\xFF\xFE")) {
@@ -369,7 +375,16 @@ TIniFile::TIniFile(const QString& fileName) : d(std::make_unique<Data>())
     d->Load();
 }
 
+TIniFile::TIniFile(const QString& fileName, const QByteArray& contents) : d(std::make_unique<Data>())
+{
+    d->fileName = fileName;
+    d->sections.emplace_back();
+    d->Parse(contents);
+}
+
 TIniFile::~TIniFile() = default;
+
+QByteArray TIniFile::Contents() const { return d->Serialize(); }
 
 
 QString TIniFile::ReadString(const QString& section, const QString& key, const QString& def) const

@@ -10,6 +10,9 @@
 class TIniFile {
 public:
     explicit TIniFile(const QString& fileName);
+    // The file fileName as if it held contents (read elsewhere, for instance off the
+    // user-interface thread); the disk is not looked at until UpdateFile.
+    TIniFile(const QString& fileName, const QByteArray& contents);
     ~TIniFile();
     TIniFile(const TIniFile&) = delete;
     TIniFile& operator=(const TIniFile&) = delete;
@@ -26,6 +29,8 @@ public:
     // Saves the file if anything changed (creating it when missing). On failure returns false,
     // leaves the file on disk as it was, and puts the reason in *error when given.
     bool UpdateFile(QString* error = nullptr);
+    // The bytes a save would write now (the loaded bytes when nothing changed).
+    QByteArray Contents() const;
 
     // Parses an integer the way the Windows program did: the whole value must be a decimal number
     // with an optional sign, or hexadecimal after "0x"/"0X" or "$"; otherwise def.

@@ -11,9 +11,6 @@
 #include <QLocale>
 #include <QtTest>
 
-#include <linux/capability.h>
-#include <sys/syscall.h>
-#include <unistd.h>
 
 namespace {
 
@@ -73,31 +70,6 @@ QByteArray Utf16(const QByteArray& utf8)
     }
     return out;
 }
-
-// While alive, this thread's file-permission checks bind even root (the capabilities that let
-// root pass them are taken out of the effective set, and put back at the end).
-class TPermissionsBind {
-public:
-    TPermissionsBind()
-    {
-        FOk = syscall(SYS_capget, &FHeader, FSaved) == 0;
-        __user_cap_data_struct lowered[2] = {FSaved[0], FSaved[1]};
-        lowered[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH) | (1u << CAP_FOWNER));
-        FOk = FOk && syscall(SYS_capset, &FHeader, lowered) == 0;
-    }
-    ~TPermissionsBind()
-    {
-        if (FOk)
-            syscall(SYS_capset, &FHeader, FSaved);
-    }
-    TPermissionsBind(const TPermissionsBind&) = delete;
-    TPermissionsBind& operator=(const TPermissionsBind&) = delete;
-
-private:
-    __user_cap_header_struct FHeader{_LINUX_CAPABILITY_VERSION_3, 0};
-    __user_cap_data_struct FSaved[2]{};
-    bool FOk = false;
-};
 
 } // namespace
 

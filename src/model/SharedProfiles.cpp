@@ -1,0 +1,316 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "model/SharedProfiles.h"
+
+#include "platform/AtomicFile.h"
+#include "platform/FolderTree.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QFileSystemWatcher>
+#include <QThread>
+#include <QTimer>
+
+namespace {
+
+const QString Ext = QStringLiteral(".prf");
+
+QString WithSeparator(const QString& folder)
+{
+    if (folder.isEmpty() || folder.endsWith(QLatin1Char('/')))
+        return folder;
+    return folder + QLatin1Char('/');
+}
+
+// "x/" of a plain file x does not exist for stat: the name is looked at without its separator.
+QString WithoutSeparator(const QString& folder)
+{
+    QString path = folder;
+    while (path.size() > 1 && path.endsWith(QLatin1Char('/')))
+        path.chop(1);
+    return path;
+}
+
+// How long a destructor waits for a listing to end before leaving its thread behind.
+constexpr int ShutdownWaitMs = 250;
+// Changes come in bursts (a save is a write and a rename): one listing after the last of them.
+constexpr int ChangeSettleMs = 250;
+
+}  // namespace
+
+const tySharedProfile* tySharedListing::Find(const QString& name) const
+{
+    for (const tySharedProfile& p : Profiles)
+        if (p.Name == name)
+            return &p;
+    return nullptr;
+}
+
+QStringList tySharedListing::Names() const
+{
+    QStringList names;
+    for (const tySharedProfile& p : Profiles)
+        names.append(p.Name);
+    return names;
+}
+
+QString SharedFolderProblem(const QString& folder)
+{
+    const QFileInfo info(WithoutSeparator(folder));
+    const QString shown = QDir::toNativeSeparators(folder);
+    if (!info.exists())
+        return QStringLiteral("The shared profile folder %1 does not exist.").arg(shown);
+    if (!info.isDir())
+        return QStringLiteral("The shared profile folder %1 is not a folder.").arg(shown);
+    if (FolderOpenError(info.filePath()) != 0)
+        return QStringLiteral("The shared profile folder %1 cannot be read.").arg(shown);
+    return QString();
+}
+
+QStringList ListSharedNames(const QString& folder)
+{
+    QStringList names;
+    if (folder.isEmpty())
+        return names;
+    // Entries of every type but folders: reading them sorts out what is no profile, and a read
+    // that hangs (a stale network mount, a pipe) holds up only the thread that lists.
+    QDirIterator it(folder, {QStringLiteral("*.prf")}, QDir::Files | QDir::System | QDir::Hidden | QDir::CaseSensitive);
+    while (it.hasNext()) {
+        it.next();
+        const QString base = it.fileName().chopped(Ext.size());
+        if (!base.isEmpty())
+            names.append(base);
+    }
+    return names;
+}
+
+bool ReadSharedProfile(const QString& folder, const QString& name, tySharedProfile& out)
+{
+    out = tySharedProfile();
+    out.Name = name;
+    out.File = WithSeparator(folder) + name + Ext;
+    QFile file(out.File);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    // Read to the end in pieces: a pipe or a network file may deliver less than asked each time.
+    for (;;) {
+        const QByteArray piece = file.read(64 * 1024);
+        if (piece.isEmpty())
+            break;
+        out.Data += piece;
+        if (out.Data.size() > MaxSharedProfileBytes)
+            return false;
+    }
+    if (file.error() != QFileDevice::NoError)
+        return false;
+    out.Modified = file.fileTime(QFileDevice::FileModificationTime);
+    ParseProfil(out.Profil, out.File, out.Data);
+    // Where it lies now, whatever the folder of the member who published it.
+    out.Profil.ProfilFile = out.File;
+    return true;
+}
+
+tySharedListing ScanSharedProfiles(const QString& folder, bool optional)
+{
+    tySharedListing listing;
+    listing.Folder = WithSeparator(folder);
+    if (folder.isEmpty())
+        return listing;
+    if (optional && !QFileInfo::exists(WithoutSeparator(folder)))
+        return listing;
+    listing.Error = SharedFolderProblem(listing.Folder);
+    if (!listing.Error.isEmpty()) {
+        listing.State = tySharedState::Unreachable;
+        return listing;
+    }
+    for (const QString& name : ListSharedNames(listing.Folder)) {
+        tySharedProfile profile;
+        if (ReadSharedProfile(listing.Folder, name, profile))
+            listing.Profiles.append(profile);
+    }
+    listing.State = tySharedState::Listed;
+    return listing;
+}
+
+tyPublishResult PublishProfile(const QString& folder, const QString& name, const QByteArray& data,
+                               const QDateTime& ownModified, bool replaceNewer)
+{
+    tyPublishResult result;
+    result.Name = name;
+    const QString dir = WithSeparator(folder);
+    result.Error = SharedFolderProblem(dir);
+    if (!result.Error.isEmpty())
+        return result;
+    if (name.isEmpty() || SafeFileComponent(name) != name) {
+        result.Error = QStringLiteral("\"%1\" names no profile file that could be published.").arg(name);
+        return result;
+    }
+    result.File = dir + name + Ext;
+    const QFileInfo existing(result.File);
+    if (existing.exists() && !replaceNewer && ownModified.isValid()) {
+        const QDateTime shared = existing.lastModified();
+        if (shared > ownModified.addSecs(PublishTimeSlackSeconds)) {
+            result.Outcome = tyPublishResult::tyOutcome::SharedIsNewer;
+            result.SharedModified = shared;
+            return result;
+        }
+    }
+    if (!WriteFileAtomically(result.File, RelocatedProfilData(result.File, data))) {
+        result.Error = QStringLiteral("Unable to write to %1").arg(QDir::toNativeSeparators(result.File));
+        return result;
+    }
+    // The copy is as new as its source: a later publication of an unchanged profile finds it
+    // no newer, and one from a member whose copy is older finds it newer.
+    QFile written(result.File);
+    if (ownModified.isValid() && written.open(QIODevice::ReadOnly))
+        written.setFileTime(ownModified, QFileDevice::FileModificationTime);
+    result.Error.clear();
+    result.Outcome = tyPublishResult::tyOutcome::Published;
+    return result;
+}
+
+// Lives on the thread of a TSharedProfiles: lists, publishes and watches there.
+class TSharedWorker : public QObject {
+    Q_OBJECT
+
+public:
+    void Scan(const QString& folder, bool optional)
+    {
+        const tySharedListing listing = ScanSharedProfiles(folder, optional);
+        Watch(listing);
+        emit Scanned(listing);
+    }
+
+    void Publish(const QString& folder, const QString& name, const QByteArray& data, const QDateTime& ownModified,
+                 bool replaceNewer)
+    {
+        emit PublishDone(PublishProfile(folder, name, data, ownModified, replaceNewer));
+    }
+
+signals:
+    void Scanned(const tySharedListing& listing);
+    void PublishDone(const tyPublishResult& result);
+    void Changed();
+
+private:
+    // The folder (for files added, removed or renamed into place) and each file (for files
+    // written in place). Created here, so that the watcher belongs to this thread.
+    void Watch(const tySharedListing& listing)
+    {
+        if (!FWatcher) {
+            FWatcher = new QFileSystemWatcher(this);
+            FSettle = new QTimer(this);
+            FSettle->setSingleShot(true);
+            FSettle->setInterval(ChangeSettleMs);
+            connect(FSettle, &QTimer::timeout, this, &TSharedWorker::Changed);
+            connect(FWatcher, &QFileSystemWatcher::directoryChanged, FSettle, qOverload<>(&QTimer::start));
+            connect(FWatcher, &QFileSystemWatcher::fileChanged, FSettle, qOverload<>(&QTimer::start));
+        }
+        QStringList paths;
+        if (listing.State == tySharedState::Listed) {
+            paths.append(WithoutSeparator(listing.Folder));
+            for (const tySharedProfile& p : listing.Profiles)
+                paths.append(p.File);
+        }
+        const QStringList watched = FWatcher->files() + FWatcher->directories();
+        if (watched == paths)
+            return;
+        if (!watched.isEmpty())
+            FWatcher->removePaths(watched);
+        if (!paths.isEmpty())
+            FWatcher->addPaths(paths);
+    }
+
+    QFileSystemWatcher* FWatcher = nullptr;
+    QTimer* FSettle = nullptr;
+};
+
+TSharedProfiles::TSharedProfiles(QObject* parent)
+    : QObject(parent), FThread(new QThread), FWorker(new TSharedWorker), FAnswerTimer(new QTimer(this))
+{
+    qRegisterMetaType<tySharedListing>();
+    qRegisterMetaType<tyPublishResult>();
+    FThread->setObjectName(QStringLiteral("SharedProfiles"));
+    FWorker->moveToThread(FThread);
+    // The worker goes with its thread, on that thread.
+    connect(FThread, &QThread::finished, FWorker, &QObject::deleteLater);
+    connect(FWorker, &TSharedWorker::Scanned, this, &TSharedProfiles::Scanned);
+    connect(FWorker, &TSharedWorker::PublishDone, this, &TSharedProfiles::Published);
+    connect(FWorker, &TSharedWorker::Changed, this, &TSharedProfiles::Refresh);
+    FAnswerTimer->setSingleShot(true);
+    connect(FAnswerTimer, &QTimer::timeout, this, &TSharedProfiles::NotAnswering);
+    FThread->start();
+}
+
+TSharedProfiles::~TSharedProfiles()
+{
+    disconnect(FWorker, nullptr, this, nullptr);
+    FThread->quit();
+    if (FThread->wait(ShutdownWaitMs)) {
+        delete FThread;
+        return;
+    }
+    // A read hangs: the thread ends when it returns, and takes its object with it then.
+    connect(FThread, &QThread::finished, FThread, &QObject::deleteLater);
+    if (FThread->isFinished())
+        delete FThread;   // ended just now; deleting it drops the deletion just queued
+}
+
+void TSharedProfiles::SetFolder(const QString& folder, bool optional)
+{
+    const QString dir = WithSeparator(folder);
+    if (dir != FFolder || optional != FOptional) {
+        FFolder = dir;
+        FOptional = optional;
+        FListing = tySharedListing();
+        FListing.Folder = FFolder;
+        FHasListing = false;
+    }
+    Refresh();
+}
+
+void TSharedProfiles::Refresh()
+{
+    if (FFolder.isEmpty())
+        return;
+    if (FScanning) {
+        FAgain = true;
+        return;
+    }
+    FScanning = true;
+    FAgain = false;
+    FAnswerTimer->start(FAnswerMs);
+    QMetaObject::invokeMethod(
+        FWorker, [worker = FWorker, folder = FFolder, optional = FOptional] { worker->Scan(folder, optional); },
+        Qt::QueuedConnection);
+}
+
+void TSharedProfiles::Scanned(const tySharedListing& listing)
+{
+    FScanning = false;
+    FAnswerTimer->stop();
+    // A listing of a folder given up meanwhile is dropped; the current one is listed next.
+    if (listing.Folder == FFolder) {
+        FListing = listing;
+        FHasListing = true;
+        emit Listed();
+    } else {
+        FAgain = true;
+    }
+    if (FAgain)
+        Refresh();
+}
+
+void TSharedProfiles::Publish(const QString& name, const QByteArray& data, const QDateTime& ownModified,
+                              bool replaceNewer)
+{
+    QMetaObject::invokeMethod(
+        FWorker,
+        [worker = FWorker, folder = FFolder, name, data, ownModified, replaceNewer] {
+            worker->Publish(folder, name, data, ownModified, replaceNewer);
+        },
+        Qt::QueuedConnection);
+}
+
+#include "SharedProfiles.moc"
