@@ -19,6 +19,8 @@
 #include "main/TToolBoxes.h"
 #include "main/TWebToolTabs.h"
 #include "model/DesktopShortcut.h"
+#include "model/DateTimeText.h"
+#include "model/SharedProfiles.h"
 #include "profiles/uManageProfiles.h"
 #include "profiles/uWizard.h"
 #include "setup/uNWDSsetup.h"
@@ -28,6 +30,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QIcon>
 #include <QKeyEvent>
@@ -45,6 +49,10 @@
 #include <functional>
 
 namespace {
+
+// What a line of cbxProfil holds besides its text.
+constexpr int EntryNameRole = Qt::UserRole;
+constexpr int EntryKindRole = Qt::UserRole + 1;
 
 // Runs a function whenever the watched widget changes size: keeps children placed by hand
 // (the right-anchored Quit button, the centred boxes of the Main page) where they belong.
@@ -114,7 +122,12 @@ void TfrmMain::FormCreate()
     // The folders come first: the pages and the profile list read them.
     FFolders = InitFolderPaths(FExeDir);
     FSettings = TSettings(SettingsFileName(FFolders.UserPath));
-    FStore = TProfileStore(FFolders.UserPath, FFolders.CommonPath);
+    FStore = TProfileStore(FFolders.UserPath, FFolders.CommonPath, FSettings.SharedProfiles());
+    // The shared profiles come in when their folder has been read, and again when it changes.
+    FShared = new TSharedProfiles(this);
+    connect(FShared, &TSharedProfiles::Listed, this, &TfrmMain::SharedProfilesListed);
+    connect(FShared, &TSharedProfiles::NotAnswering, this, &TfrmMain::SharedProfilesNotAnswering);
+    connect(FShared, &TSharedProfiles::Published, this, &TfrmMain::PublishFinished);
 
     auto* central = new QWidget(this);
     central->setObjectName(QStringLiteral("pnlClient"));
@@ -186,6 +199,7 @@ void TfrmMain::FormCreate()
     HideTabSheet(FHints, true);
     HideTabSheet(FWebLinks, true);
     FillProfilList();
+    FShared->SetFolder(FStore.SharedPath(), FStore.SharedPathIsOptional());
 }
 
 // The start files: the link lists, and the Java Web Start list (searched for now when missing).
@@ -304,7 +318,7 @@ void TfrmMain::CreateMenu()
     FpmInformations = new QMenu(this);
     FpmInformations->setObjectName(QStringLiteral("pmInformations"));
     auto entry = [this](const char* name, const char* caption) {
-        QAction* a = FpmInformations->addAction(QLatin1String(caption));
+        QAction* a = FpmInformations->addAction(QString::fromUtf8(caption));
         a->setObjectName(QLatin1String(name));
         return a;
     };
@@ -322,6 +336,8 @@ void TfrmMain::CreateMenu()
     FpmInformations->addSeparator();
     QAction* openCommon = entry("mnuOpenDirectoryCommon", "Open common directory");
     QAction* openUser = entry("mnuOpenDirectoryUser", "Open user directory");
+    FmnuPublishProfile = entry("mnuPublishProfile", "Publish profile to the shared folder…");
+    FmnuPublishProfile->setEnabled(false);
     QAction* updateJavaws = entry("mnuUpdateJavaWebStartlist", "Update Java Web Start list");
     FmnuCheckDescriptors = entry("mnuCheckDescriptors", "Check descriptors on every launch");
     FmnuCheckDescriptors->setCheckable(true);
@@ -337,6 +353,7 @@ void TfrmMain::CreateMenu()
     connect(FpmInformations, &QMenu::aboutToShow, this, &TfrmMain::UpdateProductionEntries);
     connect(openCommon, &QAction::triggered, this, [this] { ShellOpen(this, FFolders.CommonPath); });
     connect(openUser, &QAction::triggered, this, [this] { ShellOpen(this, FFolders.UserPath); });
+    connect(FmnuPublishProfile, &QAction::triggered, this, &TfrmMain::mnuPublishProfileClick);
     connect(updateJavaws, &QAction::triggered, this, &TfrmMain::mnuUpdateJavaWebStartlistClick);
     connect(FmnuCheckDescriptors, &QAction::triggered, this, &TfrmMain::mnuCheckDescriptorsClick);
     connect(nwds, &QAction::triggered, this, [this] { RunNWDS(this, FSettings, false); });
@@ -346,17 +363,28 @@ void TfrmMain::CreateMenu()
 void TfrmMain::FormShow()
 {
     const QString name = FSettings.LastProfil();
+    FProfilEntry = tyProfileEntry();
+    FProfilData.clear();
     if (!name.isEmpty()) {
         int found = -1;
         for (int i = 0; i < FcbxProfil->count() && found < 0; ++i)
-            if (FcbxProfil->itemText(i).compare(name, Qt::CaseInsensitive) == 0)
+            if (EntryAt(i).Name.compare(name, Qt::CaseInsensitive) == 0)
                 found = i;
         FcbxProfil->setCurrentIndex(found);
         // File names differ in letter case here: read the file under the spelling it has.
-        FProfil = FStore.Read(found >= 0 ? FcbxProfil->itemText(found) : name);
+        if (found >= 0) {
+            FProfilEntry = EntryAt(found);
+            FProfil = ReadEntry(FProfilEntry, &FProfilData);
+        } else {
+            FProfil = FStore.Read(name);
+            // It may be a shared profile whose folder has not been read yet.
+            if (!FShared->HasListing())
+                FPendingLast = name;
+        }
     } else {
         FProfil = tyProfil();
     }
+    UpdatePublishEntry();
     FSystems->BuildSystemButtons(FProfil);
     FToolBoxes->HideToolBoxes();
     const bool statutVisible = FSettings.StatutVisible();
@@ -392,6 +420,10 @@ void TfrmMain::changeEvent(QEvent* event)
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::WindowStateChange)
         UpdateHealthActive();
+    // Network file systems do not always report changes: the shared folder is read again
+    // whenever the user comes back to the window.
+    if (event->type() == QEvent::ActivationChange && FShown && isActiveWindow())
+        FShared->Refresh();
 }
 
 void TfrmMain::UpdateHealthActive()
@@ -445,24 +477,237 @@ void TfrmMain::HideTabSheet(QWidget* page, bool activateMain)
     FPageControl->setTabVisible(FPageControl->indexOf(page), false);
 }
 
-void TfrmMain::ReadProfil(const QString& pProfilName) { ShowProfil(FStore.Read(pProfilName)); }
+void TfrmMain::ReadProfil(const QString& pProfilName)
+{
+    tyProfileEntry entry{pProfilName, tyProfileKind::Own};
+    if (!pProfilName.isEmpty() && !QFileInfo(FStore.OwnFile(SafeFileComponent(pProfilName))).isFile()
+        && FShared->Listing().Find(pProfilName))
+        entry.Kind = tyProfileKind::Shared;
+    ShowEntry(entry);
+}
 
 void TfrmMain::ShowProfil(const tyProfil& profil)
 {
     FProfil = profil;
+    FProfilEntry = tyProfileEntry();
+    FProfilData.clear();
+    FProfilChangeShown.clear();
+    FProfilGoneShown = false;
     // Without a system to show, nothing of the previous profile's tools may stay on screen.
     if (!FSystems->BuildSystemButtons(FProfil))
         FToolBoxes->HideToolBoxes();
     WatchSystems();
     UpdateProductionEntries();
+    UpdatePublishEntry();
+}
+
+void TfrmMain::ShowEntry(tyProfileEntry entry)
+{
+    QByteArray data;
+    const tyProfil profil = ReadEntry(entry, &data);
+    ShowProfil(profil);
+    FProfilEntry = entry;
+    FProfilData = data;
+    UpdatePublishEntry();
+}
+
+tyProfil TfrmMain::ReadEntry(const tyProfileEntry& entry, QByteArray* sharedData) const
+{
+    if (!entry.IsShared())
+        return FStore.Read(entry.Name);
+    const tySharedProfile* shared = FShared->Listing().Find(entry.Name);
+    if (!shared)
+        return tyProfil();
+    if (sharedData)
+        *sharedData = shared->Data;
+    return shared->Profil;
+}
+
+QList<tyProfileEntry> TfrmMain::ProfileEntries() const
+{
+    return MergeProfileEntries(FStore.List(), FShared->Listing().Names());
 }
 
 void TfrmMain::FillProfilList()
 {
     FcbxProfil->clear();
-    FcbxProfil->addItems(FStore.List());
+    for (const tyProfileEntry& entry : ProfileEntries())
+        AddEntry(entry);
     FcbxProfil->setCurrentIndex(-1);   // filling selects nothing; the caller decides
     FpnlNoProfile->setVisible(FcbxProfil->count() == 0);
+}
+
+void TfrmMain::AddEntry(const tyProfileEntry& entry)
+{
+    FcbxProfil->addItem(ProfileEntryText(entry));
+    const int i = FcbxProfil->count() - 1;
+    FcbxProfil->setItemData(i, entry.Name, EntryNameRole);
+    FcbxProfil->setItemData(i, int(entry.Kind), EntryKindRole);
+    if (entry.IsShared()) {
+        if (const tySharedProfile* shared = FShared->Listing().Find(entry.Name))
+            FcbxProfil->setItemData(i, QStringLiteral("Shared, read-only: %1").arg(QDir::toNativeSeparators(shared->File)),
+                                    Qt::ToolTipRole);
+    }
+}
+
+tyProfileEntry TfrmMain::EntryAt(int index) const
+{
+    if (index < 0 || index >= FcbxProfil->count())
+        return {};
+    return {FcbxProfil->itemData(index, EntryNameRole).toString(),
+            tyProfileKind(FcbxProfil->itemData(index, EntryKindRole).toInt())};
+}
+
+int TfrmMain::IndexOf(const tyProfileEntry& entry) const
+{
+    for (int i = 0; i < FcbxProfil->count(); ++i)
+        if (EntryAt(i) == entry)
+            return i;
+    return -1;
+}
+
+void TfrmMain::SharedProfilesListed()
+{
+    // The shared lines of cbxProfil follow the listing; the line picked stays picked.
+    QStringList own, sharedShown;
+    for (int i = 0; i < FcbxProfil->count(); ++i)
+        (EntryAt(i).IsShared() ? sharedShown : own).append(EntryAt(i).Name);
+    const tySharedListing& listing = FShared->Listing();
+    const QList<tyProfileEntry> entries = MergeProfileEntries(own, listing.Names());
+    QStringList sharedNow;
+    for (const tyProfileEntry& e : entries)
+        if (e.IsShared())
+            sharedNow.append(e.Name);
+    if (sharedNow != sharedShown) {
+        const tyProfileEntry current = EntryAt(FcbxProfil->currentIndex());
+        for (int i = FcbxProfil->count() - 1; i >= 0; --i)
+            if (EntryAt(i).IsShared())
+                FcbxProfil->removeItem(i);
+        for (const QString& name : sharedNow)
+            AddEntry({name, tyProfileKind::Shared});
+        FcbxProfil->setCurrentIndex(IndexOf(current));
+        FpnlNoProfile->setVisible(FcbxProfil->count() == 0);
+    }
+
+    // A folder that fails is named once, until it has been read again.
+    if (listing.State == tySharedState::Unreachable) {
+        if (!FSharedProblemShown)
+            ShowStatus(listing.Error);
+        FSharedProblemShown = true;
+    } else {
+        FSharedProblemShown = false;
+    }
+
+    // The last profile of the previous run, when it is a shared one: picked now, unless the
+    // user has picked another meanwhile.
+    if (!FPendingLast.isEmpty()) {
+        const QString name = FPendingLast;
+        FPendingLast.clear();
+        if (FProfilEntry.Name.isEmpty() && FcbxProfil->currentIndex() < 0) {
+            for (int i = 0; i < FcbxProfil->count(); ++i)
+                if (EntryAt(i).IsShared() && EntryAt(i).Name.compare(name, Qt::CaseInsensitive) == 0) {
+                    FcbxProfil->setCurrentIndex(i);
+                    ShowEntry(EntryAt(i));
+                    // As at start: no tool box until a system button is clicked.
+                    FToolBoxes->HideToolBoxes();
+                    break;
+                }
+        }
+    }
+    CheckShownSharedProfile();
+}
+
+void TfrmMain::SharedProfilesNotAnswering()
+{
+    if (FSharedProblemShown)
+        return;
+    FSharedProblemShown = true;
+    ShowStatus(QStringLiteral("The shared profile folder %1 does not answer; its profiles are added when it does.")
+                   .arg(QDir::toNativeSeparators(FShared->Folder())));
+}
+
+void TfrmMain::CheckShownSharedProfile()
+{
+    const tySharedListing& listing = FShared->Listing();
+    // A folder that cannot be read says nothing about the profile shown.
+    if (!FProfilEntry.IsShared() || listing.State != tySharedState::Listed)
+        return;
+    const QString name = FProfilEntry.Name;
+    const tySharedProfile* shared = listing.Find(name);
+    if (!shared) {
+        if (!FProfilGoneShown)
+            ShowStatus(QStringLiteral("The shared profile %1 was removed from the shared folder; it stays shown until "
+                                      "another profile is picked.")
+                           .arg(name));
+        FProfilGoneShown = true;
+        return;
+    }
+    FProfilGoneShown = false;
+    if (shared->Data == FProfilData)
+        return;
+    // While web tabs are open, the profile under them stays as it is.
+    if (FWebToolTabs->NbWebBrowserOpened() == 0) {
+        ShowEntry(FProfilEntry);
+        ShowStatus(QStringLiteral("The shared profile %1 changed and was read again.").arg(name));
+    } else if (shared->Data != FProfilChangeShown) {
+        FProfilChangeShown = shared->Data;
+        ShowStatus(QStringLiteral("The shared profile %1 changed; it is read again when it is next picked.").arg(name));
+    }
+}
+
+void TfrmMain::UpdatePublishEntry()
+{
+    FmnuPublishProfile->setEnabled(!FProfilEntry.Name.isEmpty() && !FProfilEntry.IsShared());
+}
+
+void TfrmMain::mnuPublishProfileClick()
+{
+    if (FProfilEntry.Name.isEmpty() || FProfilEntry.IsShared())
+        return;
+    if (FShared->FolderIsOptional() && FShared->HasListing() && FShared->Listing().State == tySharedState::None) {
+        Dlg::Error(this, QStringLiteral("There is no shared profile folder. Create the folder %1, or name one as "
+                                        "\"SharedProfiles\" in the [Common] section of %2.")
+                             .arg(QDir::toNativeSeparators(FShared->Folder()), QDir::toNativeSeparators(FSettings.FileName())));
+        return;
+    }
+    const QString file = FStore.OwnFile(FProfilEntry.Name);
+    QFile own(file);
+    if (!own.open(QIODevice::ReadOnly)) {
+        Dlg::Error(this, QStringLiteral("Cannot open file %1").arg(QDir::toNativeSeparators(file)));
+        return;
+    }
+    FPublishing.Name = FProfilEntry.Name;
+    FPublishing.Data = own.readAll();
+    FPublishing.Modified = own.fileTime(QFileDevice::FileModificationTime);
+    ShowStatus(QStringLiteral("Publishing %1 to the shared folder…").arg(FPublishing.Name));
+    FShared->Publish(FPublishing.Name, FPublishing.Data, FPublishing.Modified, false);
+}
+
+void TfrmMain::PublishFinished(const tyPublishResult& result)
+{
+    switch (result.Outcome) {
+    case tyPublishResult::tyOutcome::Published:
+        ShowStatus(QStringLiteral("%1 is published in the shared folder.").arg(result.Name));
+        FShared->Refresh();
+        break;
+    case tyPublishResult::tyOutcome::SharedIsNewer: {
+        ShowStatus(QString());
+        const QString text =
+            QStringLiteral("The shared profile %1 was changed on %2, after your profile was saved (%3). Replace it "
+                           "with yours?")
+                .arg(result.Name, LocaleDateTimeText(result.SharedModified), LocaleDateTimeText(FPublishing.Modified));
+        const QStringList buttons{QStringLiteral("Replace it"), QStringLiteral("Cancel")};
+        if (Dlg::Choose(this, Dlg::Kind::Warning, text, buttons) == 0 && result.Name == FPublishing.Name) {
+            ShowStatus(QStringLiteral("Publishing %1 to the shared folder…").arg(result.Name));
+            FShared->Publish(FPublishing.Name, FPublishing.Data, FPublishing.Modified, true);
+        }
+        break;
+    }
+    case tyPublishResult::tyOutcome::Failed:
+        ShowStatus(QString());
+        Dlg::Error(this, result.Error);
+        break;
+    }
 }
 
 void TfrmMain::CreateFirstProfilePanel()
@@ -498,7 +743,7 @@ void TfrmMain::bbtCreateProfileClick()
     }
     FillProfilList();
     // The new profile is picked, as if chosen in the list.
-    const int index = FcbxProfil->findText(QFileInfo(fresh.ProfilFile).completeBaseName());
+    const int index = IndexOf({QFileInfo(fresh.ProfilFile).completeBaseName(), tyProfileKind::Own});
     if (index < 0)
         return;
     FcbxProfil->setCurrentIndex(index);
@@ -786,16 +1031,27 @@ void TfrmMain::UpdateWindowTitle()
 
 void TfrmMain::cbxProfilChange()
 {
-    const QString name = FcbxProfil->currentText();
+    const tyProfileEntry entry = EntryAt(FcbxProfil->currentIndex());
+    FPendingLast.clear();
     QString error;
-    if (!FSettings.SetLastProfil(name, &error))
+    if (!FSettings.SetLastProfil(entry.Name, &error))
         Dlg::Error(this, error);
-    ReadProfil(name);
+    ShowEntry(entry);
+}
+
+void TfrmMain::PickProfile(const tyProfileEntry& entry)
+{
+    FcbxProfil->setCurrentIndex(IndexOf(entry));
+    FPendingLast.clear();
+    QString error;
+    if (!FSettings.SetLastProfil(entry.Name, &error))
+        Dlg::Error(this, error);
+    ShowEntry(entry);
 }
 
 void TfrmMain::bbtManageProfilesClick()
 {
-    ShowManageProfiles(this, FStore, FFolders.jws_list_file);
+    ShowManageProfiles(this, FStore, FFolders.jws_list_file, FShared);
     FillProfilList();
 }
 

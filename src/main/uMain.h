@@ -7,6 +7,7 @@
 //   TJnlpLauncher    Java Web Start launches                        (launch/JnlpLauncher)
 //   THintsPage       the Hints page                                 (links/THintsPage)
 //   TWebLinksPage    the Web page with the user's links             (links/TWebLinksPage)
+//   TSharedProfiles  the team's shared profiles, listed off-thread  (model/SharedProfiles)
 // The frame wires their signals: a selection shows that system's tools, a tool click is resolved
 // against the profile and goes to the web tabs or the launcher.
 #pragma once
@@ -17,6 +18,9 @@
 #include "model/Settings.h"
 #include "model/uTypes.h"
 
+#include <QByteArray>
+#include <QDateTime>
+#include <QList>
 #include <QMainWindow>
 #include <QString>
 
@@ -31,6 +35,7 @@ class TJnlpLauncher;
 class TQuickOpen;
 struct tyPaletteEntry;
 class THintsPage;
+class TSharedProfiles;
 class TSystemHealth;
 class TSystemSelector;
 class TToolBoxes;
@@ -39,6 +44,7 @@ class TWebToolTabs;
 struct tyJnlpLaunch;
 struct tyOpenRequest;
 struct tyOpenTarget;
+struct tyPublishResult;
 struct tyToolClick;
 struct tyToolResolution;
 
@@ -51,13 +57,22 @@ public:
     explicit TfrmMain(QWidget* parent = nullptr, const QString& exeDir = QString());
     ~TfrmMain() override;
 
-    // Reads the profile of that name and shows its systems.
+    // Reads the profile of that name and shows its systems: the own profile when there is one,
+    // else the shared one of the last listing of the shared folder.
     void ReadProfil(const QString& pProfilName);
-    // Shows the systems of the profile as the current one.
+    // Shows the systems of the profile as the current one (a profile of no list entry).
     void ShowProfil(const tyProfil& profil);
-    // Lists the stored profiles in cbxProfil, selecting none. Without any, the Main page offers
-    // to create one.
+    // Lists the own profiles and the shared ones of the last listing in cbxProfil, selecting
+    // none. Without any, the Main page offers to create one.
     void FillProfilList();
+    // Own profiles and the shared ones of the last listing, as cbxProfil lists them.
+    QList<tyProfileEntry> ProfileEntries() const;
+    // Shows the profile of an entry as if the user had picked it in cbxProfil: selects its entry,
+    // keeps it as the last profile and shows its systems. A shared one is taken from the last
+    // listing of the shared folder, so that this never waits on that folder.
+    void PickProfile(const tyProfileEntry& entry);
+    // The list entry of the profile shown; an empty name when it came from none.
+    const tyProfileEntry& ProfilEntry() const { return FProfilEntry; }
     // A line in the bottom bar for what is under way or has just happened.
     void ShowStatus(const QString& text);
     void ShowTabSheet(QWidget* page);
@@ -88,6 +103,8 @@ public:
     TSystemHealth* Health() const { return FHealth; }
     THintsPage* Hints() const { return FHints; }
     TWebLinksPage* WebLinks() const { return FWebLinks; }
+    TSharedProfiles* SharedProfiles() const { return FShared; }
+    const TProfileStore& Store() const { return FStore; }
     QTabWidget* PageControl() const { return FPageControl; }
     QWidget* tshMain() const { return FtshMain; }
     QComboBox* cbxProfil() const { return FcbxProfil; }
@@ -139,6 +156,21 @@ private:
     // Shows a flag on its menu entry and keeps it in the settings.
     void SaveDisplayFlag(QAction* entry, bool on, bool (TSettings::*store)(bool, QString*) const);
     void cbxProfilChange();
+    // The entry of a line of cbxProfil (an empty name for -1), and the line of an entry.
+    tyProfileEntry EntryAt(int index) const;
+    int IndexOf(const tyProfileEntry& entry) const;
+    void AddEntry(const tyProfileEntry& entry);
+    // The profile of an entry; for a shared one also the bytes it was read from.
+    tyProfil ReadEntry(const tyProfileEntry& entry, QByteArray* sharedData = nullptr) const;
+    void ShowEntry(tyProfileEntry entry);   // a copy: callers pass FProfilEntry
+    // A new listing of the shared folder: its entries in cbxProfil, its failure in the status
+    // line (once), the last profile when it is a shared one, the shown shared profile reloaded.
+    void SharedProfilesListed();
+    void SharedProfilesNotAnswering();
+    void CheckShownSharedProfile();
+    void UpdatePublishEntry();
+    void mnuPublishProfileClick();
+    void PublishFinished(const tyPublishResult& result);
     void bbtManageProfilesClick();
     void bbtInformationsClick();
     void bbtHintsClick();
@@ -157,6 +189,17 @@ private:
     TSettings FSettings{QString()};
     TProfileStore FStore{QString(), QString()};
     tyProfil FProfil;
+    tyProfileEntry FProfilEntry;      // the entry FProfil was read for
+    QByteArray FProfilData;           // a shared FProfil: the bytes it was read from
+    QByteArray FProfilChangeShown;    // a shared FProfil: the changed bytes the status line named
+    bool FProfilGoneShown = false;    // a shared FProfil: its removal was named
+    QString FPendingLast;             // "LastProfil", when it may name a shared profile not listed yet
+    bool FSharedProblemShown = false; // the shared folder's failure is in the status line
+    struct {
+        QString Name;
+        QByteArray Data;
+        QDateTime Modified;
+    } FPublishing;                    // the own profile being published
     bool FShown = false;
 
     TSystemSelector* FSystems = nullptr;
@@ -168,6 +211,7 @@ private:
     TWebLinksPage* FWebLinks = nullptr;
     TQuickOpen* FQuickOpen = nullptr;
     TPaletteCache FPaletteCache;
+    TSharedProfiles* FShared = nullptr;
 
     QTabWidget* FPageControl = nullptr;
     QWidget* FtshMain = nullptr;
@@ -186,6 +230,7 @@ private:
     QAction* FmnuCheckDescriptors = nullptr;
     QAction* FmnuProductionSafeguard = nullptr;
     QAction* FmnuAskAgainForProduction = nullptr;
+    QAction* FmnuPublishProfile = nullptr;
 };
 
 // The one application-wide event filter: swallows Ctrl+N before any window sees it.

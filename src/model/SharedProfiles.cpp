@@ -270,6 +270,13 @@ void TSharedProfiles::SetFolder(const QString& folder, bool optional)
     Refresh();
 }
 
+void TSharedProfiles::SetAnswerTime(int ms)
+{
+    FAnswerMs = ms;
+    if (FAnswerTimer->isActive())
+        FAnswerTimer->start(ms);
+}
+
 void TSharedProfiles::Refresh()
 {
     if (FFolder.isEmpty())

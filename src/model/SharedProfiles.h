@@ -103,8 +103,9 @@ public:
     const tySharedListing& Listing() const { return FListing; }
     bool HasListing() const { return FHasListing; }
     bool Busy() const { return FScanning; }
-    // How long a listing may take before NotAnswering (test seam; default 3 s).
-    void SetAnswerTime(int ms) { FAnswerMs = ms; }
+    // How long a listing may take before NotAnswering (test seam; default 3 s). A listing under
+    // way is given that time from now.
+    void SetAnswerTime(int ms);
     static constexpr int DefaultAnswerMs = 3000;
 
     // PublishProfile into the current folder, off this thread; the answer comes as Published.

@@ -3,6 +3,7 @@
 
 #include "gui/uDialogs.h"
 #include "model/ProfileFile.h"
+#include "model/SharedProfiles.h"
 #include "profiles/uWizard.h"
 
 #include <QHBoxLayout>
@@ -10,8 +11,17 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TfrmManageProfiles::TfrmManageProfiles(QWidget* parent, const TProfileStore& store, const QString& jwsListFile)
-    : QDialog(parent), FStore(store), Fjws_list_file(jwsListFile)
+namespace {
+
+// What an item of lbxProfile holds besides its text.
+constexpr int EntryNameRole = Qt::UserRole;
+constexpr int EntryKindRole = Qt::UserRole + 1;
+
+}  // namespace
+
+TfrmManageProfiles::TfrmManageProfiles(QWidget* parent, const TProfileStore& store, const QString& jwsListFile,
+                                       const TSharedProfiles* shared)
+    : QDialog(parent), FStore(store), Fjws_list_file(jwsListFile), FShared(shared)
 {
     setObjectName(QStringLiteral("frmManageProfiles"));
     setWindowTitle(QStringLiteral("Manage profiles"));
@@ -48,29 +58,66 @@ TfrmManageProfiles::TfrmManageProfiles(QWidget* parent, const TProfileStore& sto
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     lbxProfile->setFixedSize(220, 240);
+
+    if (FShared)
+        connect(FShared, &TSharedProfiles::Listed, this, &TfrmManageProfiles::SharedListed);
 }
 
-QString TfrmManageProfiles::SelectedEntry() const
+tyProfileEntry TfrmManageProfiles::SelectedEntry() const
 {
     const QList<QListWidgetItem*> items = lbxProfile->selectedItems();
-    return items.isEmpty() ? QString() : items.first()->text();
+    if (items.isEmpty())
+        return {};
+    return {items.first()->data(EntryNameRole).toString(), tyProfileKind(items.first()->data(EntryKindRole).toInt())};
+}
+
+void TfrmManageProfiles::FillList()
+{
+    const QSignalBlocker block(lbxProfile);
+    lbxProfile->clear();
+    const QStringList shared = FShared ? FShared->Listing().Names() : QStringList();
+    for (const tyProfileEntry& entry : MergeProfileEntries(FStore.List(), shared)) {
+        auto* item = new QListWidgetItem(ProfileEntryText(entry), lbxProfile);
+        item->setData(EntryNameRole, entry.Name);
+        item->setData(EntryKindRole, int(entry.Kind));
+        if (entry.IsShared()) {
+            QFont font = item->font();
+            font.setItalic(true);
+            item->setFont(font);
+            item->setToolTip(QStringLiteral("Shared, read-only: Edit copies it to your profiles"));
+        }
+    }
 }
 
 void TfrmManageProfiles::RefreshProfileList()
 {
-    {
-        const QSignalBlocker block(lbxProfile);
-        lbxProfile->clear();
-        lbxProfile->addItems(FStore.List());
+    FillList();
+    lbxProfileClick();
+}
+
+void TfrmManageProfiles::SharedListed()
+{
+    const tyProfileEntry selected = SelectedEntry();
+    FillList();
+    for (int i = 0; i < lbxProfile->count() && !selected.Name.isEmpty(); ++i) {
+        QListWidgetItem* item = lbxProfile->item(i);
+        if (item->data(EntryNameRole).toString() == selected.Name
+            && tyProfileKind(item->data(EntryKindRole).toInt()) == selected.Kind) {
+            const QSignalBlocker block(lbxProfile);
+            lbxProfile->setCurrentItem(item);
+        }
     }
     lbxProfileClick();
 }
 
 void TfrmManageProfiles::lbxProfileClick()
 {
-    const bool selected = !lbxProfile->selectedItems().isEmpty();
+    const tyProfileEntry entry = SelectedEntry();
+    const bool selected = !entry.Name.isEmpty();
     bbtEdit->setEnabled(selected);
-    bbtDelete->setEnabled(selected);
+    // A shared profile is removed in the shared folder, by whoever keeps it.
+    bbtDelete->setEnabled(selected && !entry.IsShared());
+    bbtEdit->setToolTip(entry.IsShared() ? QStringLiteral("Copy to my profiles, then edit the copy") : QString());
 }
 
 void TfrmManageProfiles::SaveAndRefresh(tyProfil& profil)
@@ -92,19 +139,49 @@ void TfrmManageProfiles::bbtNewClick()
 
 void TfrmManageProfiles::bbtEditClick()
 {
-    const QString entry = SelectedEntry();
+    const tyProfileEntry selected = SelectedEntry();
+    const QString entry = selected.Name;
     if (entry.isEmpty())
         return;
+    if (selected.IsShared()) {
+        CopyAndEdit(entry);
+        return;
+    }
     tyProfil profil = FStore.Read(entry);
     EditProfile(this, profil, Fjws_list_file, FStore);
     // Written back whatever the wizard's outcome: after Cancel it is the profile as read.
     SaveAndRefresh(profil);
 }
 
+void TfrmManageProfiles::CopyAndEdit(const QString& name)
+{
+    const QString text = QStringLiteral("%1 is a shared profile and cannot be changed here. Copy it to your profiles "
+                                        "and edit the copy?")
+                             .arg(name);
+    const QStringList buttons{QStringLiteral("Copy to my profiles"), QStringLiteral("Cancel")};
+    if (Dlg::Choose(this, Dlg::Kind::Confirmation, text, buttons) != 0)
+        return;
+    // The bytes of the last listing: the shared folder is not waited on here.
+    const tySharedProfile* shared = FShared ? FShared->Listing().Find(name) : nullptr;
+    QString error;
+    if (!shared)
+        error = QStringLiteral("The shared profile %1 is no longer in the shared folder.").arg(name);
+    else if (FStore.CopyToOwn(name, shared->Data, &error)) {
+        tyProfil profil = FStore.Read(name);
+        EditProfile(this, profil, Fjws_list_file, FStore);
+        // As for any Edit, written back whatever the wizard's outcome: the copy stays.
+        SaveAndRefresh(profil);
+        return;
+    }
+    Dlg::Error(this, error);
+    RefreshProfileList();
+}
+
 void TfrmManageProfiles::bbtDeleteClick()
 {
-    const QString entry = SelectedEntry();
-    if (entry.isEmpty())
+    const tyProfileEntry selected = SelectedEntry();
+    const QString entry = selected.Name;
+    if (entry.isEmpty() || selected.IsShared())
         return;
     if (!Dlg::Confirm(this, QStringLiteral("Delete profile \"") + entry + QStringLiteral("\" ?")))
         return;
@@ -114,9 +191,10 @@ void TfrmManageProfiles::bbtDeleteClick()
     RefreshProfileList();
 }
 
-void ShowManageProfiles(QWidget* parent, const TProfileStore& store, const QString& jwsListFile)
+void ShowManageProfiles(QWidget* parent, const TProfileStore& store, const QString& jwsListFile,
+                        const TSharedProfiles* shared)
 {
-    TfrmManageProfiles dialog(parent, store, jwsListFile);
+    TfrmManageProfiles dialog(parent, store, jwsListFile, shared);
     dialog.RefreshProfileList();
     dialog.exec();
 }

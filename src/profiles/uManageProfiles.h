@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The manage-profiles dialog: lists the stored profiles and creates, edits or deletes one,
-// reading and writing them through the profile store.
+// reading and writing them through the profile store. The team's shared profiles are listed
+// after the user's own, marked; they are read-only: Edit offers to copy one to the user's
+// profiles and edits the copy, and they cannot be deleted here.
 #pragma once
 
 #include "model/ProfileStore.h"
@@ -10,14 +12,19 @@
 
 class QListWidget;
 class QPushButton;
+class TSharedProfiles;
 
 class TfrmManageProfiles : public QDialog {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TfrmManageProfiles)
 
 public:
-    TfrmManageProfiles(QWidget* parent, const TProfileStore& store, const QString& jwsListFile);
+    // shared: the listing of the shared profile folder that the main window keeps; without it
+    // only the user's own profiles are listed.
+    TfrmManageProfiles(QWidget* parent, const TProfileStore& store, const QString& jwsListFile,
+                       const TSharedProfiles* shared = nullptr);
 
+    // Lists the profiles anew, with none selected.
     void RefreshProfileList();
 
 private:
@@ -25,7 +32,12 @@ private:
     void bbtNewClick();
     void bbtEditClick();
     void bbtDeleteClick();
-    QString SelectedEntry() const;
+    tyProfileEntry SelectedEntry() const;
+    void FillList();
+    // A new listing of the shared folder arrived while the dialog is open: the selection stays.
+    void SharedListed();
+    // Copies the shared profile to the user's own and runs the wizard on the copy.
+    void CopyAndEdit(const QString& name);
     void SaveAndRefresh(tyProfil& profil);
 
     QListWidget* lbxProfile = nullptr;
@@ -33,7 +45,9 @@ private:
     QPushButton* bbtDelete = nullptr;
     TProfileStore FStore;
     QString Fjws_list_file;
+    const TSharedProfiles* FShared;
 };
 
 // Runs the manage-profiles dialog modally over parent.
-void ShowManageProfiles(QWidget* parent, const TProfileStore& store, const QString& jwsListFile);
+void ShowManageProfiles(QWidget* parent, const TProfileStore& store, const QString& jwsListFile,
+                        const TSharedProfiles* shared = nullptr);

@@ -350,6 +350,7 @@ void TestMainWindow::menuEntries()
                                     QStringLiteral("Production safeguard"),
                                     QStringLiteral("Ask again before production tools of this profile start"), QStringLiteral("-"),
                                     QStringLiteral("Open common directory"), QStringLiteral("Open user directory"),
+                                    QStringLiteral("Publish profile to the shared folder…"),
                                     QStringLiteral("Update Java Web Start list"),
                                     QStringLiteral("Check descriptors on every launch"), QStringLiteral("NWDS Configuration"),
                                     QStringLiteral("-"), QStringLiteral("About ...")}));

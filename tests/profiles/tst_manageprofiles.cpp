@@ -7,6 +7,7 @@
 #include "main/uMain.h"
 #include "model/ProfileFile.h"
 #include "model/ProfileStore.h"
+#include "model/SharedProfiles.h"
 #include "model/WizardRules.h"
 #include "profiles/uManageProfiles.h"
 #include "profiles/uWizard.h"
@@ -17,6 +18,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QToolButton>
 #include <QtTest>
 #include <memory>
@@ -58,22 +60,33 @@ class TestManageProfiles : public QObject {
     std::unique_ptr<TProfileStore> store;
     QString jws;
 
-    tyProfil stored(const QString& name)
+    tyProfil stored(const QString& name, const QString& sid = QStringLiteral("DEV"), const QString& folder = QString())
     {
         tyProfil p;
         p.ProfilName = name;
         p.JavaWebStart = jre;
         p.LandscapeType.DEV = true;
         AssignSlots(p);
-        Identify(p.Systems[0], QStringLiteral("DEV"));
+        Identify(p.Systems[0], sid);
         QString error;
-        if (!store->Save(p, &error))
+        if (!(folder.isEmpty() ? store->Save(p, &error) : SaveProfil(p, folder, &error)))
             qWarning("%s", qPrintable(error));
         return p;
     }
-    std::unique_ptr<TfrmManageProfiles> dialog()
+    // The shared profile folder (Profiles in the shared folder) and a listing of it.
+    QString sharedDir() const { return env->commonDir + QStringLiteral("Profiles/"); }
+    std::unique_ptr<TSharedProfiles> listing()
     {
-        auto d = std::make_unique<TfrmManageProfiles>(nullptr, *store, jws);
+        auto shared = std::make_unique<TSharedProfiles>();
+        QSignalSpy listed(shared.get(), &TSharedProfiles::Listed);
+        shared->SetFolder(sharedDir(), true);
+        if (!listed.wait())
+            qWarning("the shared folder was not listed");
+        return shared;
+    }
+    std::unique_ptr<TfrmManageProfiles> dialog(const TSharedProfiles* shared = nullptr)
+    {
+        auto d = std::make_unique<TfrmManageProfiles>(nullptr, *store, jws, shared);
         d->RefreshProfileList();
         return d;
     }
@@ -154,6 +167,7 @@ private slots:
         jws = env->commonDir + QStringLiteral("Javaws.lst");
         WriteLines(jws, {jre});
         store = std::make_unique<TProfileStore>(env->userDir, env->commonDir);
+        QVERIFY(QDir().mkpath(sharedDir()));
     }
     void cleanup()
     {
@@ -350,6 +364,125 @@ private slots:
         QCOMPARE(button("sbtSID201")->text(), QStringLiteral("AE1"));
         QVERIFY(!button("sbtSID003")->isVisible());
         QVERIFY(!button("sbtSID101")->isVisible());
+    }
+
+    // Shared profiles follow the own ones, marked; the one an own profile of the same file name
+    // hides is not listed. They can be edited (as copies) but not deleted.
+    void sharedProfilesListedReadOnly()
+    {
+        stored(QStringLiteral("Old"));
+        stored(QStringLiteral("Old"), QStringLiteral("SHR"), sharedDir());
+        stored(QStringLiteral("Team"), QStringLiteral("TEA"), sharedDir());
+        auto shared = listing();
+        auto d = dialog(shared.get());
+        auto sortedTexts = [&d] {   // own first, then shared; each part in folder order
+            QStringList all = texts(profiles(d));
+            std::sort(all.begin() + 1, all.end());
+            return all;
+        };
+        QCOMPARE(sortedTexts(), (QStringList{"Old", "Team — shared"}));
+        pick(profiles(d), QStringLiteral("Team — shared"));
+        QVERIFY(button(d, "bbtEdit")->isEnabled());
+        QVERIFY(!button(d, "bbtDelete")->isEnabled());
+        pick(profiles(d), QStringLiteral("Old"));
+        QVERIFY(button(d, "bbtEdit")->isEnabled());
+        QVERIFY(button(d, "bbtDelete")->isEnabled());
+
+        // A listing that arrives while the dialog is open keeps the selection.
+        stored(QStringLiteral("Zulu"), QStringLiteral("ZUL"), sharedDir());
+        QTRY_COMPARE(sortedTexts(), (QStringList{"Old", "Team — shared", "Zulu — shared"}));
+        QCOMPARE(profiles(d)->currentItem()->text(), QStringLiteral("Old"));
+        QVERIFY(button(d, "bbtDelete")->isEnabled());
+
+        // Without a listing, as before: own profiles only.
+        auto own = dialog();
+        QCOMPARE(texts(profiles(own)), QStringList{"Old"});
+    }
+
+    void editSharedCopiesIt_data()
+    {
+        QTest::addColumn<int>("choice");       // to "Copy to my profiles" (0) or Cancel (1)
+        QTest::addColumn<QString>("newName");  // in the wizard; empty: cancelled
+        QTest::addColumn<QStringList>("own");  // own profile files afterwards
+        QTest::addColumn<QStringList>("listed");
+        QTest::newRow("declined") << 1 << "" << QStringList{} << QStringList{"Team — shared"};
+        QTest::newRow("copied, wizard cancelled") << 0 << "" << QStringList{"Team.prf"} << QStringList{"Team"};
+        QTest::newRow("copied, renamed in the wizard")
+            << 0 << "Team mine" << QStringList{"Team.prf", "Team_mine.prf"} << QStringList{"Team", "Team_mine"};
+    }
+    void editSharedCopiesIt()
+    {
+        QFETCH(int, choice);
+        QFETCH(QString, newName);
+        QFETCH(QStringList, own);
+        QFETCH(QStringList, listed);
+        stored(QStringLiteral("Team"), QStringLiteral("TEA"), sharedDir());
+        const QString sharedFile = sharedDir() + QStringLiteral("Team.prf");
+        const QByteArray before = ReadAll(sharedFile);
+        auto shared = listing();
+        auto d = dialog(shared.get());
+        pick(profiles(d), QStringLiteral("Team — shared"));
+
+        Dlg::PushChoice(choice);
+        // Watches while this test runs, so that it also sees a wizard that should not open.
+        TModalWatch<TfrmWizard> wizard([newName](TfrmWizard* z) {
+            QCOMPARE(z->ledtProfilName->text(), QStringLiteral("Team"));
+            if (newName.isEmpty()) {
+                QTest::mouseClick(z->bbtCancel, Qt::LeftButton);
+                return;
+            }
+            retype(z->ledtProfilName, newName);
+            QTest::mouseClick(z->bbtOk, Qt::LeftButton);
+        });
+        QTest::mouseClick(button(d, "bbtEdit"), Qt::LeftButton);
+        const QList<Dlg::Shown> asked = Dlg::TakeShown();
+        QCOMPARE(asked.size(), 1);
+        QCOMPARE(asked[0].kind, Dlg::Kind::Confirmation);
+        QCOMPARE(asked[0].text, QStringLiteral("Team is a shared profile and cannot be changed here. Copy it to your "
+                                               "profiles and edit the copy?"));
+        QCOMPARE(wizard.Opened, choice == 0 ? 1 : 0);
+
+        QStringList files = QDir(env->userDir).entryList({"*.prf"});
+        QCOMPARE(files, own);
+        for (const QString& file : files) {
+            tyProfil copy;
+            ReadProfil(copy, env->userDir, file.chopped(4));
+            QCOMPARE(copy.Systems[0].SID, QStringLiteral("TEA"));
+            QCOMPARE(copy.ProfilFile, env->userDir + file);
+        }
+        QCOMPARE(ReadAll(sharedFile), before);   // the shared file is never written
+        QStringList shown = texts(profiles(d));
+        shown.sort();
+        QCOMPARE(shown, listed);
+    }
+
+    // An own profile of the name appeared since the list was filled: the copy would overwrite it.
+    void copyRefusedOverOwnProfile()
+    {
+        stored(QStringLiteral("Team"), QStringLiteral("TEA"), sharedDir());
+        auto shared = listing();
+        auto d = dialog(shared.get());
+        stored(QStringLiteral("Team"), QStringLiteral("MIN"));
+        pick(profiles(d), QStringLiteral("Team — shared"));
+        Dlg::PushChoice(0);
+        QTest::mouseClick(button(d, "bbtEdit"), Qt::LeftButton);
+        const QList<Dlg::Shown> shown = Dlg::TakeShown();
+        QCOMPARE(shown.size(), 2);
+        QCOMPARE(shown[1].kind, Dlg::Kind::Error);
+        QCOMPARE(shown[1].text, QStringLiteral("You have a profile \"Team\" already."));
+        QCOMPARE(store->Read(QStringLiteral("Team")).Systems[0].SID, QStringLiteral("MIN"));
+        QCOMPARE(texts(profiles(d)), QStringList{"Team"});
+    }
+
+    void mainWindowListsSharedProfiles()
+    {
+        stored(QStringLiteral("Team"), QStringLiteral("TEA"), sharedDir());
+        auto w = mainWindow();
+        QTRY_VERIFY(w->SharedProfiles()->HasListing());
+        QStringList seen;
+        throughMainWindow(w.get(), [&seen](TfrmManageProfiles* d) { seen = texts(profiles(d)); });
+        QCOMPARE(seen, QStringList{"Team — shared"});
+        QCOMPARE(texts(Child<QComboBox>(w.get(), "cbxProfil")), QStringList{"Team — shared"});
     }
 
     // First start: no profile. The Main page says so and offers the wizard; the profile made

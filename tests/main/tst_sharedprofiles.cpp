@@ -1,0 +1,460 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The team's shared profiles in the main window: listed after the user's own and marked, picked
+// like them, followed when their file changes or goes, the folder's failures in the status line
+// and never as a message, a folder whose reads hang that leaves the window responsive, the last
+// profile of a run when it is a shared one, and the publication of an own profile.
+#include "ModalDialog.h"
+#include "TestEnv.h"
+#include "TestFiles.h"
+
+#include "main/TToolBoxes.h"
+#include "main/TWebToolTabs.h"
+#include "main/uMain.h"
+#include "model/ProfileFile.h"
+#include "model/Settings.h"
+#include "model/SharedProfiles.h"
+#include "web/WebTest.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QGroupBox>
+#include <QLabel>
+#include <QSignalSpy>
+#include <QToolButton>
+#include <QtTest>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// Saves a profile named name with one development system sid into folder; returns its file.
+QString Save(const QString& folder, const QString& name, const QString& sid)
+{
+    tyProfil p;
+    p.ProfilName = name;
+    p.LandscapeType.DEV = true;
+    p.Systems[0].SystemType = QStringLiteral("DEV");
+    p.Systems[0].SID = sid;
+    p.Systems[0].HostName = sid.toLower() + QStringLiteral(".example.test");
+    p.Systems[0].SystemNr = 1;
+    QString error;
+    if (!SaveProfil(p, folder, &error))
+        qWarning("%s", qPrintable(error));
+    return p.ProfilFile;
+}
+
+QStringList Lines(const QComboBox* box)
+{
+    QStringList out;
+    for (int i = 0; i < box->count(); ++i)
+        out.append(box->itemText(i));
+    return out;
+}
+
+// The whole text of the status line (the label shows it shortened to its width).
+QString Status(const TfrmMain& w) { return Ctl<QLabel>(w, "lblStatus")->toolTip(); }
+
+// Picks the line showing text in cbxProfil, as the user does.
+void Pick(TfrmMain& w, const QString& text)
+{
+    const int index = w.cbxProfil()->findText(text);
+    QVERIFY2(index >= 0, qPrintable(text));
+    w.cbxProfil()->setCurrentIndex(index);
+    emit w.cbxProfil()->activated(index);
+}
+
+bool SetModified(const QString& path, const QDateTime& when)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) && f.setFileTime(when, QFileDevice::FileModificationTime);
+}
+
+bool AnyToolBoxVisible(const TfrmMain& w)
+{
+    for (const char* name : {"gbxPO74", "gbxPI71", "gbxPI70", "gbxSLD", "gbxTOOLS"})
+        if (Ctl<QGroupBox>(w, name)->isVisible())
+            return true;
+    return false;
+}
+
+// The messages shown from now until one is, or a few seconds have passed.
+QList<Dlg::Shown> WaitShown()
+{
+    QList<Dlg::Shown> shown;
+    const bool any = QTest::qWaitFor([&shown] {
+        shown += Dlg::TakeShown();
+        return !shown.isEmpty();
+    });
+    Q_UNUSED(any);   // the caller checks what came
+    return shown;
+}
+
+// The longest time the event loop took to turn over ms milliseconds.
+qint64 LongestStall(int ms)
+{
+    QElapsedTimer clock;
+    clock.start();
+    qint64 last = 0, longest = 0;
+    QTimer tick;
+    tick.setInterval(5);
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        const qint64 now = clock.elapsed();
+        longest = std::max(longest, now - last);
+        last = now;
+    });
+    tick.start();
+    while (clock.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    return longest;
+}
+
+}  // namespace
+
+class TstSharedProfilesWindow : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TTestEnv> env;
+    QString shared;   // the default shared profile folder, Profiles in the shared folder
+
+    std::unique_ptr<TfrmMain> Window()
+    {
+        auto w = std::make_unique<TfrmMain>(nullptr, env->exeDir);
+        w->show();
+        return w;
+    }
+    // A window whose first listing of the shared folder has arrived.
+    std::unique_ptr<TfrmMain> ListedWindow()
+    {
+        auto w = Window();
+        if (!QTest::qWaitFor([&w] { return w->SharedProfiles()->HasListing(); }))
+            qWarning("the shared folder was not listed");
+        return w;
+    }
+    TSettings Settings() const { return TSettings(SettingsFileName(env->userDir)); }
+
+private slots:
+    void init()
+    {
+        env = std::make_unique<TTestEnv>();
+        shared = env->commonDir + QStringLiteral("Profiles/");
+        QVERIFY(QDir().mkpath(shared));
+    }
+    void cleanup() { env.reset(); }
+
+    void ownThenSharedInTheList()
+    {
+        Save(env->userDir, QStringLiteral("Alpha"), QStringLiteral("ALP"));
+        Save(env->userDir, QStringLiteral("Customer 1"), QStringLiteral("OWN"));
+        Save(shared, QStringLiteral("Customer 1"), QStringLiteral("SHR"));
+        Save(shared, QStringLiteral("Beta"), QStringLiteral("BET"));
+        auto w = ListedWindow();
+        QStringList lines = Lines(w->cbxProfil());
+        QCOMPARE(lines.size(), 3);
+        QCOMPARE(lines.last(), QStringLiteral("Beta — shared"));
+        lines.removeLast();
+        lines.sort();
+        QCOMPARE(lines, (QStringList{"Alpha", "Customer_1"}));   // the own one hides the shared one
+        QCOMPARE(w->cbxProfil()->currentIndex(), -1);
+        QVERIFY(!Ctl<QWidget>(*w, "pnlNoProfile")->isVisible());
+        QVERIFY(Dlg::TakeShown().isEmpty());
+
+        Pick(*w, QStringLiteral("Customer_1"));
+        QCOMPARE(w->Profil().Systems[0].SID, QStringLiteral("OWN"));
+        QCOMPARE(w->ProfilEntry(), (tyProfileEntry{QStringLiteral("Customer_1"), tyProfileKind::Own}));
+        QVERIFY(Ctl<QAction>(*w, "mnuPublishProfile")->isEnabled());
+
+        // The list the other parts of the program get is the same.
+        QList<tyProfileEntry> entries = w->ProfileEntries();
+        QCOMPARE(entries.size(), 3);
+        QCOMPARE(entries.last(), (tyProfileEntry{QStringLiteral("Beta"), tyProfileKind::Shared}));
+    }
+
+    void sharedOnlyNeedsNoFirstProfile()
+    {
+        Save(shared, QStringLiteral("Beta"), QStringLiteral("BET"));
+        auto w = Window();
+        QTRY_COMPARE(Lines(w->cbxProfil()), QStringList{"Beta — shared"});
+        QVERIFY(!Ctl<QWidget>(*w, "pnlNoProfile")->isVisible());
+    }
+
+    // A shared profile picked is shown like an own one; a change of its file is shown at once
+    // while no web tab is open; its removal leaves it shown.
+    void pickedSharedFollowsItsFile()
+    {
+        const QString file = Save(shared, QStringLiteral("Beta"), QStringLiteral("BE1"));
+        auto w = ListedWindow();
+        Pick(*w, QStringLiteral("Beta — shared"));
+        QCOMPARE(w->Profil().Systems[0].SID, QStringLiteral("BE1"));
+        QCOMPARE(w->Profil().ProfilFile, file);
+        QCOMPARE(w->ProfilEntry(), (tyProfileEntry{QStringLiteral("Beta"), tyProfileKind::Shared}));
+        QCOMPARE(Settings().LastProfil(), QStringLiteral("Beta"));
+        QVERIFY(Ctl<QToolButton>(*w, "sbtSID001")->isVisible());
+        QVERIFY(!Ctl<QAction>(*w, "mnuPublishProfile")->isEnabled());   // only own profiles are published
+        QVERIFY(Dlg::TakeShown().isEmpty());
+
+        Save(shared, QStringLiteral("Beta"), QStringLiteral("BE2"));
+        QTRY_COMPARE(w->Profil().Systems[0].SID, QStringLiteral("BE2"));
+        QCOMPARE(Status(*w), QStringLiteral("The shared profile Beta changed and was read again."));
+        QCOMPARE(w->cbxProfil()->currentText(), QStringLiteral("Beta — shared"));
+
+        QVERIFY(QFile::remove(file));
+        QTRY_COMPARE(Lines(w->cbxProfil()), QStringList());
+        QCOMPARE(w->cbxProfil()->currentIndex(), -1);
+        QCOMPARE(w->Profil().Systems[0].SID, QStringLiteral("BE2"));
+        QCOMPARE(Status(*w), QStringLiteral("The shared profile Beta was removed from the shared folder; it stays shown "
+                                            "until another profile is picked."));
+        QVERIFY(Dlg::TakeShown().isEmpty());
+
+        // Next run: the last profile is gone, nothing is shown.
+        w.reset();
+        auto again = ListedWindow();
+        QCOMPARE(again->cbxProfil()->currentIndex(), -1);
+        QCOMPARE(again->Profil(), tyProfil());
+    }
+
+    // While a web tab is open the profile under it stays; the change is read at the next pick.
+    void changeWhileWebTabOpen()
+    {
+        TPageServer server;
+        server.SetPage("/page", "<html><body>tool</body></html>");
+        Save(shared, QStringLiteral("Beta"), QStringLiteral("BE1"));
+        auto w = ListedWindow();
+        Pick(*w, QStringLiteral("Beta — shared"));
+        tyWebTool tool;
+        tool.ID = 1012;
+        tool.Tool.Name = QStringLiteral("BE1: Tool");
+        tool.Tool.URL = server.Url(QStringLiteral("/page"));
+        w->WebToolTabs()->OpenToolWeb(tool);
+        QCOMPARE(w->WebToolTabs()->NbWebBrowserOpened(), 1);
+        QVERIFY(!w->cbxProfil()->isEnabled());
+
+        Save(shared, QStringLiteral("Beta"), QStringLiteral("BE2"));
+        QTRY_COMPARE(Status(*w), QStringLiteral("The shared profile Beta changed; it is read again when it is next picked."));
+        QCOMPARE(w->Profil().Systems[0].SID, QStringLiteral("BE1"));
+
+        w->WebToolTabs()->CloseToolWeb(w->WebToolTabs()->NbWebBrowser());
+        QTRY_VERIFY(w->cbxProfil()->isEnabled());
+        QCOMPARE(w->Profil().Systems[0].SID, QStringLiteral("BE1"));
+        Pick(*w, QStringLiteral("Beta — shared"));
+        QCOMPARE(w->Profil().Systems[0].SID, QStringLiteral("BE2"));
+        QVERIFY(Dlg::TakeShown().isEmpty());
+    }
+
+    // "LastProfil" naming a shared profile: picked once the folder has been read, in any letter
+    // case, with no tool box shown, as for an own one.
+    void lastProfileIsShared()
+    {
+        Save(shared, QStringLiteral("Beta"), QStringLiteral("BET"));
+        Save(env->userDir, QStringLiteral("Alpha"), QStringLiteral("ALP"));
+        QVERIFY(Settings().SetLastProfil(QStringLiteral("BETA")));
+        auto w = Window();
+        QTRY_COMPARE(w->cbxProfil()->currentText(), QStringLiteral("Beta — shared"));
+        QCOMPARE(w->Profil().Systems[0].SID, QStringLiteral("BET"));
+        QVERIFY(Ctl<QToolButton>(*w, "sbtSID001")->isVisible());
+        QVERIFY(!AnyToolBoxVisible(*w));
+        QCOMPARE(Settings().LastProfil(), QStringLiteral("BETA"));
+    }
+
+    void folderFailures_data()
+    {
+        QTest::addColumn<QString>("setting");   // empty: the default folder
+        QTest::addColumn<QString>("fault");     // "missing", "file", "unreadable"
+        QTest::addColumn<QString>("text");      // %1: the folder
+        QTest::newRow("set, missing") << "team" << "missing" << "The shared profile folder %1 does not exist.";
+        QTest::newRow("set, replaced by a file") << "team" << "file" << "The shared profile folder %1 is not a folder.";
+        QTest::newRow("default, replaced by a file") << "" << "file" << "The shared profile folder %1 is not a folder.";
+        QTest::newRow("set, unreadable") << "team" << "unreadable" << "The shared profile folder %1 cannot be read.";
+    }
+    // Named once in the status line, never in a message box; the own profiles stay usable; named
+    // again only after the folder was read once more.
+    void folderFailures()
+    {
+        QFETCH(QString, setting);
+        QFETCH(QString, fault);
+        QFETCH(QString, text);
+        QVERIFY(Settings().SetSharedProfiles(setting));
+        const QString folder = setting.isEmpty() ? shared : env->userDir + setting + QLatin1Char('/');
+        auto breakFolder = [&] {
+            QVERIFY(QDir(folder).removeRecursively());
+            if (fault == QLatin1String("file"))
+                QVERIFY(WriteAll(folder.chopped(1), "[DODE]\r\n"));
+            if (fault == QLatin1String("unreadable")) {
+                QVERIFY(QDir().mkpath(folder));
+                Save(folder, QStringLiteral("Team"), QStringLiteral("TEA"));
+                QVERIFY(QFile::setPermissions(folder, QFile::WriteOwner));
+            }
+        };
+        auto repair = [&] {
+            QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            QFile::remove(folder.chopped(1));
+            QVERIFY(QDir().mkpath(folder));
+            Save(folder, QStringLiteral("Team"), QStringLiteral("TEA"));
+        };
+        breakFolder();
+        Save(env->userDir, QStringLiteral("Alpha"), QStringLiteral("ALP"));
+
+        std::unique_ptr<TfrmMain> w;
+        {
+            // The window's reading thread starts here and keeps the permissions that bind.
+            TPermissionsBind bind;
+            w = Window();
+        }
+        QCOMPARE(w->SharedProfiles()->Folder(), folder);
+        QTRY_COMPARE(Status(*w), text.arg(folder));
+        QVERIFY(Dlg::TakeShown().isEmpty());
+        QCOMPARE(Lines(w->cbxProfil()), QStringList{"Alpha"});
+        Pick(*w, QStringLiteral("Alpha"));
+        QCOMPARE(w->Profil().Systems[0].SID, QStringLiteral("ALP"));
+
+        QSignalSpy listed(w->SharedProfiles(), &TSharedProfiles::Listed);
+        w->ShowStatus(QStringLiteral("something else"));
+        w->SharedProfiles()->Refresh();
+        QVERIFY(listed.wait());
+        QCOMPARE(Status(*w), QStringLiteral("something else"));
+
+        repair();
+        w->SharedProfiles()->Refresh();
+        QTRY_COMPARE(Lines(w->cbxProfil()), (QStringList{"Alpha", "Team — shared"}));
+        breakFolder();
+        w->SharedProfiles()->Refresh();
+        QTRY_COMPARE(Status(*w), text.arg(folder));
+        QCOMPARE(Lines(w->cbxProfil()), QStringList{"Alpha"});
+        QCOMPARE(w->Profil().Systems[0].SID, QStringLiteral("ALP"));
+        QVERIFY(Dlg::TakeShown().isEmpty());
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+
+    // A shared file whose open blocks (a named pipe, as a hung network mount): the window keeps
+    // turning, says so once, lets own profiles be picked, and adds the shared ones when the read
+    // returns.
+    void slowFolderKeepsWindowResponsive()
+    {
+        Save(env->userDir, QStringLiteral("Alpha"), QStringLiteral("ALP"));
+        const QString fine = Save(shared, QStringLiteral("Fine"), QStringLiteral("FIN"));
+        const QByteArray stuck = QFile::encodeName(shared + QStringLiteral("Stuck.prf"));
+        QVERIFY(mkfifo(stuck.constData(), 0644) == 0);
+
+        QElapsedTimer clock;
+        clock.start();
+        auto w = std::make_unique<TfrmMain>(nullptr, env->exeDir);
+        w->SharedProfiles()->SetAnswerTime(300);
+        w->show();
+        qInfo("window created and shown in %lld ms", clock.elapsed());
+
+        const qint64 stall = LongestStall(800);
+        qInfo("longest event-loop stall while the shared folder hung: %lld ms", stall);
+        QVERIFY2(stall < 100, qPrintable(QString::number(stall)));
+        QVERIFY(w->SharedProfiles()->Busy());
+        QCOMPARE(Status(*w), QStringLiteral("The shared profile folder %1 does not answer; its profiles are added when it "
+                                            "does.")
+                                 .arg(shared));
+        QVERIFY(Dlg::TakeShown().isEmpty());
+        QCOMPARE(Lines(w->cbxProfil()), QStringList{"Alpha"});
+        Pick(*w, QStringLiteral("Alpha"));
+        QCOMPARE(w->Profil().Systems[0].SID, QStringLiteral("ALP"));
+
+        // The pipe is taken away while its reader is let go with a profile's bytes.
+        const int fd = ::open(stuck.constData(), O_WRONLY);
+        QVERIFY(fd >= 0);
+        ::unlink(stuck.constData());
+        const QByteArray bytes = ReadAll(fine);
+        QCOMPARE(::write(fd, bytes.constData(), size_t(bytes.size())), ssize_t(bytes.size()));
+        ::close(fd);
+        QTRY_VERIFY(Lines(w->cbxProfil()).contains(QStringLiteral("Fine — shared")));
+        QCOMPARE(w->cbxProfil()->currentText(), QStringLiteral("Alpha"));
+    }
+
+    // Coming back to the window reads the folder again: network file systems may not report
+    // changes to the watcher.
+    void activationReadsAgain()
+    {
+        auto w = ListedWindow();
+        QWidget other;
+        other.show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        QSignalSpy listed(w->SharedProfiles(), &TSharedProfiles::Listed);
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        QVERIFY(listed.wait());
+    }
+
+    void publish_data()
+    {
+        QTest::addColumn<int>("sharedAge");   // seconds the shared file is older than the own one; INT_MIN: none
+        QTest::addColumn<int>("answer");      // to the question about a newer shared file; -1: not asked
+        QTest::addColumn<QString>("sid");     // in the shared file afterwards
+        QTest::newRow("no shared file") << INT_MIN << -1 << "NEW";
+        QTest::newRow("over an older one") << 3600 << -1 << "NEW";
+        QTest::newRow("over a newer one, kept") << -3600 << 1 << "OLD";
+        QTest::newRow("over a newer one, replaced") << -3600 << 0 << "NEW";
+    }
+    void publish()
+    {
+        QFETCH(int, sharedAge);
+        QFETCH(int, answer);
+        QFETCH(QString, sid);
+        const QString own = Save(env->userDir, QStringLiteral("Customer 1"), QStringLiteral("NEW"));
+        const QDateTime ownTime = QDateTime::currentDateTime().addDays(-1);
+        QVERIFY(SetModified(own, ownTime));
+        const QString target = shared + QStringLiteral("Customer_1.prf");
+        if (sharedAge != INT_MIN) {
+            Save(shared, QStringLiteral("Customer 1"), QStringLiteral("OLD"));
+            QVERIFY(SetModified(target, ownTime.addSecs(-sharedAge)));
+        }
+        auto w = ListedWindow();
+        Pick(*w, QStringLiteral("Customer_1"));
+        QAction* publish = Ctl<QAction>(*w, "mnuPublishProfile");
+        QVERIFY(publish->isEnabled());
+        if (answer >= 0)
+            Dlg::PushChoice(answer);
+        publish->trigger();
+
+        if (answer >= 0) {
+            const QList<Dlg::Shown> shown = WaitShown();
+            QCOMPARE(shown.size(), 1);
+            QCOMPARE(shown[0].kind, Dlg::Kind::Warning);
+            QVERIFY2(shown[0].text.startsWith(QStringLiteral("The shared profile Customer_1 was changed on ")),
+                     qPrintable(shown[0].text));
+            QVERIFY(shown[0].text.endsWith(QStringLiteral("Replace it with yours?")));
+        }
+        if (sid == QLatin1String("NEW")) {
+            QTRY_COMPARE(Status(*w), QStringLiteral("Customer_1 is published in the shared folder."));
+            QCOMPARE(QFileInfo(target).lastModified(), QFileInfo(own).lastModified());
+        } else {
+            // Answered: nothing more is under way.
+            QCOMPARE(Status(*w), QString());
+        }
+        tyProfil read;
+        ReadProfil(read, shared, QStringLiteral("Customer_1"));
+        QCOMPARE(read.Systems[0].SID, sid);
+        QVERIFY(Dlg::TakeShown().isEmpty());
+        // The list does not change: the own profile hides the shared one of its name.
+        QTRY_VERIFY(w->SharedProfiles()->Listing().Find(QStringLiteral("Customer_1")));
+        QCOMPARE(Lines(w->cbxProfil()), QStringList{"Customer_1"});
+    }
+
+    void publishWithoutSharedFolder()
+    {
+        QVERIFY(QDir(shared).removeRecursively());
+        Save(env->userDir, QStringLiteral("Alpha"), QStringLiteral("ALP"));
+        auto w = ListedWindow();
+        QAction* publish = Ctl<QAction>(*w, "mnuPublishProfile");
+        QVERIFY(!publish->isEnabled());   // no profile shown yet
+        Pick(*w, QStringLiteral("Alpha"));
+        publish->trigger();
+        const QList<Dlg::Shown> shown = Dlg::TakeShown();
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown[0].kind, Dlg::Kind::Error);
+        QCOMPARE(shown[0].text, QStringLiteral("There is no shared profile folder. Create the folder %1, or name one as "
+                                               "\"SharedProfiles\" in the [Common] section of %2.")
+                                    .arg(shared, SettingsFileName(env->userDir)));
+        QVERIFY(!QFileInfo::exists(shared));
+    }
+};
+
+WEB_TEST_MAIN(TstSharedProfilesWindow)
+#include "tst_sharedprofiles.moc"
