@@ -7,6 +7,7 @@
 #include "profiles/uWizard.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -36,6 +37,9 @@ TfrmManageProfiles::TfrmManageProfiles(QWidget* parent, const TProfileStore& sto
         if (bbtEdit->isEnabled())
             bbtEditClick();
     });
+    // The list passes Enter on to the dialog after activating the item, which would press the
+    // default button (New) as soon as Edit is done: Enter on the list is taken here instead.
+    lbxProfile->installEventFilter(this);
 
     auto* buttons = new QVBoxLayout;
     auto button = [this, buttons](const char* name, const char* caption, auto click) {
@@ -61,6 +65,19 @@ TfrmManageProfiles::TfrmManageProfiles(QWidget* parent, const TProfileStore& sto
 
     if (FShared)
         connect(FShared, &TSharedProfiles::Listed, this, &TfrmManageProfiles::SharedListed);
+}
+
+bool TfrmManageProfiles::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == lbxProfile && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            if (bbtEdit->isEnabled())
+                bbtEditClick();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 tyProfileEntry TfrmManageProfiles::SelectedEntry() const

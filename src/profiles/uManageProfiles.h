@@ -27,6 +27,9 @@ public:
     // Lists the profiles anew, with none selected.
     void RefreshProfileList();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void lbxProfileClick();
     void bbtNewClick();

@@ -193,6 +193,23 @@ private slots:
         QVERIFY(!button(d, "bbtEdit")->isEnabled());
     }
 
+    // Enter on an entry edits it, and only that: the dialog's default button (New) stays put.
+    void enterEditsOnce()
+    {
+        stored(QStringLiteral("Old"));
+        auto d = dialog();
+        d->show();
+        profiles(d)->setFocus();
+        QTest::keyClick(profiles(d), Qt::Key_Down);
+        TModalWatch<TfrmWizard> wizards([](TfrmWizard* z) {
+            QCOMPARE(z->ledtProfilName->text(), QStringLiteral("Old"));
+            QTest::mouseClick(z->bbtCancel, Qt::LeftButton);
+        });
+        QTest::keyClick(profiles(d), Qt::Key_Return);
+        QCOMPARE(wizards.Opened, 1);
+        QCOMPARE(QDir(env->userDir).entryList({"*.prf"}), QStringList{"Old.prf"});
+    }
+
     void newThenCancelWritesNoFile()
     {
         auto d = dialog();
