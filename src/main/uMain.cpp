@@ -259,6 +259,8 @@ void TfrmMain::CreateBottomBar()
     FcbxProfil->setGeometry(4, 4, 150, 22);
     // Only a pick by the user counts, as filling the list must not load a profile.
     connect(FcbxProfil, &QComboBox::activated, this, [this] { cbxProfilChange(); });
+    connect(FcbxProfil, &QComboBox::currentIndexChanged, this,
+            [this](int index) { FcbxProfil->setToolTip(FcbxProfil->itemData(index, Qt::ToolTipRole).toString()); });
 
     auto button = [this](const char* name, const char* caption, int x, int w) {
         auto* b = new QPushButton(QLatin1String(caption), FpnlMain);
@@ -543,11 +545,12 @@ void TfrmMain::AddEntry(const tyProfileEntry& entry)
     const int i = FcbxProfil->count() - 1;
     FcbxProfil->setItemData(i, entry.Name, EntryNameRole);
     FcbxProfil->setItemData(i, int(entry.Kind), EntryKindRole);
-    if (entry.IsShared()) {
+    // The box is too narrow for a long name with its mark: its tooltip tells the whole entry.
+    QString tip = ProfileEntryText(entry);
+    if (entry.IsShared())
         if (const tySharedProfile* shared = FShared->Listing().Find(entry.Name))
-            FcbxProfil->setItemData(i, QStringLiteral("Shared, read-only: %1").arg(QDir::toNativeSeparators(shared->File)),
-                                    Qt::ToolTipRole);
-    }
+            tip += QStringLiteral(", read-only: %1").arg(QDir::toNativeSeparators(shared->File));
+    FcbxProfil->setItemData(i, tip, Qt::ToolTipRole);
 }
 
 tyProfileEntry TfrmMain::EntryAt(int index) const
@@ -622,7 +625,7 @@ void TfrmMain::SharedProfilesNotAnswering()
     if (FSharedProblemShown)
         return;
     FSharedProblemShown = true;
-    ShowStatus(QStringLiteral("The shared profile folder %1 does not answer; its profiles are added when it does.")
+    ShowStatus(QStringLiteral("The shared profile folder does not answer; its profiles are added when it does: %1")
                    .arg(QDir::toNativeSeparators(FShared->Folder())));
 }
 

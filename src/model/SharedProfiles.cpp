@@ -60,11 +60,11 @@ QString SharedFolderProblem(const QString& folder)
     const QFileInfo info(WithoutSeparator(folder));
     const QString shown = QDir::toNativeSeparators(folder);
     if (!info.exists())
-        return QStringLiteral("The shared profile folder %1 does not exist.").arg(shown);
+        return QStringLiteral("The shared profile folder does not exist: %1").arg(shown);
     if (!info.isDir())
-        return QStringLiteral("The shared profile folder %1 is not a folder.").arg(shown);
+        return QStringLiteral("The shared profile folder is not a folder: %1").arg(shown);
     if (FolderOpenError(info.filePath()) != 0)
-        return QStringLiteral("The shared profile folder %1 cannot be read.").arg(shown);
+        return QStringLiteral("The shared profile folder cannot be read: %1").arg(shown);
     return QString();
 }
 

@@ -39,14 +39,14 @@ enum class tySharedState {
 struct tySharedListing {
     tySharedState State = tySharedState::None;
     QString Folder;                   // the folder looked at, with a trailing separator
-    QString Error;                    // with Unreachable: why, as a sentence naming the folder
+    QString Error;                    // with Unreachable: why, as a sentence ending with the folder
     QList<tySharedProfile> Profiles;  // in folder order
 
     const tySharedProfile* Find(const QString& name) const;
     QStringList Names() const;
 };
 
-// Why folder cannot be listed, as a sentence that names it; empty when it can.
+// Why folder cannot be listed, as a sentence that ends with its path; empty when it can.
 QString SharedFolderProblem(const QString& folder);
 // Base names of the profile files (*.prf) of folder, in folder order. Every entry that is not a
 // folder counts: whatever cannot be read is left out when it is read.

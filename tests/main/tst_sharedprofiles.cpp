@@ -191,6 +191,7 @@ private slots:
         QCOMPARE(w->Profil().ProfilFile, file);
         QCOMPARE(w->ProfilEntry(), (tyProfileEntry{QStringLiteral("Beta"), tyProfileKind::Shared}));
         QCOMPARE(Settings().LastProfil(), QStringLiteral("Beta"));
+        QCOMPARE(w->cbxProfil()->toolTip(), QStringLiteral("Beta — shared, read-only: ") + file);
         QVERIFY(Ctl<QToolButton>(*w, "sbtSID001")->isVisible());
         QVERIFY(!Ctl<QAction>(*w, "mnuPublishProfile")->isEnabled());   // only own profiles are published
         QVERIFY(Dlg::TakeShown().isEmpty());
@@ -263,10 +264,10 @@ private slots:
         QTest::addColumn<QString>("setting");   // empty: the default folder
         QTest::addColumn<QString>("fault");     // "missing", "file", "unreadable"
         QTest::addColumn<QString>("text");      // %1: the folder
-        QTest::newRow("set, missing") << "team" << "missing" << "The shared profile folder %1 does not exist.";
-        QTest::newRow("set, replaced by a file") << "team" << "file" << "The shared profile folder %1 is not a folder.";
-        QTest::newRow("default, replaced by a file") << "" << "file" << "The shared profile folder %1 is not a folder.";
-        QTest::newRow("set, unreadable") << "team" << "unreadable" << "The shared profile folder %1 cannot be read.";
+        QTest::newRow("set, missing") << "team" << "missing" << "The shared profile folder does not exist: %1";
+        QTest::newRow("set, replaced by a file") << "team" << "file" << "The shared profile folder is not a folder: %1";
+        QTest::newRow("default, replaced by a file") << "" << "file" << "The shared profile folder is not a folder: %1";
+        QTest::newRow("set, unreadable") << "team" << "unreadable" << "The shared profile folder cannot be read: %1";
     }
     // Named once in the status line, never in a message box; the own profiles stay usable; named
     // again only after the folder was read once more.
@@ -348,8 +349,8 @@ private slots:
         qInfo("longest event-loop stall while the shared folder hung: %lld ms", stall);
         QVERIFY2(stall < 100, qPrintable(QString::number(stall)));
         QVERIFY(w->SharedProfiles()->Busy());
-        QCOMPARE(Status(*w), QStringLiteral("The shared profile folder %1 does not answer; its profiles are added when it "
-                                            "does.")
+        QCOMPARE(Status(*w), QStringLiteral("The shared profile folder does not answer; its profiles are added when it "
+                                            "does: %1")
                                  .arg(shared));
         QVERIFY(Dlg::TakeShown().isEmpty());
         QCOMPARE(Lines(w->cbxProfil()), QStringList{"Alpha"});

@@ -206,11 +206,11 @@ private slots:
         const int none = int(tySharedState::None), listed = int(tySharedState::Listed),
                   unreachable = int(tySharedState::Unreachable);
         QTest::newRow("default, missing: no shared profiles") << "" << "missing" << none << "";
-        QTest::newRow("default, a file") << "" << "file" << unreachable << "The shared profile folder %1 is not a folder.";
+        QTest::newRow("default, a file") << "" << "file" << unreachable << "The shared profile folder is not a folder: %1";
         QTest::newRow("default, there") << "" << "folder" << listed << "";
-        QTest::newRow("set, missing") << "team" << "missing" << unreachable << "The shared profile folder %1 does not exist.";
-        QTest::newRow("set, a file") << "team" << "file" << unreachable << "The shared profile folder %1 is not a folder.";
-        QTest::newRow("set, unreadable") << "team" << "unreadable" << unreachable << "The shared profile folder %1 cannot be read.";
+        QTest::newRow("set, missing") << "team" << "missing" << unreachable << "The shared profile folder does not exist: %1";
+        QTest::newRow("set, a file") << "team" << "file" << unreachable << "The shared profile folder is not a folder: %1";
+        QTest::newRow("set, unreadable") << "team" << "unreadable" << unreachable << "The shared profile folder cannot be read: %1";
         QTest::newRow("set, there") << "team" << "folder" << listed << "";
     }
     void folderFailures()
@@ -341,7 +341,7 @@ private slots:
         const QString own = Store(FUser, QStringLiteral("Alpha"), QStringLiteral("ALP"));
         tyPublishResult r = PublishProfile(FCommon + QStringLiteral("nowhere/"), QStringLiteral("Alpha"), ReadAll(own), Modified(own), false);
         QCOMPARE(r.Outcome, tyPublishResult::tyOutcome::Failed);
-        QCOMPARE(r.Error, QStringLiteral("The shared profile folder %1 does not exist.").arg(FCommon + QStringLiteral("nowhere/")));
+        QCOMPARE(r.Error, QStringLiteral("The shared profile folder does not exist: %1").arg(FCommon + QStringLiteral("nowhere/")));
         QVERIFY(QDir().mkpath(FShared + QStringLiteral("Alpha.prf")));   // nothing can take a folder's place
         r = PublishProfile(FShared, QStringLiteral("Alpha"), ReadAll(own), Modified(own), true);
         QCOMPARE(r.Outcome, tyPublishResult::tyOutcome::Failed);
