@@ -5,6 +5,7 @@
 #include "main/uMain.h"
 #include "model/Folders.h"
 #include "model/ProfileStore.h"
+#include "model/Settings.h"
 #include "model/uTypes.h"
 #include "gui/uDialogs.h"
 #include "platform/SingleInstance.h"
@@ -40,13 +41,15 @@ QStringList Arguments(int argc, char* argv[])
     return args;
 }
 
-// The executable's folder, known before the application object exists.
-QString ExecutableFolder(const char* argv0)
+// The executable's file and folder, known before the application object exists.
+QString ExecutableFile(const char* argv0)
 {
     const QFileInfo self(QStringLiteral("/proc/self/exe"));
     const QString path = self.canonicalFilePath();
-    return path.isEmpty() ? QFileInfo(QString::fromLocal8Bit(argv0)).absolutePath() : QFileInfo(path).absolutePath();
+    return path.isEmpty() ? QFileInfo(QString::fromLocal8Bit(argv0)).absoluteFilePath() : path;
 }
+
+QString ExecutableFolder(const char* argv0) { return QFileInfo(ExecutableFile(argv0)).absolutePath(); }
 
 QJsonObject RequestMessage(const tyCommand& cmd)
 {
@@ -94,7 +97,9 @@ int main(int argc, char* argv[])
         break;
     }
     const tyFolders folders = InitFolderPaths(ExecutableFolder(argv[0]), tySystemView::Current());
-    const TProfileStore store(folders.UserPath, folders.CommonPath);
+    // The team's shared profiles count as well: this waits on their folder, as a command may.
+    const TProfileStore store(folders.UserPath, folders.CommonPath,
+                              TSettings(SettingsFileName(folders.UserPath, ExecutableFile(argv[0]))).SharedProfiles());
     if (cmd.Kind == tyCommandKind::List) {
         QString text, error;
         if (!ListText(cmd.ListArgs, store, &text, &error)) {
@@ -181,10 +186,13 @@ int main(int argc, char* argv[])
         PrintError(QStringLiteral("later starts will not reach this one: %1").arg(listenError));
 
     if (cmd.Kind == tyCommandKind::Open) {
+        // The profile may be a shared one, which the window has once it has read their folder.
         QTimer::singleShot(0, &frmMain, [&frmMain, open = cmd.Open] {
-            const QString error = frmMain.OpenTool(open);
-            if (!error.isEmpty())
-                PrintError(error);
+            frmMain.WhenSharedListed([&frmMain, open] {
+                const QString error = frmMain.OpenTool(open);
+                if (!error.isEmpty())
+                    PrintError(error);
+            });
         });
     }
     InstallProbes(frmMain, frmMain.Folders(), [&frmMain](const tyWebTool& tool) { frmMain.WebToolTabs()->OpenToolWeb(tool); },

@@ -377,10 +377,26 @@ bool ResolveOpenRequest(const tyOpenRequest& request, const QStringList& profile
     return true;
 }
 
+namespace {
+
+// Own profiles and the shared ones, by the names the profile list gives them.
+QStringList AllProfileNames(const TProfileStore& store)
+{
+    QStringList names;
+    for (const tyProfileEntry& e : store.ListAll())
+        names.append(e.Name);
+    return names;
+}
+
+// A listed name means one profile, own or shared.
+tyProfil ReadListed(const TProfileStore& store, const QString& name) { return store.Read(store.Find(name)); }
+
+}  // namespace
+
 bool ResolveOpenRequest(const tyOpenRequest& request, const TProfileStore& store, tyOpenTarget* target, QString* error)
 {
-    return ResolveOpenRequest(request, store.List(), [&store](const QString& name) { return store.Read(name); }, target,
-                              error);
+    return ResolveOpenRequest(request, AllProfileNames(store),
+                              [&store](const QString& name) { return ReadListed(store, name); }, target, error);
 }
 
 QString SystemNameForLink(const tyProfil& profil, int noSystem, int noSubSystem)
@@ -419,7 +435,7 @@ QString ToolNameForLink(const tyProfil& profil, int noSystem, int noSubSystem, i
 
 bool ListText(const QStringList& args, const TProfileStore& store, QString* out, QString* error)
 {
-    const QStringList profiles = store.List();
+    const QStringList profiles = AllProfileNames(store);
     QString text;
     if (args.isEmpty()) {
         for (const QString& name : profiles)
@@ -434,7 +450,7 @@ bool ListText(const QStringList& args, const TProfileStore& store, QString* out,
         *error = message;
         return false;
     }
-    const tyProfil profil = store.Read(profiles[p]);
+    const tyProfil profil = ReadListed(store, profiles[p]);
     const QVector<tyNamedSystem> systems = NamedSystems(profil);
     if (args.size() == 1) {
         for (const tyNamedSystem& s : systems) {

@@ -64,6 +64,7 @@ struct tyOpenTarget {
 bool ResolveOpenRequest(const tyOpenRequest& request, const QStringList& profileNames,
                         const std::function<tyProfil(const QString&)>& readProfile, tyOpenTarget* target,
                         QString* error);
+// The store's own and shared profiles (TProfileStore::ListAll), read on the calling thread.
 bool ResolveOpenRequest(const tyOpenRequest& request, const TProfileStore& store, tyOpenTarget* target,
                         QString* error);
 
@@ -85,5 +86,6 @@ QString SystemNameForLink(const tyProfil& profil, int noSystem, int noSubSystem)
 QString ToolNameForLink(const tyProfil& profil, int noSystem, int noSubSystem, int tag);
 
 // "torvalk list [PROFILE [SID]]": the lines to print (tab-separated columns), or false with the
-// message in *error (the exit code is then ExitNotFound).
+// message in *error (the exit code is then ExitNotFound). The profiles are the store's own and
+// shared ones, own first.
 bool ListText(const QStringList& args, const TProfileStore& store, QString* out, QString* error);

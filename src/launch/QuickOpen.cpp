@@ -57,15 +57,26 @@ QVector<tyPaletteEntry> TPaletteCache::Entries(const QStringList& profileNames,
                                                const std::function<QString(const QString&)>& fileOf,
                                                const std::function<tyProfil(const QString&)>& readProfile)
 {
+    const auto stampOf = [&fileOf](const QString& name) {
+        const QFileInfo file(fileOf(name));
+        return tyProfileStamp{file.lastModified(), file.size()};
+    };
+    return EntriesByStamp(profileNames, stampOf, readProfile);
+}
+
+QVector<tyPaletteEntry> TPaletteCache::EntriesByStamp(const QStringList& profileNames,
+                                                      const std::function<tyProfileStamp(const QString&)>& stampOf,
+                                                      const std::function<tyProfil(const QString&)>& readProfile)
+{
     bool changed = profileNames != FNames;
     QHash<QString, tyItem> kept;
     for (const QString& name : profileNames) {
-        const QFileInfo file(fileOf(name));
+        const tyProfileStamp stamp = stampOf(name);
         tyItem item = FItems.take(name);
-        const QDateTime modified = file.lastModified();
-        if (item.Size != file.size() || item.Modified != modified || !modified.isValid()) {
+        const QDateTime modified = stamp.Modified;
+        if (item.Size != stamp.Size || item.Modified != modified || !modified.isValid()) {
             item.Modified = modified;
-            item.Size = file.size();
+            item.Size = stamp.Size;
             item.Entries = PaletteEntries({name}, readProfile);
             changed = true;
         }

@@ -45,10 +45,21 @@ QVector<tyPaletteEntry> PaletteEntries(const QStringList& profileNames,
 // PaletteEntries with the entries of each profile kept between calls, and built again only for
 // a profile whose file changed (time or size) since. While nothing changed, the same (shared)
 // vector is returned.
+// What tells that a profile changed: its file's modification time and size.
+struct tyProfileStamp {
+    QDateTime Modified;   // invalid: unknown, the profile is read again each time
+    qint64 Size = -1;
+};
+
 class TPaletteCache {
 public:
     QVector<tyPaletteEntry> Entries(const QStringList& profileNames, const std::function<QString(const QString&)>& fileOf,
                                     const std::function<tyProfil(const QString&)>& readProfile);
+    // The same with the stamps given, for profiles whose files are not to be looked at here
+    // (a shared one: the listing of its folder has them).
+    QVector<tyPaletteEntry> EntriesByStamp(const QStringList& profileNames,
+                                           const std::function<tyProfileStamp(const QString&)>& stampOf,
+                                           const std::function<tyProfil(const QString&)>& readProfile);
 
 private:
     struct tyItem {

@@ -18,8 +18,8 @@
 #include "main/TQuickOpen.h"
 #include "main/TToolBoxes.h"
 #include "main/TWebToolTabs.h"
-#include "model/DesktopShortcut.h"
 #include "model/DateTimeText.h"
+#include "model/DesktopShortcut.h"
 #include "model/SharedProfiles.h"
 #include "profiles/uManageProfiles.h"
 #include "profiles/uWizard.h"
@@ -479,13 +479,22 @@ void TfrmMain::HideTabSheet(QWidget* page, bool activateMain)
     FPageControl->setTabVisible(FPageControl->indexOf(page), false);
 }
 
-void TfrmMain::ReadProfil(const QString& pProfilName)
+void TfrmMain::ReadProfil(const QString& pProfilName) { ShowEntry(EntryNamed(pProfilName)); }
+
+tyProfileEntry TfrmMain::EntryNamed(const QString& name) const
 {
-    tyProfileEntry entry{pProfilName, tyProfileKind::Own};
-    if (!pProfilName.isEmpty() && !QFileInfo(FStore.OwnFile(SafeFileComponent(pProfilName))).isFile()
-        && FShared->Listing().Find(pProfilName))
+    tyProfileEntry entry{name, tyProfileKind::Own};
+    if (!name.isEmpty() && !QFileInfo(FStore.OwnFile(SafeFileComponent(name))).isFile() && FShared->Listing().Find(name))
         entry.Kind = tyProfileKind::Shared;
-    ShowEntry(entry);
+    return entry;
+}
+
+QStringList TfrmMain::ProfileNames() const
+{
+    QStringList names;
+    for (const tyProfileEntry& e : ProfileEntries())
+        names.append(e.Name);
+    return names;
 }
 
 void TfrmMain::ShowProfil(const tyProfil& profil)
@@ -883,12 +892,13 @@ void TfrmMain::ToolMenuRequested(const tyToolClick& click, const QPoint& globalP
 QString TfrmMain::CheckOpenTool(const tyOpenRequest& request, tyOpenTarget* target) const
 {
     const QString current = FProfil.ProfilName.isEmpty() ? QString() : ProfileListName();
-    // The profile shown is taken as it is shown; another is read from its file.
+    // The profile shown is taken as it is shown; another is read from its file, or a shared one
+    // from the last listing of the shared folder.
     const auto read = [this, &current](const QString& name) {
-        return !current.isEmpty() && name.compare(current, Qt::CaseInsensitive) == 0 ? FProfil : FStore.Read(name);
+        return !current.isEmpty() && name.compare(current, Qt::CaseInsensitive) == 0 ? FProfil : ReadEntry(EntryNamed(name));
     };
     QString error;
-    if (!ResolveOpenRequest(request, FStore.List(), read, target, &error))
+    if (!ResolveOpenRequest(request, ProfileNames(), read, target, &error))
         return error;
     const bool sameProfile = !current.isEmpty() && target->ProfileName.compare(current, Qt::CaseInsensitive) == 0;
     if (!sameProfile && FWebToolTabs->NbWebBrowserOpened() > 0)
@@ -901,10 +911,17 @@ void TfrmMain::OpenTool(const tyOpenTarget& target, bool fromLink)
 {
     const QString current = FProfil.ProfilName.isEmpty() ? QString() : ProfileListName();
     if (current.isEmpty() || target.ProfileName.compare(current, Qt::CaseInsensitive) != 0) {
-        int index = FcbxProfil->findText(target.ProfileName, Qt::MatchFixedString);
+        // By the name the list gives it: a shared one too.
+        const auto find = [this, &target] {
+            for (int i = 0; i < FcbxProfil->count(); ++i)
+                if (EntryAt(i).Name.compare(target.ProfileName, Qt::CaseInsensitive) == 0)
+                    return i;
+            return -1;
+        };
+        int index = find();
         if (index < 0) {   // saved since the list was filled
             FillProfilList();
-            index = FcbxProfil->findText(target.ProfileName, Qt::MatchFixedString);
+            index = find();
         }
         if (index < 0)
             return;
@@ -935,10 +952,18 @@ void TfrmMain::ShowQuickOpen()
         FQuickOpen = new TQuickOpen(centralWidget(), FFolders.CommonPath);
         connect(FQuickOpen, &TQuickOpen::Chosen, this, &TfrmMain::QuickOpenChosen);
     }
-    // Read afresh where a file changed, so that a profile edited since shows as it is now.
-    FQuickOpen->Popup(FPaletteCache.Entries(
-                          FStore.List(), [this](const QString& name) -> QString { return FFolders.UserPath + name + QStringLiteral(".prf"); },
-                          [this](const QString& name) { return FStore.Read(name); }),
+    // Read afresh where a profile changed, so that one edited since shows as it is now: an own
+    // one by its file, a shared one by the last listing of its folder (never waited on here).
+    FQuickOpen->Popup(FPaletteCache.EntriesByStamp(
+                          ProfileNames(),
+                          [this](const QString& name) {
+                              const tyProfileEntry entry = EntryNamed(name);
+                              if (const tySharedProfile* shared = entry.IsShared() ? FShared->Listing().Find(name) : nullptr)
+                                  return tyProfileStamp{shared->Modified, shared->Data.size()};
+                              const QFileInfo file(FStore.OwnFile(SafeFileComponent(name)));
+                              return tyProfileStamp{file.lastModified(), file.size()};
+                          },
+                          [this](const QString& name) { return ReadEntry(EntryNamed(name)); }),
                       FSettings.RecentTools());
 }
 
@@ -957,6 +982,22 @@ void TfrmMain::QuickOpenChosen(const tyPaletteEntry& entry)
     if (!FSettings.SetRecentTools(WithRecent(FSettings.RecentTools(), key), &saveError))
         ShowStatus(saveError);
     OpenTool(target, false);
+}
+
+void TfrmMain::WhenSharedListed(const std::function<void()>& then)
+{
+    if (FShared->HasListing() || FShared->Folder().isEmpty()) {
+        then();
+        return;
+    }
+    // Whichever comes first, once: both connections go with the object that holds them.
+    auto* waiter = new QObject(this);
+    const auto finish = [waiter, then] {
+        delete waiter;
+        then();
+    };
+    connect(FShared, &TSharedProfiles::Listed, waiter, finish);
+    connect(FShared, &TSharedProfiles::NotAnswering, waiter, finish);
 }
 
 void TfrmMain::BringToFront()

@@ -24,6 +24,8 @@
 #include <QMainWindow>
 #include <QString>
 
+#include <functional>
+
 class QAction;
 class QComboBox;
 class QLabel;
@@ -86,6 +88,9 @@ public:
     QString CheckOpenTool(const tyOpenRequest& request, tyOpenTarget* target) const;
     void OpenTool(const tyOpenTarget& target, bool fromLink);
     QString OpenTool(const tyOpenRequest& request);
+    // Runs then once the shared profile folder has been listed (at once when it has been, or
+    // when it does not answer), so that a request naming a shared profile finds it.
+    void WhenSharedListed(const std::function<void()>& then);
     // Brings the window in front of the others, restored when it was minimised.
     void BringToFront();
     // Opens the quick-open palette (Ctrl+K) over every tool of every profile, read afresh.
@@ -162,6 +167,10 @@ private:
     void AddEntry(const tyProfileEntry& entry);
     // The profile of an entry; for a shared one also the bytes it was read from.
     tyProfil ReadEntry(const tyProfileEntry& entry, QByteArray* sharedData = nullptr) const;
+    // What a name means: the own profile when it has a file, else the shared one of the last
+    // listing; and the names of ProfileEntries.
+    tyProfileEntry EntryNamed(const QString& name) const;
+    QStringList ProfileNames() const;
     void ShowEntry(tyProfileEntry entry);   // a copy: callers pass FProfilEntry
     // A new listing of the shared folder: its entries in cbxProfil, its failure in the status
     // line (once), the last profile when it is a shared one, the shown shared profile reloaded.

@@ -68,9 +68,11 @@ bool WriteOne(const QString& file, const QString& section, const QString& key, c
 
 }  // namespace
 
-QString SettingsFileName(const QString& userPath)
+QString SettingsFileName(const QString& userPath) { return SettingsFileName(userPath, QCoreApplication::applicationFilePath()); }
+
+QString SettingsFileName(const QString& userPath, const QString& executable)
 {
-    QString base = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
+    QString base = QFileInfo(executable).completeBaseName();
     if (base.isEmpty())
         base = QStringLiteral("torvalk");
     return userPath + base + QStringLiteral(".ini");

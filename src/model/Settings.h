@@ -12,6 +12,8 @@
 #include <QStringList>
 
 QString SettingsFileName(const QString& userPath);
+// The same for the executable file given, when there is no application object yet.
+QString SettingsFileName(const QString& userPath, const QString& executable);
 
 // The timings of the last search for Java Web Start executables.
 struct tyJavawsSearchTimes {

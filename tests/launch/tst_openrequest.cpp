@@ -3,8 +3,10 @@
 #include "launch/NameMatch.h"
 #include "launch/OpenRequest.h"
 #include "model/DesktopShortcut.h"
+#include "model/ProfileFile.h"
 #include "model/ProfileStore.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -88,6 +90,7 @@ private slots:
     void resolve();
     void everyToolFoundAgainFromItsLink();
     void listing();
+    void sharedProfiles();
     void desktopShortcut();
 };
 
@@ -376,6 +379,39 @@ void TestOpenRequest::listing()
     QVERIFY2(error.startsWith(QLatin1String("No profile \"Customer 9\"; nearest: ")), qPrintable(error));
     QVERIFY(!ListText({QStringLiteral("Customer 1"), QStringLiteral("XXX")}, store, &out, &error));
     QVERIFY2(error.startsWith(QLatin1String("No system \"XXX\" in Customer_1")), qPrintable(error));
+}
+
+// The team's shared profiles are listed after the own ones and opened like them; an own profile
+// of the same file name is the one a name means.
+void TestOpenRequest::sharedProfiles()
+{
+    QTemporaryDir dir;
+    const QString user = dir.filePath(QStringLiteral("user/")), common = dir.filePath(QStringLiteral("common/"));
+    const QString shared = common + QStringLiteral("Profiles/");
+    QVERIFY(QDir().mkpath(user) && QDir().mkpath(shared));
+    TProfileStore store(user, common);
+    tyProfil own = Small("Customer 2", "OWN");
+    QVERIFY(store.Save(own));
+    for (tyProfil p : {Customer1(), Small("Customer 2", "SHR")})
+        QVERIFY(SaveProfil(p, shared));
+
+    QString out, error;
+    QVERIFY(ListText({}, store, &out, &error));
+    QCOMPARE(out, QStringLiteral("Customer_2\nCustomer_1\n"));
+    QVERIFY2(ListText({QStringLiteral("customer 1"), QStringLiteral("QAS")}, store, &out, &error), qPrintable(error));
+    QCOMPARE(out.section(QLatin1Char('\n'), 0, 0), QStringLiteral("11\tIntegration Repository\tjavaws"));
+
+    tyOpenTarget t;
+    QVERIFY2(ResolveOpenRequest({QStringLiteral("Customer 1"), QStringLiteral("PRD"), QStringLiteral("Message Monitor")}, store,
+                                &t, &error),
+             qPrintable(error));
+    QCOMPARE(t.ProfileName, QStringLiteral("Customer_1"));
+    QCOMPARE(t.Profil.ProfilFile, shared + QStringLiteral("Customer_1.prf"));
+    QCOMPARE(t.SystemName, QStringLiteral("PRD"));
+    QVERIFY2(ResolveOpenRequest({QStringLiteral("Customer 2"), QStringLiteral("OWN"), QStringLiteral("sld")}, store, &t, &error),
+             qPrintable(error));
+    QVERIFY(!ResolveOpenRequest({QStringLiteral("Customer 2"), QStringLiteral("SHR"), QStringLiteral("sld")}, store, &t, &error));
+    QVERIFY2(error.startsWith(QLatin1String("No system \"SHR\" in Customer_2")), qPrintable(error));
 }
 
 void TestOpenRequest::desktopShortcut()

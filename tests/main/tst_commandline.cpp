@@ -2,6 +2,7 @@
 // The program itself, run as separate processes: "torvalk open" opens the tool's page in a tab,
 // a second start hands its request to the program already running, and "list" and unknown
 // names answer on the terminal without a window.
+#include "model/ProfileFile.h"
 #include "model/ProfileStore.h"
 #include "web/WebTest.h"
 
@@ -67,6 +68,7 @@ private slots:
     void openStartsTheWindowAndTheTool();
     void secondStartHandsOver();
     void answersWithoutAWindow();
+    void sharedProfileOpens();
 };
 
 void TestCommandLine::initTestCase()
@@ -157,6 +159,36 @@ void TestCommandLine::answersWithoutAWindow()
     QVERIFY2(err.startsWith(QLatin1String("torvalk: open needs a profile, a system and a tool")), qPrintable(err));
     QCOMPARE(Run({QStringLiteral("--version")}, &out, &err), 0);
     QVERIFY2(out.startsWith(QLatin1String("torvalk ")), qPrintable(out));
+}
+
+// A profile of the team's shared folder is listed after the own ones and opens like them, also
+// when the program starts with the request (its window reads that folder after it is shown).
+void TestCommandLine::sharedProfileOpens()
+{
+    const QString shared = FRoot.filePath(QStringLiteral("common/Profiles/"));
+    QVERIFY(QDir().mkpath(shared));
+    tyProfil p;
+    p.ProfilName = QStringLiteral("Team");
+    p.Systems[1].SystemType = QStringLiteral("Development");
+    p.Systems[1].ApplicationType = QStringLiteral("PI71");
+    p.Systems[1].SID = QStringLiteral("TEA");
+    p.Systems[1].HostName = QStringLiteral("127.0.0.1");
+    p.Systems[1].SystemNr = FSystemNr;
+    p.LandscapeType.DEV = true;
+    QString error;
+    QVERIFY2(SaveProfil(p, shared, &error), qPrintable(error));
+
+    QString out, err;
+    QCOMPARE(Run({QStringLiteral("list")}, &out, &err), 0);
+    QCOMPARE(out, QStringLiteral("Customer_1\nTeam\n"));
+
+    QProcess program;
+    Start(program, {QStringLiteral("open"), QStringLiteral("team"), QStringLiteral("TEA"), QStringLiteral("rwb")});
+    QTRY_VERIFY_WITH_TIMEOUT(program.state() == QProcess::NotRunning, 120000);
+    out = QString::fromLocal8Bit(program.readAllStandardOutput());
+    QVERIFY2(program.exitCode() == 0, qPrintable(out + QString::fromLocal8Bit(program.readAllStandardError())));
+    QCOMPARE(PagePath(out.trimmed()), QByteArray("/rwb"));
+    QVERIFY(QDir(shared).removeRecursively());
 }
 
 QTEST_MAIN(TestCommandLine)

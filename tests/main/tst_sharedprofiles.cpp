@@ -7,12 +7,14 @@
 #include "TestEnv.h"
 #include "TestFiles.h"
 
+#include "main/TQuickOpen.h"
 #include "main/TToolBoxes.h"
 #include "main/TWebToolTabs.h"
 #include "main/uMain.h"
 #include "model/ProfileFile.h"
 #include "model/Settings.h"
 #include "model/SharedProfiles.h"
+#include "launch/OpenRequest.h"
 #include "web/WebTest.h"
 
 #include <QAction>
@@ -20,6 +22,7 @@
 #include <QElapsedTimer>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QToolButton>
 #include <QtTest>
@@ -37,6 +40,7 @@ QString Save(const QString& folder, const QString& name, const QString& sid)
     p.ProfilName = name;
     p.LandscapeType.DEV = true;
     p.Systems[0].SystemType = QStringLiteral("DEV");
+    p.Systems[0].ApplicationType = QStringLiteral("PO74");
     p.Systems[0].SID = sid;
     p.Systems[0].HostName = sid.toLower() + QStringLiteral(".example.test");
     p.Systems[0].SystemNr = 1;
@@ -381,6 +385,54 @@ private slots:
         w->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(w.get()));
         QVERIFY(listed.wait());
+    }
+
+    // A request by name (command line, link) finds a shared profile and picks it; made at start,
+    // it waits until the shared folder has been read.
+    void openByNameFindsSharedProfile()
+    {
+        Save(shared, QStringLiteral("Beta"), QStringLiteral("BET"));
+        auto w = Window();
+        bool ran = false;
+        w->WhenSharedListed([&ran, &w] {
+            ran = true;
+            QVERIFY(w->SharedProfiles()->HasListing());
+        });
+        QVERIFY(!ran);
+        QTRY_VERIFY(ran);
+
+        tyOpenTarget target;
+        QCOMPARE(w->CheckOpenTool({QStringLiteral("beta"), QStringLiteral("BET"), QStringLiteral("sld")}, &target), QString());
+        QCOMPARE(target.ProfileName, QStringLiteral("Beta"));
+        QCOMPARE(target.Profil.Systems[0].SID, QStringLiteral("BET"));
+        w->OpenTool(target, false);
+        QCOMPARE(w->cbxProfil()->currentText(), QStringLiteral("Beta — shared"));
+        QCOMPARE(w->ProfilEntry(), (tyProfileEntry{QStringLiteral("Beta"), tyProfileKind::Shared}));
+        QCOMPARE(w->Profil().Systems[0].SID, QStringLiteral("BET"));
+        QCOMPARE(w->WebToolTabs()->NbWebBrowserOpened(), 1);
+        QVERIFY(Dlg::TakeShown().isEmpty());
+
+        // Once it is listed, nothing is waited for.
+        bool now = false;
+        w->WhenSharedListed([&now] { now = true; });
+        QVERIFY(now);
+    }
+
+    // The quick-open palette offers the tools of shared profiles as well, and opens them.
+    void quickOpenOffersSharedProfiles()
+    {
+        Save(env->userDir, QStringLiteral("Alpha"), QStringLiteral("ALP"));
+        Save(shared, QStringLiteral("Beta"), QStringLiteral("BET"));
+        auto w = ListedWindow();
+        w->ShowQuickOpen();
+        TQuickOpen* palette = w->QuickOpen();
+        QTest::keyClicks(palette->Field(), QStringLiteral("bet sld"));
+        QCOMPARE(palette->Shown().size(), 1);
+        QCOMPARE(palette->Current()->Text(), QStringLiteral("Beta \u203A BET \u203A System Landscape Directory"));
+        QTest::keyClick(palette->Field(), Qt::Key_Return);
+        QCOMPARE(w->cbxProfil()->currentText(), QStringLiteral("Beta — shared"));
+        QCOMPARE(w->Profil().Systems[0].SID, QStringLiteral("BET"));
+        QCOMPARE(w->WebToolTabs()->NbWebBrowserOpened(), 1);
     }
 
     void publish_data()
