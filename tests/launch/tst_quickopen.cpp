@@ -179,6 +179,19 @@ private slots:
         QCOMPARE(cache.Entries({QStringLiteral("B")}, fileOf, read).size(), 4);
         cache.Entries({QStringLiteral("A"), QStringLiteral("B")}, fileOf, read);
         QCOMPARE(reads.value(QStringLiteral("A")), 2);
+
+        // Stamps given instead of files (a shared profile, known from its folder's listing): the
+        // same rule, and no file is looked at.
+        QHash<QString, tyProfileStamp> stamps{{QStringLiteral("A"), {QDateTime::currentDateTime(), 1}},
+                                              {QStringLiteral("B"), {}}};
+        const auto stampOf = [&stamps](const QString& n) { return stamps.value(n); };
+        cache.EntriesByStamp({QStringLiteral("A"), QStringLiteral("B")}, stampOf, read);
+        cache.EntriesByStamp({QStringLiteral("A"), QStringLiteral("B")}, stampOf, read);
+        QCOMPARE(reads.value(QStringLiteral("A")), 3);   // once: its stamp stayed
+        QCOMPARE(reads.value(QStringLiteral("B")), 4);   // each time: no stamp, no telling
+        stamps[QStringLiteral("A")].Size = 2;
+        cache.EntriesByStamp({QStringLiteral("A"), QStringLiteral("B")}, stampOf, read);
+        QCOMPARE(reads.value(QStringLiteral("A")), 4);
     }
 
     void recentList()

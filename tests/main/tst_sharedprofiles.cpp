@@ -433,6 +433,16 @@ private slots:
         QCOMPARE(w->cbxProfil()->currentText(), QStringLiteral("Beta — shared"));
         QCOMPARE(w->Profil().Systems[0].SID, QStringLiteral("BET"));
         QCOMPARE(w->WebToolTabs()->NbWebBrowserOpened(), 1);
+
+        // The shared file changes: the palette shows it as the folder's listing has it now.
+        Save(shared, QStringLiteral("Beta"), QStringLiteral("BE2"));
+        QTRY_COMPARE(w->SharedProfiles()->Listing().Find(QStringLiteral("Beta"))->Profil.Systems[0].SID,
+                     QStringLiteral("BE2"));
+        w->ShowQuickOpen();
+        QTest::keyClicks(palette->Field(), QStringLiteral("be2 sld"));
+        QCOMPARE(palette->Shown().size(), 1);
+        QCOMPARE(palette->Current()->Text(), QStringLiteral("Beta \u203A BE2 \u203A System Landscape Directory"));
+        palette->Close();
     }
 
     void publish_data()

@@ -170,24 +170,41 @@ void TstIniFile::rules()
         f.write(initial);
     }
     TIniFile ini(path);
+    // The same bytes handed over instead of read from the disk behave alike.
+    TIniFile fromBytes(path, initial);
+    const bool sameBytes = !initial.isNull();
     if (op == QLatin1String("read")) {
         QCOMPARE(ini.ReadString(section, key, QStringLiteral("?")), expected);
+        if (sameBytes)
+            QCOMPARE(fromBytes.ReadString(section, key, QStringLiteral("?")), expected);
         return;
     }
     if (op == QLatin1String("int")) {
         QCOMPARE(QString::number(ini.ReadInteger(section, key, -7)), expected);
+        if (sameBytes)
+            QCOMPARE(QString::number(fromBytes.ReadInteger(section, key, -7)), expected);
         return;
     }
     if (op == QLatin1String("bool")) {
         QCOMPARE(QString::number(ini.ReadBool(section, key, false)), expected);
+        if (sameBytes)
+            QCOMPARE(QString::number(fromBytes.ReadBool(section, key, false)), expected);
         return;
     }
-    if (op == QLatin1String("write"))
-        ini.WriteString(section, key, value);
-    else if (op == QLatin1String("writeint"))
-        ini.WriteInteger(section, key, value.toInt());
-    else if (op == QLatin1String("writebool"))
-        ini.WriteBool(section, key, value == QLatin1String("1"));
+    const auto write = [&](TIniFile& file) {
+        if (op == QLatin1String("write"))
+            file.WriteString(section, key, value);
+        else if (op == QLatin1String("writeint"))
+            file.WriteInteger(section, key, value.toInt());
+        else if (op == QLatin1String("writebool"))
+            file.WriteBool(section, key, value == QLatin1String("1"));
+    };
+    write(ini);
+    if (sameBytes) {
+        write(fromBytes);
+        QCOMPARE(fromBytes.Contents(), after);
+        QCOMPARE(ReadAll(path), initial);   // nothing reaches the disk before UpdateFile
+    }
     QString error;
     QVERIFY2(ini.UpdateFile(&error), qPrintable(error));
     QCOMPARE(QFile::exists(path), !after.isNull());
