@@ -1,11 +1,28 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The yardstick of the start-up benchmark: an empty main window of the same size, nothing else.
 #include <QApplication>
-#include <QMainWindow>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QMainWindow>
 #include <QTimer>
 
 #include <cstdio>
+
+namespace {
+
+// The resident high-water mark of this process in kB, from /proc/self/status; -1 when unknown.
+long long PeakResidentKB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    return -1;
+}
+
+}  // namespace
 
 int main(int argc, char* argv[])
 {
@@ -18,6 +35,8 @@ int main(int argc, char* argv[])
     if (qEnvironmentVariableIntValue("TORVALK_BENCH_QUIT_ON_SHOW") == 1) {
         QTimer::singleShot(0, &app, [&sinceMain] {
             std::printf("shown %.1f\n", double(sinceMain.nsecsElapsed()) / 1e6);
+            std::fflush(stdout);
+            std::printf("peak %lld\n", PeakResidentKB());
             std::fflush(stdout);
             QCoreApplication::quit();
         });

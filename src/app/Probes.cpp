@@ -42,6 +42,18 @@ void Print(const QByteArray& line)
     std::fflush(stdout);
 }
 
+// The resident high-water mark of this process in kB, from /proc/self/status; -1 when unknown.
+qint64 PeakResidentKB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    return -1;
+}
+
 QByteArray FoundOrMissing(const QString& path)
 {
     return path.toLocal8Bit() + (QFileInfo::exists(path) ? " found" : " missing");
@@ -77,6 +89,7 @@ void InstallProbes(QObject& window, const tyFolders& folders, std::function<void
     if (qEnvironmentVariableIntValue("TORVALK_BENCH_QUIT_ON_SHOW") == 1) {
         QTimer::singleShot(0, app, [sinceMain] {
             Print("shown " + QByteArray::number(double(sinceMain.nsecsElapsed()) / 1e6, 'f', 1));
+            Print("peak " + QByteArray::number(PeakResidentKB()));
             QCoreApplication::quit();
         });
     }

@@ -12,7 +12,7 @@ struct tyFolders;
 struct tyWebTool;
 
 // TORVALK_BENCH_QUIT_ON_SHOW=1: prints "shown <ms since main>" once the first show has been
-// handled, then quits.
+// handled, then "peak <kB>" (the resident high-water mark so far), and quits.
 // TORVALK_CHECK_WEB_TAB=<url>: prints the web libraries mapped at the first show, opens a web tool
 // tab on the URL, and once it has loaded prints its title and the libraries mapped then, and
 // quits.
