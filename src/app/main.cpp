@@ -7,6 +7,7 @@
 #include "model/ProfileStore.h"
 #include "model/Settings.h"
 #include "model/uTypes.h"
+#include "gui/Pictures.h"
 #include "gui/uDialogs.h"
 #include "platform/SingleInstance.h"
 #include "platform/WebEngineSetup.h"
@@ -148,10 +149,11 @@ int main(int argc, char* argv[])
     // The desktop file's name is the Wayland app id; on X11 the window class is the application
     // name, which the desktop file gives as StartupWMClass.
     QGuiApplication::setDesktopFileName(QStringLiteral(TORVALK_APP_ID));
-    QIcon icon;
+    // Its pictures are read when a platform first draws it.
+    QList<tyIconFile> iconFiles;
     for (int size : {16, 22, 24, 32, 48, 64, 128, 256})
-        icon.addFile(QStringLiteral(":/appicon/%1x%1/apps/" TORVALK_APP_ID ".png").arg(size), QSize(size, size));
-    QApplication::setWindowIcon(icon);
+        iconFiles.append({QStringLiteral(":/appicon/%1x%1/apps/" TORVALK_APP_ID ".png").arg(size), QSize(size, size)});
+    QApplication::setWindowIcon(FileIcon(iconFiles));
     tbApplications();   // the catalogues exist before any window
     tbTools();
     TfrmMain frmMain;

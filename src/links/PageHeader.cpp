@@ -53,7 +53,7 @@ QWidget* PageHeader(QWidget* page, const char* titleName, const QString& title,
                     const char* closeName, QPushButton*& closeButton)
 {
     auto* header = new QWidget(page);
-    header->setFixedHeight(41);
+    header->setFixedHeight(PageHeaderHeight);
     auto* layout = new QHBoxLayout(header);
     layout->setContentsMargins(8, 0, 4, 0);
     layout->setSpacing(0);

@@ -30,6 +30,8 @@ private:
     QList<Entry> FIcons;
 };
 
+inline constexpr int PageHeaderHeight = 41;
+
 // Header of a fixed page: the title at the left, the close button in a 41 x 41 box at the right.
 QWidget* PageHeader(QWidget* page, const char* titleName, const QString& title,
                     const char* closeName, QPushButton*& closeButton);

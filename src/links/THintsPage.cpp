@@ -19,6 +19,20 @@
 THintsPage::THintsPage(QWidget* parent, QString fileName) : QWidget(parent), FHints_file(std::move(fileName))
 {
     setObjectName(QStringLiteral("tshHints"));
+}
+
+void THintsPage::setVisible(bool visible)
+{
+    // Built before the show, so that the controls are shown with the page.
+    if (visible)
+        Build();
+    QWidget::setVisible(visible);
+}
+
+void THintsPage::Build()
+{
+    if (rchHints)
+        return;
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -84,6 +98,7 @@ void MakeColoursReadable(QTextDocument* document, const QColor& background)
 
 bool THintsPage::LoadHints()
 {
+    Build();
     QFile file(FHints_file);
     if (!file.exists() || !file.open(QIODevice::ReadOnly))
         return false;

@@ -19,30 +19,53 @@ namespace {
 // The "tag" values of the list buttons, as the page has always numbered them.
 enum tyWebButtonTag { TagAdd = 1, TagEdit, TagUp, TagDown, TagDelete };
 
+constexpr int HeaderHeight = PageHeaderHeight;
+constexpr int ButtonBarHeight = 41;
+
 }  // namespace
 
 TWebLinksPage::TWebLinksPage(QWidget* parent, QString commonFile, QString userFile)
     : QWidget(parent), FWeb_common_file(std::move(commonFile)), FWeb_user_file(std::move(userFile))
 {
     setObjectName(QStringLiteral("tshWeb"));
+    // The list is there from the start, and the places of the header and the button bar are
+    // kept: the page asks the window for the same least size before it is built as after.
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    auto* icons = new TIconsOnFirstShow(this);
-    layout->addWidget(PageHeader(this, "pnlWebTitle", QStringLiteral("On the Web"), "bbtCloseWeb", bbtCloseWeb));
-    connect(bbtCloseWeb, &QPushButton::clicked, this, &TWebLinksPage::CloseRequested);
-
+    layout->addSpacing(HeaderHeight);
     lbxWeb = new QListWidget(this);
     lbxWeb->setObjectName(QStringLiteral("lbxWeb"));
     lbxWeb->setSelectionMode(QAbstractItemView::SingleSelection);
     layout->addWidget(lbxWeb, 1);
+    layout->addSpacing(ButtonBarHeight);
     // Clicks and keys both end in a selection change; the states follow it.
     connect(lbxWeb, &QListWidget::itemSelectionChanged, this, &TWebLinksPage::UpdateWebButtons);
     connect(lbxWeb, &QListWidget::itemDoubleClicked, this, &TWebLinksPage::lbxWebDblClick);
+}
+
+void TWebLinksPage::setVisible(bool visible)
+{
+    // Built before the show, so that the controls are shown with the page.
+    if (visible)
+        Build();
+    QWidget::setVisible(visible);
+}
+
+void TWebLinksPage::Build()
+{
+    if (bbtWebAdd)
+        return;
+    auto* layout = static_cast<QVBoxLayout*>(this->layout());
+    delete layout->takeAt(2);   // the places kept for the bar and the header
+    delete layout->takeAt(0);
+    auto* icons = new TIconsOnFirstShow(this);
+    layout->insertWidget(0, PageHeader(this, "pnlWebTitle", QStringLiteral("On the Web"), "bbtCloseWeb", bbtCloseWeb));
+    connect(bbtCloseWeb, &QPushButton::clicked, this, &TWebLinksPage::CloseRequested);
 
     auto* bar = new QWidget(this);
     bar->setObjectName(QStringLiteral("pnlWebButtons"));
-    bar->setFixedHeight(41);
+    bar->setFixedHeight(ButtonBarHeight);
     auto* barLayout = new QHBoxLayout(bar);
     barLayout->setContentsMargins(8, 8, 7, 8);
     barLayout->setSpacing(6);
@@ -117,6 +140,7 @@ bool TWebLinksPage::SaveWebList()
 
 void TWebLinksPage::FillWebList()
 {
+    Build();
     {
         const QSignalBlocker blocker(lbxWeb);
         lbxWeb->clear();
@@ -138,6 +162,8 @@ int TWebLinksPage::WebSelection() const
 
 void TWebLinksPage::UpdateWebButtons()
 {
+    if (!bbtWebAdd)
+        return;   // not built yet: Build() sets the states
     const int s = WebSelection();
     const int c = lbxWeb->count();
     bbtWebAdd->setEnabled(true);

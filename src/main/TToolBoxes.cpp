@@ -3,6 +3,7 @@
 
 #include "gui/ToolPicture.h"
 #include "gui/Fonts.h"
+#include "gui/Pictures.h"
 #include "gui/uColors.h"
 #include "launch/ToolCatalog.h"
 
@@ -88,9 +89,25 @@ QString GroupControlName(const char* prefix, int j, const char* suffix = "")
 
 }  // namespace
 
-TToolBoxes::TToolBoxes(QWidget* page, QString commonPath) : QObject(page), FCommonPath(std::move(commonPath))
+TToolBoxes::TToolBoxes(QWidget* page, QString commonPath) : QObject(page), FPage(page), FCommonPath(std::move(commonPath)) {}
+
+void TToolBoxes::EnsureBuilt()
 {
-    CreateToolBoxes(page);
+    if (IsBuilt())
+        return;
+    CreateToolBoxes(FPage);
+    CenterOn(FPage->width());
+    if (FBusy)
+        SetBusy(true);
+}
+
+QGroupBox* TToolBoxes::Box(QStringView name)
+{
+    EnsureBuilt();
+    for (QGroupBox* box : {gbxPO74, gbxPI71, gbxPI70, gbxSLD, gbxTOOLS})
+        if (box->objectName() == name)
+            return box;
+    return nullptr;
 }
 
 void TToolBoxes::CreateToolBoxes(QWidget* page)
@@ -146,7 +163,7 @@ void TToolBoxes::CreateToolBoxes(QWidget* page)
     auto fillBox = [&](QGroupBox* box, const auto& sections, const auto& tools) {
         for (const tySectionDef& s : sections) {
             QLabel* img = makePicture(box, QLatin1String(s.Picture), s.PictureLeft, s.PictureTop);
-            img->setPixmap(QPixmap(QStringLiteral(":/systems/") + QLatin1String(s.Resource) + QStringLiteral(".png")));
+            img->setPixmap(PngPicture(QStringLiteral(":/systems/") + QLatin1String(s.Resource) + QStringLiteral(".png")));
             makeTitle(box, QLatin1String(s.Title), s.TitleLeft, s.TitleTop, QLatin1String(s.Caption));
         }
         for (const tyToolLabelDef& t : tools)
@@ -178,6 +195,7 @@ void TToolBoxes::CreateToolBoxes(QWidget* page)
 
 void TToolBoxes::SelectSystemTools(const tyProfil& profil, int noSystem, int noSubSystem)
 {
+    EnsureBuilt();
     const tyChildSystem& s = SelectedSystem(profil, noSystem, noSubSystem);
     const bool childSelected = noSubSystem != 0;
 
@@ -201,6 +219,7 @@ void TToolBoxes::SelectSystemTools(const tyProfil& profil, int noSystem, int noS
 
 void TToolBoxes::ShowCustomTools(const tyGoupApplications& groups)
 {
+    EnsureBuilt();
     int disabled = 0;
     for (int j = 1; j <= 4; ++j) {
         const tyToolGroup& g = groups[size_t(j - 1)];
@@ -235,6 +254,8 @@ void TToolBoxes::ShowCustomTools(const tyGoupApplications& groups)
 
 void TToolBoxes::HideToolBoxes()
 {
+    if (!IsBuilt())
+        return;
     gbxPI70->hide();
     gbxPI71->hide();
     gbxPO74->hide();
@@ -244,11 +265,15 @@ void TToolBoxes::HideToolBoxes()
 
 void TToolBoxes::HideCustomTools()
 {
-    gbxTOOLS->hide();
+    if (IsBuilt())
+        gbxTOOLS->hide();
 }
 
 void TToolBoxes::SetBusy(bool busy)
 {
+    FBusy = busy;
+    if (!IsBuilt())
+        return;
     for (QGroupBox* box : {gbxPI70, gbxPI71, gbxPO74, gbxSLD, gbxTOOLS}) {
         if (busy)
             box->setCursor(Qt::BusyCursor);
@@ -263,6 +288,8 @@ void TToolBoxes::SetBusy(bool busy)
 
 void TToolBoxes::CenterOn(int pageWidth)
 {
+    if (!IsBuilt())
+        return;   // they are placed as they are built
     for (QGroupBox* box : {gbxPI70, gbxPI71, gbxPO74, gbxSLD})
         box->move((pageWidth - box->width()) / 2, StandardBoxTop);
     gbxTOOLS->move((pageWidth - gbxTOOLS->width()) / 2, ToolsBoxTop);

@@ -3,6 +3,8 @@
 // gbxPO74) and the "More tools" box of custom tools (gbxTOOLS). It shows the boxes of the
 // selected system and reports a click on a tool label, as the label's tag, caption and hint;
 // a request for a label's context menu carries the same, with where the menu belongs.
+// The boxes are built when they are first needed (the first system selected, custom tools
+// shown, or Box() asked): no one sees them before a system is picked.
 #pragma once
 
 #include "launch/ToolTable.h"
@@ -33,17 +35,25 @@ public:
     void CenterOn(int pageWidth);
     // The busy cursor over the boxes while a tool is being prepared.
     void SetBusy(bool busy);
+    // The box of that name (gbxSLD, gbxPI70, gbxPI71, gbxPO74, gbxTOOLS), the boxes built first
+    // when they are not there yet; nullptr for another name.
+    QGroupBox* Box(QStringView name);
+    bool IsBuilt() const { return gbxTOOLS != nullptr; }
 
 signals:
     void ToolClicked(const tyToolClick& click);
     void ToolMenuRequested(const tyToolClick& click, const QPoint& globalPos);
 
 private:
+    // Builds the boxes on the page, hidden, unless they are there already.
+    void EnsureBuilt();
     void CreateToolBoxes(QWidget* page);
     void lblToolClick(QLabel* label);
     tyToolClick ClickOf(QLabel* label) const;
 
+    QWidget* FPage;
     QString FCommonPath;
+    bool FBusy = false;
     QGroupBox* gbxPO74 = nullptr;
     QGroupBox* gbxPI71 = nullptr;
     QGroupBox* gbxPI70 = nullptr;

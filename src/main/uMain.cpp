@@ -4,6 +4,7 @@
 
 #include "about/uAbout.h"
 #include "gui/Fonts.h"
+#include "gui/Pictures.h"
 #include "gui/uDialogs.h"
 #include "gui/uShell.h"
 #include "launch/JnlpLauncher.h"
@@ -42,6 +43,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
+#include <QSignalBlocker>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -229,7 +231,6 @@ void TfrmMain::CreatePages()
     connect(FHints, &THintsPage::CloseRequested, this, [this] { HideTabSheet(FHints, true); });
     connect(FWebLinks, &TWebLinksPage::CloseRequested, this, [this] { HideTabSheet(FWebLinks, true); });
 
-    CreateFirstProfilePanel();
     FSystems = new TSystemSelector(FtshMain);
     FToolBoxes = new TToolBoxes(FtshMain, FFolders.CommonPath);
     connect(FSystems, &TSystemSelector::SystemSelected, this,
@@ -269,7 +270,7 @@ void TfrmMain::CreateBottomBar()
         return b;
     };
     FbbtManageProfiles = button("bbtManageProfiles", "", 164, 25);
-    FbbtManageProfiles->setIcon(QIcon(QStringLiteral(":/main/bbtManageProfiles.png")));
+    FbbtManageProfiles->setIcon(QIcon(PngPicture(QStringLiteral(":/main/bbtManageProfiles.png"))));
     FbbtManageProfiles->setIconSize(QSize(20, 20));
     FbbtManageProfiles->setToolTip(QStringLiteral("Manage profiles"));
     QPushButton* bbtHints = button("bbtHints", "Hints", 195, 60);
@@ -306,7 +307,7 @@ void TfrmMain::CreateBottomBar()
         auto* l = new QLabel(FpnlMain);
         l->setObjectName(QLatin1String(name));
         l->setGeometry(x, 22, 16, 16);
-        l->setPixmap(QPixmap(QLatin1String(file)));
+        l->setPixmap(PngPicture(QLatin1String(file)));
         l->hide();
         return l->pixmap();
     };
@@ -315,14 +316,20 @@ void TfrmMain::CreateBottomBar()
     FWebToolTabs->SetLockPictures(lock, unlock);
 }
 
+// The entries exist from the start and keep their states; the menu that shows them is built
+// when it is first popped up (pmInformations()).
 void TfrmMain::CreateMenu()
 {
-    FpmInformations = new QMenu(this);
-    FpmInformations->setObjectName(QStringLiteral("pmInformations"));
     auto entry = [this](const char* name, const char* caption) {
-        QAction* a = FpmInformations->addAction(QString::fromUtf8(caption));
+        auto* a = new QAction(QString::fromUtf8(caption), this);
         a->setObjectName(QLatin1String(name));
+        FMenuEntries.append(a);
         return a;
+    };
+    auto separator = [this] {
+        auto* a = new QAction(this);
+        a->setSeparator(true);
+        FMenuEntries.append(a);
     };
     FmnuShowStatusbar = entry("mnuShowStatusbar", "Show status bar button");
     FmnuShowStatusbar->setCheckable(true);
@@ -335,7 +342,7 @@ void TfrmMain::CreateMenu()
     FmnuProductionSafeguard = entry("mnuProductionSafeguard", "Production safeguard");
     FmnuProductionSafeguard->setCheckable(true);
     FmnuAskAgainForProduction = entry("mnuAskAgainForProduction", "Ask again before production tools of this profile start");
-    FpmInformations->addSeparator();
+    separator();
     QAction* openCommon = entry("mnuOpenDirectoryCommon", "Open common directory");
     QAction* openUser = entry("mnuOpenDirectoryUser", "Open user directory");
     FmnuPublishProfile = entry("mnuPublishProfile", "Publish profile to the shared folder…");
@@ -344,7 +351,7 @@ void TfrmMain::CreateMenu()
     FmnuCheckDescriptors = entry("mnuCheckDescriptors", "Check descriptors on every launch");
     FmnuCheckDescriptors->setCheckable(true);
     QAction* nwds = entry("mnuNWDSConfiguration", "NWDS Configuration");
-    FpmInformations->addSeparator();
+    separator();
     QAction* about = entry("mnuAbout", "About ...");
 
     connect(FmnuShowStatusbar, &QAction::triggered, this, &TfrmMain::mnuShowStatusbarClick);
@@ -352,7 +359,6 @@ void TfrmMain::CreateMenu()
     connect(FmnuCheckSystems, &QAction::triggered, this, &TfrmMain::mnuCheckSystemsClick);
     connect(FmnuProductionSafeguard, &QAction::triggered, this, &TfrmMain::mnuProductionSafeguardClick);
     connect(FmnuAskAgainForProduction, &QAction::triggered, this, &TfrmMain::mnuAskAgainForProductionClick);
-    connect(FpmInformations, &QMenu::aboutToShow, this, &TfrmMain::UpdateProductionEntries);
     connect(openCommon, &QAction::triggered, this, [this] { ShellOpen(this, FFolders.CommonPath); });
     connect(openUser, &QAction::triggered, this, [this] { ShellOpen(this, FFolders.UserPath); });
     connect(FmnuPublishProfile, &QAction::triggered, this, &TfrmMain::mnuPublishProfileClick);
@@ -360,6 +366,17 @@ void TfrmMain::CreateMenu()
     connect(FmnuCheckDescriptors, &QAction::triggered, this, &TfrmMain::mnuCheckDescriptorsClick);
     connect(nwds, &QAction::triggered, this, [this] { RunNWDS(this, FSettings, false); });
     connect(about, &QAction::triggered, this, [this] { ShowAbout(this, QString()); });
+}
+
+QMenu* TfrmMain::pmInformations()
+{
+    if (!FpmInformations) {
+        FpmInformations = new QMenu(this);
+        FpmInformations->setObjectName(QStringLiteral("pmInformations"));
+        FpmInformations->addActions(FMenuEntries);
+        connect(FpmInformations, &QMenu::aboutToShow, this, &TfrmMain::UpdateProductionEntries);
+    }
+    return FpmInformations;
 }
 
 void TfrmMain::FormShow()
@@ -387,7 +404,12 @@ void TfrmMain::FormShow()
         FProfil = tyProfil();
     }
     UpdatePublishEntry();
-    FSystems->BuildSystemButtons(FProfil);
+    {
+        // The first system is selected, but its tools are shown only when a system is picked:
+        // the tool boxes need not hear of it (and are built on that pick).
+        const QSignalBlocker quiet(FSystems);
+        FSystems->BuildSystemButtons(FProfil);
+    }
     FToolBoxes->HideToolBoxes();
     const bool statutVisible = FSettings.StatutVisible();
     FWebToolTabs->SetStatutVisible(statutVisible);
@@ -545,7 +567,11 @@ void TfrmMain::FillProfilList()
     for (const tyProfileEntry& entry : ProfileEntries())
         AddEntry(entry);
     FcbxProfil->setCurrentIndex(-1);   // filling selects nothing; the caller decides
-    FpnlNoProfile->setVisible(FcbxProfil->count() == 0);
+    const bool none = FcbxProfil->count() == 0;
+    if (none && !FpnlNoProfile)
+        CreateFirstProfilePanel();   // only ever built when there is no profile
+    if (FpnlNoProfile)
+        FpnlNoProfile->setVisible(none);
 }
 
 void TfrmMain::AddEntry(const tyProfileEntry& entry)
@@ -739,6 +765,7 @@ void TfrmMain::CreateFirstProfilePanel()
     layout->addWidget(create, 0, Qt::AlignHCenter);
     FpnlNoProfile->setFixedWidth(420);
     FpnlNoProfile->adjustSize();
+    FpnlNoProfile->move((FtshMain->width() - FpnlNoProfile->width()) / 2, 150);
     FpnlNoProfile->hide();
     connect(create, &QPushButton::clicked, this, &TfrmMain::bbtCreateProfileClick);
 }
@@ -773,7 +800,8 @@ void TfrmMain::tshMainResize()
     const int w = FtshMain->width();
     FSystems->move((w - FSystems->width()) / 2, FSystems->y());
     FToolBoxes->CenterOn(w);
-    FpnlNoProfile->move((w - FpnlNoProfile->width()) / 2, 150);
+    if (FpnlNoProfile)
+        FpnlNoProfile->move((w - FpnlNoProfile->width()) / 2, 150);
 }
 
 void TfrmMain::UpdateProfileControls()
@@ -1101,7 +1129,7 @@ void TfrmMain::bbtManageProfilesClick()
 
 void TfrmMain::bbtInformationsClick()
 {
-    FpmInformations->popup(FbbtInformations->mapToGlobal(QPoint(0, FbbtInformations->height())));
+    pmInformations()->popup(FbbtInformations->mapToGlobal(QPoint(0, FbbtInformations->height())));
 }
 
 void TfrmMain::bbtHintsClick()

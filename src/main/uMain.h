@@ -114,7 +114,8 @@ public:
     QWidget* tshMain() const { return FtshMain; }
     QComboBox* cbxProfil() const { return FcbxProfil; }
     QPushButton* bbtManageProfiles() const { return FbbtManageProfiles; }
-    QMenu* pmInformations() const { return FpmInformations; }
+    // The configuration menu, built on first use.
+    QMenu* pmInformations();
     TQuickOpen* QuickOpen() const { return FQuickOpen; }   // none before its first use
 
 protected:
@@ -232,6 +233,7 @@ private:
     QPushButton* FbbtInformations = nullptr;
     QPushButton* FBitBtn3 = nullptr;
     QMenu* FpmInformations = nullptr;
+    QList<QAction*> FMenuEntries;   // what pmInformations() shows, in order
     QAction* FmnuShowStatusbar = nullptr;
     QAction* FmnuShowSourceCode = nullptr;
     QAction* FmnuShowFormFields = nullptr;

@@ -224,9 +224,13 @@ QStringList ListProfiles(const QString& userPath, const tyYield& yield)
     if (userPath.isEmpty())
         return names;
     // Case-sensitive, like the name ReadProfil builds; regular files (or links to them) only.
-    QDirIterator it(userPath, {QStringLiteral("*.prf")}, QDir::Files | QDir::Hidden | QDir::CaseSensitive);
+    // The extension is compared here: a name filter would compile a regular expression, at
+    // every start.
+    QDirIterator it(userPath, QDir::Files | QDir::Hidden);
     while (it.hasNext()) {
         it.next();
+        if (!it.fileName().endsWith(Ext))
+            continue;
         const QString base = it.fileName().chopped(Ext.size());
         if (!base.isEmpty())   // ".prf" alone names no profile that could be read back
             names.append(base);

@@ -301,7 +301,8 @@ private slots:
         QCOMPARE(w.PageControl()->currentWidget(), w.tshMain());
     }
 
-    // The pages start hidden, and their buttons' icons are looked up as each is first shown.
+    // The pages start hidden and empty: their controls are built, at the latest, as each is
+    // first shown, and the buttons' icons are looked up then.
     void iconsWithFirstShow()
     {
         TTestEnv env;
@@ -309,7 +310,10 @@ private slots:
         w.resize(900, 600);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        // The theme's icons of the list buttons are looked up as the page is first shown.
+        for (const char* name : {"bbtWebAdd", "bbtWebGoToURL", "bbtCloseWeb", "rchHints", "bbtCloseHints"})
+            QVERIFY2(!w.findChild<QWidget*>(QLatin1String(name)), name);
+        // Controls built before the page is shown (the list filled first) have no icon yet.
+        w.WebLinks()->Build();
         const QList<QPushButton*> web{Ctl<QPushButton>(w, "bbtWebAdd"), Ctl<QPushButton>(w, "bbtWebEdit"), Ctl<QPushButton>(w, "bbtWebUp"), Ctl<QPushButton>(w, "bbtWebDown"), Ctl<QPushButton>(w, "bbtWebDelete")};
         for (const QPushButton* b : web)
             QVERIFY2(b->icon().isNull(), qPrintable(b->objectName()));
@@ -331,6 +335,8 @@ private slots:
     {
         TTestEnv env;
         TfrmMain w(nullptr, env.exeDir);
+        w.WebLinks()->Build();
+        w.Hints()->Build();
         const QImage close = QIcon(QStringLiteral(":/main/close.png")).pixmap(24, 24).toImage();
         for (const char* name : {"bbtCloseWeb", "bbtCloseHints"}) {
             const QPushButton* b = Ctl<QPushButton>(w, name);

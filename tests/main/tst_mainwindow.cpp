@@ -23,6 +23,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -76,10 +77,11 @@ int VisibleSystemButtons(const TfrmMain& w)
     return n;
 }
 
+// Boxes that are not built yet are not visible either.
 bool AnyToolBoxVisible(const TfrmMain& w)
 {
-    for (const QGroupBox* box : {Ctl<QGroupBox>(w, "gbxPO74"), Ctl<QGroupBox>(w, "gbxPI71"), Ctl<QGroupBox>(w, "gbxPI70"), Ctl<QGroupBox>(w, "gbxSLD"), Ctl<QGroupBox>(w, "gbxTOOLS")})
-        if (box && box->isVisible())
+    for (const char* name : {"gbxPO74", "gbxPI71", "gbxPI70", "gbxSLD", "gbxTOOLS"})
+        if (const auto* box = w.findChild<QGroupBox*>(QLatin1String(name)); box && box->isVisible())
             return true;
     return false;
 }
@@ -100,6 +102,8 @@ private slots:
     void displayFlags();
     void hintsAndWebPages();
     void menuEntries();
+    void startBuildsOnlyWhatIsShown_data();
+    void startBuildsOnlyWhatIsShown();
     void manageProfilesRefreshesList();
     void resizeKeepsMainPageCentred();
     void ctrlNIsSwallowed();
@@ -336,6 +340,94 @@ void TestMainWindow::hintsAndWebPages()
     QVERIFY(Dlg::TakeShown().isEmpty());
 }
 
+// What no one sees at start is built when first needed: the tool boxes with the first system
+// picked (a last profile only selects its first system, without showing its tools), the menu
+// when it first pops up, the Hints and Web pages when first opened. The menu's entries, which
+// keep the settings, are there from the start.
+void TestMainWindow::startBuildsOnlyWhatIsShown_data()
+{
+    QTest::addColumn<bool>("lastProfile");
+    QTest::newRow("no profile") << false;
+    QTest::newRow("last profile") << true;
+}
+
+void TestMainWindow::startBuildsOnlyWhatIsShown()
+{
+    QFETCH(bool, lastProfile);
+    TTestEnv env;
+    if (lastProfile) {
+        tyProfil p;
+        p.ProfilName = QStringLiteral("Landscape");
+        p.LandscapeType.DEV = true;
+        p.Systems[1].SID = QStringLiteral("DEV");
+        p.Systems[1].ApplicationType = QStringLiteral("PI71");
+        p.Systems[1].HostName = QStringLiteral("host");
+        QString error;
+        QVERIFY2(SaveProfil(p, env.userDir, &error), qPrintable(error));
+    }
+    {
+        TfrmMain first(nullptr, env.exeDir);
+        WriteSettings(first, QStringLiteral("LastProfil"), lastProfile ? QStringLiteral("Landscape") : QString());
+        WriteSettings(first, QStringLiteral("CheckSystems"), QStringLiteral("FALSE"));
+        WriteSettings(first, QStringLiteral("StatutVisible"), QStringLiteral("TRUE"));
+    }
+    TfrmMain w(nullptr, env.exeDir);
+    w.resize(900, 600);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QCOMPARE(w.Systems()->NoSystem(), lastProfile ? 2 : 0);
+    QCOMPARE(VisibleSystemButtons(w), lastProfile ? 1 : 0);
+    QVERIFY(!w.ToolBoxes()->IsBuilt());
+    QVERIFY(!w.findChild<QGroupBox*>(QStringLiteral("gbxPI71")));
+    QVERIFY(!w.findChild<QMenu*>(QStringLiteral("pmInformations")));
+    QVERIFY(!w.findChild<QWidget*>(QStringLiteral("rchHints")));
+    QVERIFY(!w.findChild<QWidget*>(QStringLiteral("bbtWebGoToURL")));
+    // The window cannot be made smaller than it could with everything built.
+    const QSize least = w.minimumSize();
+    // The entries hold the settings already.
+    QVERIFY(Ctl<QAction>(w, "mnuShowStatusbar")->isChecked());
+    QVERIFY(!Ctl<QAction>(w, "mnuCheckSystems")->isChecked());
+
+    // The menu, as the Configuration button pops it up: its entries, states kept.
+    QTest::mouseClick(Ctl<QPushButton>(w, "bbtInformations"), Qt::LeftButton);
+    auto* menu = w.findChild<QMenu*>(QStringLiteral("pmInformations"));
+    QVERIFY(menu);
+    QTRY_VERIFY(menu->isVisible());
+    QVERIFY(menu->actions().contains(Ctl<QAction>(w, "mnuShowStatusbar")));
+    QVERIFY(Ctl<QAction>(w, "mnuShowStatusbar")->isChecked());
+    menu->close();
+    QCOMPARE(w.pmInformations(), menu);   // built once
+
+    // The Web page, as its button opens it: the list filled and shown.
+    QTest::mouseClick(Ctl<QPushButton>(w, "BitBtn2"), Qt::LeftButton);
+    QCOMPARE(w.PageControl()->currentWidget(), w.WebLinks());
+    QTRY_VERIFY(Ctl<QListWidget>(w, "lbxWeb")->isVisible());
+    QCOMPARE(Ctl<QListWidget>(w, "lbxWeb")->count(), w.WebLinks()->Links().size());
+    QVERIFY(Ctl<QPushButton>(w, "bbtWebGoToURL")->isVisible());
+    w.HideTabSheet(w.WebLinks(), true);
+
+    // The Hints page shown for the first time has its controls with it.
+    QVERIFY(!w.findChild<QWidget*>(QStringLiteral("rchHints")));
+    w.ShowTabSheet(w.Hints());
+    QTRY_VERIFY(Ctl<QWidget>(w, "rchHints")->isVisible());
+    QVERIFY(Ctl<QPushButton>(w, "bbtCloseHints")->isVisible());
+    w.HideTabSheet(w.Hints(), true);
+
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);   // the built pages laid out
+    QCOMPARE(w.minimumSize(), least);
+
+    // The boxes come with the first system picked; a profile's first pick shows that system's box.
+    if (lastProfile) {
+        QTest::mouseClick(Ctl<QToolButton>(w, "sbtSID002"), Qt::LeftButton);
+        QVERIFY(w.ToolBoxes()->IsBuilt());
+        QVERIFY(Ctl<QGroupBox>(w, "gbxPI71")->isVisible());
+        QCOMPARE(Ctl<QGroupBox>(w, "gbxPI71")->pos(), QPoint((w.tshMain()->width() - 672) / 2, 130));
+        QVERIFY(!Ctl<QGroupBox>(w, "gbxPO74")->isVisible());
+    } else {
+        QVERIFY(!w.ToolBoxes()->IsBuilt());
+    }
+}
+
 void TestMainWindow::menuEntries()
 {
     TTestEnv env;
@@ -406,7 +498,7 @@ void TestMainWindow::resizeKeepsMainPageCentred()
     WriteSettings(w, QStringLiteral("LastProfil"), QStringLiteral("Alpha"));
     w.show();
     QVERIFY(w.Systems());
-    QVERIFY(Ctl<QGroupBox>(w, "gbxTOOLS"));
+    QVERIFY(w.ToolBoxes()->Box(u"gbxTOOLS"));   // built, hidden until a system is picked
     for (int width : {900, 1301}) {
         w.resize(width, 700);
         const int W = w.tshMain()->width();
@@ -462,8 +554,8 @@ void TestMainWindow::descriptorFetchShowsBusy()
     TTestEnv env;
     TfrmMain w(nullptr, env.exeDir);
     auto* status = Ctl<QLabel>(w, "lblStatus");
-    auto* box = Ctl<QGroupBox>(w, "gbxPO74");
-    auto* tool = Ctl<QLabel>(w, "lblPO74_IntegrationBuilder");
+    auto* box = w.ToolBoxes()->Box(u"gbxPO74");
+    auto* tool = Ctl<QLabel>(*box, "lblPO74_IntegrationBuilder");
     QCOMPARE(tool->cursor().shape(), Qt::PointingHandCursor);
 
     emit w.JnlpLauncher()->FetchStarted(QStringLiteral("DEV: Integration Builder"));
@@ -479,6 +571,15 @@ void TestMainWindow::descriptorFetchShowsBusy()
     QCOMPARE(status->text(), QString());
     QCOMPARE(tool->cursor().shape(), Qt::PointingHandCursor);
     QVERIFY(!box->testAttribute(Qt::WA_SetCursor));
+
+    // A fetch that starts before the boxes are first built (a tool opened from outside): they
+    // are built with the busy cursor.
+    TfrmMain fresh(nullptr, env.exeDir);
+    emit fresh.JnlpLauncher()->FetchStarted(QStringLiteral("DEV: Runtime Workbench"));
+    QVERIFY(!fresh.ToolBoxes()->IsBuilt());
+    QGroupBox* built = fresh.ToolBoxes()->Box(u"gbxPI71");
+    QCOMPARE(built->cursor().shape(), Qt::BusyCursor);
+    QCOMPARE(Ctl<QLabel>(*built, "lblPI71_RuntimeWorkbench")->cursor().shape(), Qt::BusyCursor);
 }
 
 // "Check descriptors on every launch": off at first, kept in the settings file when changed,

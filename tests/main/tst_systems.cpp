@@ -465,8 +465,9 @@ void TestSystems::toolLabels()
     TfrmMain w(nullptr, env.exeDir);
     tyProfil profil;
     const QColor text(21, 101, 138);
+    TToolBoxes* t = w.ToolBoxes();   // the boxes are built on this first look
     const QList<QPair<QGroupBox*, int>> boxes{
-        {Ctl<QGroupBox>(w, "gbxPO74"), 7}, {Ctl<QGroupBox>(w, "gbxPI71"), 6}, {Ctl<QGroupBox>(w, "gbxPI70"), 4}, {Ctl<QGroupBox>(w, "gbxSLD"), 2}, {Ctl<QGroupBox>(w, "gbxTOOLS"), 8}};
+        {t->Box(u"gbxPO74"), 7}, {t->Box(u"gbxPI71"), 6}, {t->Box(u"gbxPI70"), 4}, {t->Box(u"gbxSLD"), 2}, {t->Box(u"gbxTOOLS"), 8}};
     for (const auto& [box, tools] : boxes) {
         QVERIFY(box);
         QCOMPARE(box->parentWidget(), w.tshMain());
