@@ -1,8 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The yardstick of the start-up benchmark: an empty main window of the same size, nothing else.
+// With --label it shows one line of text, the least any window with words in it has to do: such
+// a window reads the system's font configuration before it is shown, which the empty one never
+// does.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLabel>
 #include <QMainWindow>
 #include <QTimer>
 
@@ -31,6 +35,8 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     QMainWindow w;
     w.resize(848, 590);
+    if (argc > 1 && qstrcmp(argv[1], "--label") == 0)
+        w.setCentralWidget(new QLabel(QStringLiteral("Torvalk"), &w));
     w.show();
     if (qEnvironmentVariableIntValue("TORVALK_BENCH_QUIT_ON_SHOW") == 1) {
         QTimer::singleShot(0, &app, [&sinceMain] {

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up time and peak memory: from process start to the main window shown, for Torvalk and for
 // a bare QMainWindow program, run in turn in one session. Torvalk starts in two cases: with no
-// profile, and with a last profile of six systems that it reads and shows at start. Each program
+// profile, and with a last profile of six systems that it reads and shows at start. The bare
+// program also starts with one label in its window, which shows what any text costs. Each program
 // prints "shown <ms since main>" once its first show has been handled, then "peak <kB>" (its
 // resident high-water mark) and quits; the time counted ends at the first line.
 #include "BenchUtil.h"
@@ -31,7 +32,7 @@ struct tyStart {
 };
 
 // Times one start; total stays negative when the program did not report its window.
-tyStart TimeToShown(const QString& program, const QProcessEnvironment& env)
+tyStart TimeToShown(const QString& program, const QStringList& args, const QProcessEnvironment& env)
 {
     QProcess p;
     p.setProcessEnvironment(env);
@@ -39,7 +40,7 @@ tyStart TimeToShown(const QString& program, const QProcessEnvironment& env)
     p.setStandardErrorFile(QProcess::nullDevice());
     QElapsedTimer timer;
     timer.start();
-    p.start(program, {});
+    p.start(program, args);
     QByteArray out;
     while (!out.contains('\n')) {
         if (!p.waitForReadyRead(30000))
@@ -119,22 +120,31 @@ int main(int argc, char* argv[])
     // Torvalk gets folders of its own and a Java Web Start list, so that it neither touches the
     // real home folder nor starts the disk search. One per-user folder stays without profile,
     // the other holds the six-system profile, picked last.
+    // TORVALK_BENCH_KEEP=1 keeps the folders, e.g. to profile a start in them.
     QTemporaryDir tmp;
-    const QString bare = tmp.filePath(QStringLiteral("user-none"));
-    const QString six = tmp.filePath(QStringLiteral("user-six"));
-    const QString common = tmp.filePath(QStringLiteral("common"));
-    const QString run = tmp.filePath(QStringLiteral("run"));
-    for (const QString& d : {bare, six, common, run})
+    tmp.setAutoRemove(qEnvironmentVariableIsEmpty("TORVALK_BENCH_KEEP"));
+    if (!tmp.autoRemove())
+        std::printf("folders kept in %s\n", qPrintable(tmp.path()));
+    const QString none = tmp.filePath(QStringLiteral("user-none/"));
+    const QString six = tmp.filePath(QStringLiteral("user-six/"));
+    const QString common = tmp.filePath(QStringLiteral("common/"));
+    // The runtime folder of a desktop session is in memory (a tmpfs): the socket's lock file is
+    // written there, with a sync that a disk would make slow.
+    QTemporaryDir runDir(QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm/bench_startup-XXXXXX")
+                                                                  : QDir::tempPath() + QStringLiteral("/bench_startup-run-XXXXXX"));
+    const QString run = runDir.path();
+    for (const QString& d : {none, six, common})
         QDir().mkpath(d);
     QFile::setPermissions(run, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    QFile list(common + QStringLiteral("/Javaws.lst"));
+    QFile list(common + QStringLiteral("Javaws.lst"));
     if (!list.open(QIODevice::WriteOnly))
         return 1;
     list.close();
     QString error;
     tyProfil profile = SixSystems();
     if (!TProfileStore(six, common).Save(profile, &error)
-        || !TSettings(SettingsFileName(six)).SetLastProfil(QStringLiteral("Six_systems"), &error)) {
+        // The program's settings file, whatever this benchmark's own name would make of it.
+        || !TSettings(six + QStringLiteral("torvalk.ini")).SetLastProfil(QStringLiteral("Six_systems"), &error)) {
         std::fprintf(stderr, "cannot write the profile: %s\n", qPrintable(error));
         return 1;
     }
@@ -146,58 +156,66 @@ int main(int argc, char* argv[])
     if (!env.contains(QStringLiteral("QT_QPA_PLATFORM")))
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     QProcessEnvironment envNone = env, envSix = env;
-    envNone.insert(QStringLiteral("TORVALK_USER_DIR"), bare);
+    envNone.insert(QStringLiteral("TORVALK_USER_DIR"), none);
     envSix.insert(QStringLiteral("TORVALK_USER_DIR"), six);
 
     const QString torvalk = QStringLiteral(TORVALK_EXE);
     const QString bareExe = QStringLiteral(BARE_EXE);
-    // The three starts of a round: the bare window, Torvalk without profile, Torvalk with one.
-    const std::array<std::pair<const QString*, const QProcessEnvironment*>, 3> programs{
-        {{&bareExe, &env}, {&torvalk, &envNone}, {&torvalk, &envSix}}};
+    // The starts of a round: the bare window, the bare window with a label, Torvalk without
+    // profile, Torvalk with one.
+    struct tyProgram {
+        const char* Name;
+        QString Exe;
+        QStringList Args;
+        const QProcessEnvironment* Env;
+    };
+    const std::array<tyProgram, 4> programs{{{"bare QMainWindow:", bareExe, {}, &env},
+                                             {"bare with one label:", bareExe, {QStringLiteral("--label")}, &env},
+                                             {"torvalk, no profile:", torvalk, {}, &envNone},
+                                             {"torvalk, six systems:", torvalk, {}, &envSix}}};
+    constexpr int n = int(programs.size());
     // One start each to fill the file cache and write the start files.
-    for (const auto& [program, e] : programs) {
-        if (TimeToShown(*program, *e).total < 0) {
-            std::fprintf(stderr, "a program did not report its window\n");
+    for (const tyProgram& p : programs) {
+        if (TimeToShown(p.Exe, p.Args, *p.Env).total < 0) {
+            std::fprintf(stderr, "%s did not report its window\n", p.Name);
             return 1;
         }
     }
     std::printf("load average before: %s\n", LoadAverage().constData());
-    std::array<tySeries, 3> series;
-    std::array<std::vector<double>, 3> ratios;   // per round, against that round's bare start
+    std::array<tySeries, n> series;
+    std::array<std::vector<double>, n> ratios;   // per round, against that round's bare start
     for (int i = 0; i < rounds; ++i) {
         // The order turns each round, so that none always runs on a cache warmed by another.
-        std::array<tyStart, 3> got;
-        for (int k = 0; k < 3; ++k) {
-            const int which = (i + k) % 3;
-            got[size_t(which)] = TimeToShown(*programs[size_t(which)].first, *programs[size_t(which)].second);
-            if (got[size_t(which)].total < 0) {
-                std::fprintf(stderr, "a program did not report its window\n");
+        std::array<tyStart, n> got;
+        for (int k = 0; k < n; ++k) {
+            const tyProgram& p = programs[size_t((i + k) % n)];
+            tyStart& s = got[size_t((i + k) % n)];
+            s = TimeToShown(p.Exe, p.Args, *p.Env);
+            if (s.total < 0) {
+                std::fprintf(stderr, "%s did not report its window\n", p.Name);
                 return 1;
             }
         }
-        for (int k = 0; k < 3; ++k) {
+        for (int k = 0; k < n; ++k) {
             series[size_t(k)].Add(got[size_t(k)]);
             ratios[size_t(k)].push_back(got[size_t(k)].total / got[0].total);
         }
     }
     std::printf("load average after: %s\n", LoadAverage().constData());
 
-    const tySeries& b = series[0];
-    std::printf("start-up to window shown, %d rounds, each round the three starts in turn:\n", rounds);
-    std::printf("  bare QMainWindow:           median %6.1f ms (min %5.1f), from main() %5.1f ms, peak %5.1f MiB\n",
-                Median(b.total), *std::min_element(b.total.begin(), b.total.end()), Median(b.inMain), Median(b.peak));
-    const char* const names[3] = {"", "torvalk, no profile:", "torvalk, six systems:"};
-    for (int k = 1; k < 3; ++k) {
+    std::printf("start-up to window shown, %d rounds, each round the %d starts in turn:\n", rounds, n);
+    for (int k = 0; k < n; ++k) {
         const tySeries& t = series[size_t(k)];
-        std::printf("  %-27s median %6.1f ms (min %5.1f), from main() %5.1f ms, peak %5.1f MiB\n", names[k],
+        std::printf("  %-22s median %6.1f ms (min %5.1f), from main() %5.1f ms, peak %5.1f MiB\n", programs[size_t(k)].Name,
                     Median(t.total), *std::min_element(t.total.begin(), t.total.end()), Median(t.inMain),
                     Median(t.peak));
     }
-    for (int k = 1; k < 3; ++k) {
+    const tySeries& b = series[0];
+    for (int k = 1; k < n; ++k) {
         const tySeries& t = series[size_t(k)];
-        std::printf("%s ratio to bare: median of rounds %.2f, of medians %.2f (aim: 1.30 or less); "
+        std::printf("%-22s ratio to bare: median of rounds %.2f, of medians %.2f (aim: 1.30 or less); "
                     "peak %+.1f MiB over bare (aim: 4.0 or less)\n",
-                    names[k], Median(ratios[size_t(k)]), Median(t.total) / Median(b.total),
+                    programs[size_t(k)].Name, Median(ratios[size_t(k)]), Median(t.total) / Median(b.total),
                     Median(t.peak) - Median(b.peak));
     }
     // The rest of each total is spent before main(): loading and relocating the libraries.
