@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "links/THintsPage.h"
 
+#include "gui/FocusChain.h"
 #include "gui/Fonts.h"
 #include "gui/uColors.h"
 #include "gui/uShell.h"
@@ -59,6 +60,9 @@ void THintsPage::Build()
     rchHints->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     rchHints->document()->setDefaultFont(MakeFont("Tahoma", 11));
     layout->addWidget(rchHints, 1);
+    // Tab reaches them where it would have, had they been made with the window.
+    const QList<QWidget*> made{bbtCloseHints, rchHints};
+    PlaceInFocusChain(FocusableBefore(this, made), made);
 }
 
 namespace {

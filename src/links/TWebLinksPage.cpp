@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "links/TWebLinksPage.h"
 
+#include "gui/FocusChain.h"
 #include "gui/uDialogs.h"
 #include "gui/uShell.h"
 #include "links/PageHeader.h"
@@ -103,6 +104,11 @@ void TWebLinksPage::Build()
     connect(bbtWebGoToURL, &QPushButton::clicked, this, &TWebLinksPage::bbtWebGoToURLClick);
     barLayout->addWidget(bbtWebGoToURL, 1);
     layout->addWidget(bar);
+    // Tab reaches them where it would have, had they been made with the list: the close button
+    // before it, the buttons after it.
+    const QList<QWidget*> buttons = bar->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    PlaceInFocusChain(FocusableBefore(lbxWeb, QList<QWidget*>(buttons) << bbtCloseWeb), {bbtCloseWeb});
+    PlaceInFocusChain(lbxWeb, buttons);
     UpdateWebButtons();
 }
 

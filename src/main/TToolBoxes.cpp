@@ -2,6 +2,7 @@
 #include "main/TToolBoxes.h"
 
 #include "gui/ToolPicture.h"
+#include "gui/FocusChain.h"
 #include "gui/Fonts.h"
 #include "gui/Pictures.h"
 #include "gui/uColors.h"
@@ -96,6 +97,11 @@ void TToolBoxes::EnsureBuilt()
     if (IsBuilt())
         return;
     CreateToolBoxes(FPage);
+    // Tab reaches the tool labels after the system buttons, as if they had been made with them.
+    QList<QWidget*> made;
+    for (QGroupBox* box : {gbxPO74, gbxPI71, gbxPI70, gbxSLD, gbxTOOLS})
+        made += box->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    PlaceInFocusChain(LastFocusableIn(FPage, made), made);
     CenterOn(FPage->width());
     if (FBusy)
         SetBusy(true);

@@ -231,6 +231,7 @@ void TfrmMain::CreatePages()
     connect(FHints, &THintsPage::CloseRequested, this, [this] { HideTabSheet(FHints, true); });
     connect(FWebLinks, &TWebLinksPage::CloseRequested, this, [this] { HideTabSheet(FWebLinks, true); });
 
+    CreateFirstProfilePanel();
     FSystems = new TSystemSelector(FtshMain);
     FToolBoxes = new TToolBoxes(FtshMain, FFolders.CommonPath);
     connect(FSystems, &TSystemSelector::SystemSelected, this,
@@ -567,11 +568,7 @@ void TfrmMain::FillProfilList()
     for (const tyProfileEntry& entry : ProfileEntries())
         AddEntry(entry);
     FcbxProfil->setCurrentIndex(-1);   // filling selects nothing; the caller decides
-    const bool none = FcbxProfil->count() == 0;
-    if (none && !FpnlNoProfile)
-        CreateFirstProfilePanel();   // only ever built when there is no profile
-    if (FpnlNoProfile)
-        FpnlNoProfile->setVisible(none);
+    FpnlNoProfile->setVisible(FcbxProfil->count() == 0);
 }
 
 void TfrmMain::AddEntry(const tyProfileEntry& entry)
@@ -765,7 +762,6 @@ void TfrmMain::CreateFirstProfilePanel()
     layout->addWidget(create, 0, Qt::AlignHCenter);
     FpnlNoProfile->setFixedWidth(420);
     FpnlNoProfile->adjustSize();
-    FpnlNoProfile->move((FtshMain->width() - FpnlNoProfile->width()) / 2, 150);
     FpnlNoProfile->hide();
     connect(create, &QPushButton::clicked, this, &TfrmMain::bbtCreateProfileClick);
 }
@@ -800,8 +796,7 @@ void TfrmMain::tshMainResize()
     const int w = FtshMain->width();
     FSystems->move((w - FSystems->width()) / 2, FSystems->y());
     FToolBoxes->CenterOn(w);
-    if (FpnlNoProfile)
-        FpnlNoProfile->move((w - FpnlNoProfile->width()) / 2, 150);
+    FpnlNoProfile->move((w - FpnlNoProfile->width()) / 2, 150);
 }
 
 void TfrmMain::UpdateProfileControls()

@@ -27,6 +27,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QContextMenuEvent>
@@ -86,6 +87,29 @@ bool AnyToolBoxVisible(const TfrmMain& w)
     return false;
 }
 
+// What Tab goes through from the window, as groups (the tabs, the system buttons, the tool
+// labels, the bottom bar; other widgets by name); consecutive widgets of one group count once.
+QStringList TabGroups(const TfrmMain& w)
+{
+    QStringList groups;
+    for (QWidget* f = w.nextInFocusChain(); f != &w; f = f->nextInFocusChain()) {
+        if (!f->isVisible() || !f->isEnabled() || !(f->focusPolicy() & Qt::TabFocus))
+            continue;
+        QString group = f->objectName();
+        if (qobject_cast<QTabBar*>(f) || f == w.PageControl())
+            group = QStringLiteral("tabs");
+        else if (group.startsWith(QLatin1String("sbtSID")))
+            group = QStringLiteral("systems");
+        else if (f->parentWidget() && f->parentWidget()->objectName().startsWith(QLatin1String("gbx")))
+            group = QStringLiteral("tools");
+        else if (Ctl<QWidget>(w, "pnlMain")->isAncestorOf(f))
+            group = QStringLiteral("bottom bar");
+        if (groups.isEmpty() || groups.last() != group)
+            groups << group;
+    }
+    return groups;
+}
+
 }  // namespace
 
 class TestMainWindow : public QObject {
@@ -104,6 +128,7 @@ private slots:
     void menuEntries();
     void startBuildsOnlyWhatIsShown_data();
     void startBuildsOnlyWhatIsShown();
+    void tabOrderOfLateParts();
     void manageProfilesRefreshesList();
     void resizeKeepsMainPageCentred();
     void ctrlNIsSwallowed();
@@ -426,6 +451,38 @@ void TestMainWindow::startBuildsOnlyWhatIsShown()
     } else {
         QVERIFY(!w.ToolBoxes()->IsBuilt());
     }
+}
+
+// Parts built after the window are reached with Tab where they would be had they been built with
+// it: the tool labels after the system buttons, each page's controls before the bottom bar.
+void TestMainWindow::tabOrderOfLateParts()
+{
+    TTestEnv env;
+    tyProfil p;
+    p.ProfilName = QStringLiteral("Landscape");
+    p.LandscapeType.DEV = true;
+    p.Systems[1].SID = QStringLiteral("DEV");
+    p.Systems[1].ApplicationType = QStringLiteral("PI71");
+    p.Systems[1].HostName = QStringLiteral("host");
+    QString error;
+    QVERIFY2(SaveProfil(p, env.userDir, &error), qPrintable(error));
+    {
+        TfrmMain first(nullptr, env.exeDir);
+        WriteSettings(first, QStringLiteral("LastProfil"), QStringLiteral("Landscape"));
+        WriteSettings(first, QStringLiteral("CheckSystems"), QStringLiteral("FALSE"));
+    }
+    TfrmMain w(nullptr, env.exeDir);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QCOMPARE(TabGroups(w), (QStringList{"tabs", "systems", "bottom bar"}));
+    QTest::mouseClick(Ctl<QToolButton>(w, "sbtSID002"), Qt::LeftButton);
+    QCOMPARE(TabGroups(w), (QStringList{"tabs", "systems", "tools", "bottom bar"}));
+
+    QTest::mouseClick(Ctl<QPushButton>(w, "BitBtn2"), Qt::LeftButton);
+    QCOMPARE(TabGroups(w), (QStringList{"tabs", "bbtCloseWeb", "lbxWeb", "bbtWebAdd", "bottom bar"}));
+    w.HideTabSheet(w.WebLinks(), true);
+    w.ShowTabSheet(w.Hints());
+    QCOMPARE(TabGroups(w), (QStringList{"tabs", "bbtCloseHints", "rchHints", "bottom bar"}));
 }
 
 void TestMainWindow::menuEntries()
