@@ -20,7 +20,6 @@ namespace {
 // The "tag" values of the list buttons, as the page has always numbered them.
 enum tyWebButtonTag { TagAdd = 1, TagEdit, TagUp, TagDown, TagDelete };
 
-constexpr int HeaderHeight = PageHeaderHeight;
 constexpr int ButtonBarHeight = 41;
 
 }  // namespace
@@ -34,7 +33,7 @@ TWebLinksPage::TWebLinksPage(QWidget* parent, QString commonFile, QString userFi
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addSpacing(HeaderHeight);
+    layout->addSpacing(PageHeaderHeight);
     lbxWeb = new QListWidget(this);
     lbxWeb->setObjectName(QStringLiteral("lbxWeb"));
     lbxWeb->setSelectionMode(QAbstractItemView::SingleSelection);
