@@ -156,7 +156,7 @@ int main(int argc, char* argv[])
     QApplication::setWindowIcon(FileIcon(iconFiles));
     tbApplications();   // the catalogues exist before any window
     tbTools();
-    TfrmMain frmMain;
+    TfrmMain frmMain(folders);   // the folders decided above, not decided again
     frmMain.show();
 
     // Later starts hand their requests to this window.

@@ -114,6 +114,13 @@ TfrmMain::TfrmMain(QWidget* parent, const QString& exeDir)
     FormCreate();
 }
 
+TfrmMain::TfrmMain(const tyFolders& folders, QWidget* parent) : QMainWindow(parent), FFolders(folders)
+{
+    InitMainResources();
+    setObjectName(QStringLiteral("frmMain"));
+    FormCreate();
+}
+
 TfrmMain::~TfrmMain() = default;
 
 void TfrmMain::FormCreate()
@@ -122,7 +129,8 @@ void TfrmMain::FormCreate()
     setFont(MakeFont("Tahoma", 11));
 
     // The folders come first: the pages and the profile list read them.
-    FFolders = InitFolderPaths(FExeDir);
+    if (!FExeDir.isEmpty())
+        FFolders = InitFolderPaths(FExeDir);
     FSettings = TSettings(SettingsFileName(FFolders.UserPath));
     FStore = TProfileStore(FFolders.UserPath, FFolders.CommonPath, FSettings.SharedProfiles());
     // The shared profiles come in when their folder has been read, and again when it changes.

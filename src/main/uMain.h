@@ -57,6 +57,8 @@ class TfrmMain : public QMainWindow {
 public:
     // Runs FormCreate. exeDir stands for the executable's folder (tests pass a temporary one).
     explicit TfrmMain(QWidget* parent = nullptr, const QString& exeDir = QString());
+    // With the folders decided already (the program decides them before the window exists).
+    explicit TfrmMain(const tyFolders& folders, QWidget* parent = nullptr);
     ~TfrmMain() override;
 
     // Reads the profile of that name and shows its systems: the own profile when there is one,
@@ -194,7 +196,7 @@ private:
     // Checks repeat only while they are on and the window can be seen.
     void UpdateHealthActive();
 
-    QString FExeDir;
+    QString FExeDir;           // empty when the folders were given
     tyFolders FFolders;
     TSettings FSettings{QString()};
     TProfileStore FStore{QString(), QString()};

@@ -112,6 +112,19 @@ QStringList TabGroups(const TfrmMain& w)
 
 }  // namespace
 
+// A profile "Landscape" of one development system, DEV (PI 7.1), saved in the user folder.
+void SaveLandscape(const TTestEnv& env)
+{
+    tyProfil p;
+    p.ProfilName = QStringLiteral("Landscape");
+    p.LandscapeType.DEV = true;
+    p.Systems[1].SID = QStringLiteral("DEV");
+    p.Systems[1].ApplicationType = QStringLiteral("PI71");
+    p.Systems[1].HostName = QStringLiteral("host");
+    QString error;
+    QVERIFY2(SaveProfil(p, env.userDir, &error), qPrintable(error));
+}
+
 class TestMainWindow : public QObject {
     Q_OBJECT
 
@@ -381,14 +394,7 @@ void TestMainWindow::startBuildsOnlyWhatIsShown()
     QFETCH(bool, lastProfile);
     TTestEnv env;
     if (lastProfile) {
-        tyProfil p;
-        p.ProfilName = QStringLiteral("Landscape");
-        p.LandscapeType.DEV = true;
-        p.Systems[1].SID = QStringLiteral("DEV");
-        p.Systems[1].ApplicationType = QStringLiteral("PI71");
-        p.Systems[1].HostName = QStringLiteral("host");
-        QString error;
-        QVERIFY2(SaveProfil(p, env.userDir, &error), qPrintable(error));
+        SaveLandscape(env);
     }
     {
         TfrmMain first(nullptr, env.exeDir);
@@ -458,14 +464,7 @@ void TestMainWindow::startBuildsOnlyWhatIsShown()
 void TestMainWindow::tabOrderOfLateParts()
 {
     TTestEnv env;
-    tyProfil p;
-    p.ProfilName = QStringLiteral("Landscape");
-    p.LandscapeType.DEV = true;
-    p.Systems[1].SID = QStringLiteral("DEV");
-    p.Systems[1].ApplicationType = QStringLiteral("PI71");
-    p.Systems[1].HostName = QStringLiteral("host");
-    QString error;
-    QVERIFY2(SaveProfil(p, env.userDir, &error), qPrintable(error));
+    SaveLandscape(env);
     {
         TfrmMain first(nullptr, env.exeDir);
         WriteSettings(first, QStringLiteral("LastProfil"), QStringLiteral("Landscape"));

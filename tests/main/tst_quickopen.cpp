@@ -31,6 +31,13 @@ void SaveProfile(const TTestEnv& env, const char* name, int role, const char* ty
     QVERIFY(TProfileStore(env.userDir, env.commonDir).Save(p));
 }
 
+// Customer 1 with DEV (PI 7.1) in the development role, Customer 2 with P02 (PO 7.4) in production.
+void SaveTwoProfiles(const TTestEnv& env)
+{
+    SaveProfile(env, "Customer 1", 1, "PI71", "DEV");
+    SaveProfile(env, "Customer 2", 4, "PO74", "P02");
+}
+
 QString CurrentText(const TQuickOpen& palette)
 {
     const tyPaletteEntry* e = palette.Current();
@@ -98,8 +105,7 @@ void TestQuickOpenWindow::typeAndOpen()
 void TestQuickOpenWindow::otherProfileWhileTabsAreOpen()
 {
     TTestEnv env;
-    SaveProfile(env, "Customer 1", 1, "PI71", "DEV");
-    SaveProfile(env, "Customer 2", 4, "PO74", "P02");
+    SaveTwoProfiles(env);
     TfrmMain w(nullptr, env.exeDir);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
@@ -142,8 +148,7 @@ void TestQuickOpenWindow::otherProfileWhileTabsAreOpen()
 void TestQuickOpenWindow::escapeLeavesTheWindowAsItWas()
 {
     TTestEnv env;
-    SaveProfile(env, "Customer 1", 1, "PI71", "DEV");
-    SaveProfile(env, "Customer 2", 4, "PO74", "P02");
+    SaveTwoProfiles(env);
     TfrmMain w(nullptr, env.exeDir);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
