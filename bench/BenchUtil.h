@@ -2,8 +2,23 @@
 // Shared by the benchmarks.
 #pragma once
 
+#include <QFile>
+#include <QString>
+
 #include <algorithm>
 #include <vector>
+
+// The settings file of the program in a per-user folder. (SettingsFileName would name this
+// benchmark's own file, after its executable.)
+inline QString ProgramSettingsFile(const QString& userFolder) { return userFolder + QStringLiteral("torvalk.ini"); }
+
+// An empty Java Web Start list in the shared folder, so that the program does not start its
+// disk search; false when it cannot be written.
+inline bool WriteEmptyJavawsList(const QString& commonFolder)
+{
+    QFile list(commonFolder + QStringLiteral("Javaws.lst"));
+    return list.open(QIODevice::WriteOnly);
+}
 
 // Median of the samples (mean of the two middle ones for an even count); 0 when there are none.
 inline double Median(std::vector<double> v)

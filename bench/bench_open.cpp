@@ -115,10 +115,8 @@ int main(int argc, char* argv[])
     for (const QString& d : {user, common, run})
         QDir().mkpath(d);
     QFile::setPermissions(run, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    QFile list(common + QStringLiteral("Javaws.lst"));
-    if (!list.open(QIODevice::WriteOnly))
+    if (!WriteEmptyJavawsList(common))
         return 1;
-    list.close();
     tyProfil p;
     p.ProfilName = QStringLiteral("Customer 1");
     p.LandscapeType.DEV = true;
@@ -127,7 +125,7 @@ int main(int argc, char* argv[])
     dev.SID = QStringLiteral("DEV");
     dev.HostName = QStringLiteral("127.0.0.1");
     dev.SystemNr = nr;
-    if (!TProfileStore(user, common).Save(p) || !TSettings(SettingsFileName(user)).SetLastProfil(QStringLiteral("Customer_1")))
+    if (!TProfileStore(user, common).Save(p) || !TSettings(ProgramSettingsFile(user)).SetLastProfil(QStringLiteral("Customer_1")))
         return 1;
 
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();

@@ -136,15 +136,12 @@ int main(int argc, char* argv[])
     for (const QString& d : {none, six, common})
         QDir().mkpath(d);
     QFile::setPermissions(run, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    QFile list(common + QStringLiteral("Javaws.lst"));
-    if (!list.open(QIODevice::WriteOnly))
+    if (!WriteEmptyJavawsList(common))
         return 1;
-    list.close();
     QString error;
     tyProfil profile = SixSystems();
     if (!TProfileStore(six, common).Save(profile, &error)
-        // The program's settings file, whatever this benchmark's own name would make of it.
-        || !TSettings(six + QStringLiteral("torvalk.ini")).SetLastProfil(QStringLiteral("Six_systems"), &error)) {
+        || !TSettings(ProgramSettingsFile(six)).SetLastProfil(QStringLiteral("Six_systems"), &error)) {
         std::fprintf(stderr, "cannot write the profile: %s\n", qPrintable(error));
         return 1;
     }
