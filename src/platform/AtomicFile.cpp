@@ -199,8 +199,9 @@ QString TAtomicFile::TemporaryFileName() const { return d->tempPath; }
 int RemoveStaleTemporaryFiles(const QString& folder)
 {
     int removed = 0;
-    const QDateTime oldest = QDateTime::currentDateTime().addSecs(-StaleTemporaryAgeSeconds);
-    QDirIterator it(folder, {QStringLiteral(".*") + TempSuffix}, QDir::Files | QDir::Hidden | QDir::System);
+    // Names are checked here rather than by a name filter, which would compile a pattern on
+    // every save.
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System);
     while (it.hasNext()) {
         it.next();
         if (!IsAtomicTemporaryName(it.fileName()))
@@ -218,7 +219,7 @@ int RemoveStaleTemporaryFiles(const QString& folder)
             stale = ::stat(native.constData(), &byName) == 0 && ::fstat(fd, &byFd) == 0
                  && byName.st_dev == byFd.st_dev && byName.st_ino == byFd.st_ino;
         } else if (LocksUnsupported(errno)) {
-            stale = it.fileInfo().lastModified() < oldest;
+            stale = it.fileInfo().lastModified() < QDateTime::currentDateTime().addSecs(-StaleTemporaryAgeSeconds);
         }
         if (stale && ::unlink(native.constData()) == 0)
             ++removed;

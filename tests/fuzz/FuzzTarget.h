@@ -6,7 +6,7 @@
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileInfo>
+#include <QFile>
 #include <QString>
 
 #include <cstddef>
@@ -31,8 +31,10 @@ inline QByteArray FuzzBytes(const uint8_t* data, size_t size)
     return QByteArray(reinterpret_cast<const char*>(data), qsizetype(size));
 }
 
-// An empty folder of this process for targets that read files: in memory where the system
-// offers it, emptied before each input.
+// A folder of this process for targets that read or write files, in memory where the system
+// offers it; removed at exit. Each target writes files of fixed names and overwrites them with
+// each input, so the folder is not emptied between inputs (listing it each time cost a third of
+// the file targets' speed).
 inline QString FuzzScratchFolder()
 {
     struct TScratch {
@@ -41,15 +43,20 @@ inline QString FuzzScratchFolder()
         {
             const QString base = QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm") : QDir::tempPath();
             path = base + QStringLiteral("/torvalk-fuzz-") + QString::number(QCoreApplication::applicationPid()) + QLatin1Char('/');
+            QDir(path).removeRecursively();
             QDir().mkpath(path);
         }
         ~TScratch() { QDir(path).removeRecursively(); }
     };
     static const TScratch scratch;
-    QDir dir(scratch.path);
-    for (const QString& name : dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
-        QFileInfo(dir.filePath(name)).isDir() ? void(QDir(dir.filePath(name)).removeRecursively()) : void(dir.remove(name));
     return scratch.path;
+}
+
+// Writes bytes to path whole; false when that fails.
+inline bool FuzzWriteFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
 }
 
 // Cuts short strings off the front of the input: a length byte, then that many bytes (UTF-8).

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The INI layer: a fuzzed file is loaded and read, a few fuzzed writes are made and saved, and
-// the file is read again: every key written must read back as written (the value trimmed of
+// The INI layer: a fuzzed file is loaded and read (unchanged, it gives back its own bytes), a few
+// fuzzed writes are made and saved, and the file is read again: every key written must read back as written (the value trimmed of
 // blanks and of one outer pair of quotes, as reading does), whatever the file's encoding.
 // Input: a count byte, then per write a section, a key and a value (length byte + UTF-8), then
 // the file's bytes.
 #include "FuzzTarget.h"
 #include "platform/IniFile.h"
 
-#include <QFile>
+#include <QFileInfo>
 
 #include <vector>
 
@@ -63,13 +63,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     const QByteArray bytes = in.Rest();
     const QString path = FuzzScratchFolder() + QStringLiteral("t.ini");
-    {
-        QFile f(path);
-        if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
-            return 0;
-    }
 
-    TIniFile ini(path);
+    // The file is parsed as loading it would; saving writes the file atomically.
+    TIniFile ini(path, bytes);
+    // Nothing written: every line keeps its bytes (a UTF-16 file may lose half a character).
+    if (!bytes.startsWith("\xFF\xFE"))
+        FUZZ_CHECK(ini.Contents() == bytes);
+    bool wrote = false;
     for (const TWrite& w : writes) {
         ini.ReadString(w.section, w.key);
         ini.ReadInteger(w.section, w.key, -1);
@@ -77,10 +77,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (!UsableSection(w.section) || !UsableKey(w.key))
             continue;
         ini.WriteString(w.section, w.key, w.value);
+        wrote = true;
         FUZZ_CHECK(ini.ReadString(w.section, w.key, QStringLiteral("<none>")) == AsRead(w.value));
     }
+    if (!wrote)
+        return 0;
+    QFile::remove(path);   // the last input's
     QString error;
     FUZZ_CHECK(ini.UpdateFile(&error));
+    // Writes that change nothing save nothing: the file is then the input as it was.
+    if (!QFileInfo::exists(path))
+        FUZZ_CHECK(FuzzWriteFile(path, bytes));
 
     const TIniFile again(path);
     for (const TWrite& w : writes)

@@ -1,22 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The profile reader: any file loads into a record within its bounds. (Saving goes through the
-// INI layer, whose write and read-back the inifile target checks; a full save per input would
-// cut this target's speed by three.)
+// The profile reader: any file loads into a record within its bounds. The bytes are parsed as the
+// window's reader does after reading the file off the interface thread; reading the file itself
+// is the INI layer's, which the inifile target covers together with saving and reading back.
 #include "FuzzTarget.h"
 #include "model/ProfileFile.h"
 
-#include <QFile>
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const QString folder = FuzzScratchFolder();
-    {
-        QFile f(folder + QStringLiteral("fuzz.prf"));
-        if (!f.open(QIODevice::WriteOnly) || f.write(reinterpret_cast<const char*>(data), qint64(size)) != qint64(size))
-            return 0;
-    }
     tyProfil p;
-    ReadProfil(p, folder, QStringLiteral("fuzz"));
+    ParseProfil(p, QStringLiteral("fuzz.prf"), FuzzBytes(data, size));
     for (const tyMainSytem& s : p.Systems)
         FUZZ_CHECK(s.NbChild >= 0 && s.NbChild <= MaxChild);
     return 0;

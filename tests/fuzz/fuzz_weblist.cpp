@@ -6,8 +6,6 @@
 #include "platform/IniFile.h"
 #include "platform/Shell.h"
 
-#include <QFile>
-
 namespace {
 
 // A value that reading returns as it was written: no blanks around it, no outer quotes.
@@ -24,15 +22,13 @@ bool ReadsBackAsWritten(const QString& v)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const QString path = FuzzScratchFolder() + QStringLiteral("URL.ini");
-    {
-        QFile f(path);
-        if (!f.open(QIODevice::WriteOnly) || f.write(reinterpret_cast<const char*>(data), qint64(size)) != qint64(size))
-            return 0;
-    }
+    const QByteArray bytes = FuzzBytes(data, size);
     // A count near MaxWebLinks costs ten thousand reads per input and only meets the clamp,
     // which the unit tests cover; the fuzzer's time goes to the entries instead.
-    if (TIniFile(path).ReadInteger(QStringLiteral("Web"), QStringLiteral("Nb"), 0) > 256)
+    if (TIniFile(QString(), bytes).ReadInteger(QStringLiteral("Web"), QStringLiteral("Nb"), 0) > 256)
+        return 0;
+    const QString path = FuzzScratchFolder() + QStringLiteral("URL.ini");
+    if (!FuzzWriteFile(path, bytes))
         return 0;
     const QVector<tyURL> links = ReadWebFile(path);
     FUZZ_CHECK(links.size() <= MaxWebLinks);
