@@ -3,6 +3,7 @@
 #include "launch/QuickOpen.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QTemporaryDir>
 #include <QTest>
@@ -182,7 +183,9 @@ private slots:
 
         // Stamps given instead of files (a shared profile, known from its folder's listing): the
         // same rule, and no file is looked at.
-        QHash<QString, tyProfileStamp> stamps{{QStringLiteral("A"), {QDateTime::currentDateTime(), 1}},
+        // A's stamp differs from its file's (same size, an hour older), so A is read once more.
+        const QDateTime older = QFileInfo(fileOf(QStringLiteral("A"))).lastModified().addSecs(-3600);
+        QHash<QString, tyProfileStamp> stamps{{QStringLiteral("A"), {older, 1}},
                                               {QStringLiteral("B"), {}}};
         const auto stampOf = [&stamps](const QString& n) { return stamps.value(n); };
         cache.EntriesByStamp({QStringLiteral("A"), QStringLiteral("B")}, stampOf, read);
