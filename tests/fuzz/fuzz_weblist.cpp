@@ -36,7 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         FUZZ_CHECK(link.UrlOK == IsValidLink(link.UrlLink));
 
     // A long list costs a long save; the short ones check the same rules, many times faster.
-    if (links.size() > 64)
+    // An empty one has nothing to read back (writing a count into any file is the INI target's).
+    if (links.isEmpty() || links.size() > 64)
         return 0;
     QString error;
     FUZZ_CHECK(SaveWebFile(path, links, &error));
