@@ -3,30 +3,15 @@
 // With --label it shows one line of text, the least any window with words in it has to do: such
 // a window reads the system's font configuration before it is shown, which the empty one never
 // does.
+#include "platform/PeakMemory.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QLabel>
 #include <QMainWindow>
 #include <QTimer>
 
 #include <cstdio>
-
-namespace {
-
-// The resident high-water mark of this process in kB, from /proc/self/status; -1 when unknown.
-long long PeakResidentKB()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
-    return -1;
-}
-
-}  // namespace
 
 int main(int argc, char* argv[])
 {
@@ -42,7 +27,7 @@ int main(int argc, char* argv[])
         QTimer::singleShot(0, &app, [&sinceMain] {
             std::printf("shown %.1f\n", double(sinceMain.nsecsElapsed()) / 1e6);
             std::fflush(stdout);
-            std::printf("peak %lld\n", PeakResidentKB());
+            std::printf("peak %lld\n", static_cast<long long>(PeakResidentKB()));
             std::fflush(stdout);
             QCoreApplication::quit();
         });

@@ -6,6 +6,7 @@
 #include "main/WebTabs.h"
 #include "model/Folders.h"
 #include "model/uTypes.h"
+#include "platform/PeakMemory.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -40,18 +41,6 @@ void Print(const QByteArray& line)
 {
     std::printf("%s\n", line.constData());
     std::fflush(stdout);
-}
-
-// The resident high-water mark of this process in kB, from /proc/self/status; -1 when unknown.
-qint64 PeakResidentKB()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
-    return -1;
 }
 
 QByteArray FoundOrMissing(const QString& path)

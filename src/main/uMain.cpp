@@ -132,7 +132,8 @@ void TfrmMain::FormCreate()
     if (!FExeDir.isEmpty())
         FFolders = InitFolderPaths(FExeDir);
     FSettings = TSettings(SettingsFileName(FFolders.UserPath));
-    FStore = TProfileStore(FFolders.UserPath, FFolders.CommonPath, FSettings.SharedProfiles());
+    const TSettings::tyCommon settings = FSettings.Common();
+    FStore = TProfileStore(FFolders.UserPath, FFolders.CommonPath, settings.SharedProfiles);
     // The shared profiles come in when their folder has been read, and again when it changes.
     FShared = new TSharedProfiles(this);
     connect(FShared, &TSharedProfiles::Listed, this, &TfrmMain::SharedProfilesListed);
@@ -174,12 +175,10 @@ void TfrmMain::FormCreate()
     });
     connect(FJnlpLauncher, &TJnlpLauncher::Status, this, &TfrmMain::ShowStatus);
     connect(FJnlpLauncher, &TJnlpLauncher::JavawsFailed, this, &TfrmMain::JavawsFailed);
-    const bool check = FSettings.CheckDescriptors();
-    FJnlpLauncher->SetCheckDescriptors(check);
-    FmnuCheckDescriptors->setChecked(check);
-    const bool safeguard = FSettings.ProductionSafeguard();
-    FWebToolTabs->SetSafeguard(safeguard);
-    FmnuProductionSafeguard->setChecked(safeguard);
+    FJnlpLauncher->SetCheckDescriptors(settings.CheckDescriptors);
+    FmnuCheckDescriptors->setChecked(settings.CheckDescriptors);
+    FWebToolTabs->SetSafeguard(settings.ProductionSafeguard);
+    FmnuProductionSafeguard->setChecked(settings.ProductionSafeguard);
     UpdateProductionEntries();
 
     // Alt+1 to Alt+6 pick the main systems shown, from the left.
@@ -390,7 +389,8 @@ QMenu* TfrmMain::pmInformations()
 
 void TfrmMain::FormShow()
 {
-    const QString name = FSettings.LastProfil();
+    const TSettings::tyCommon settings = FSettings.Common();
+    const QString& name = settings.LastProfil;
     FProfilEntry = tyProfileEntry();
     FProfilData.clear();
     if (!name.isEmpty()) {
@@ -420,14 +420,12 @@ void TfrmMain::FormShow()
         FSystems->BuildSystemButtons(FProfil);
     }
     FToolBoxes->HideToolBoxes();
-    const bool statutVisible = FSettings.StatutVisible();
-    FWebToolTabs->SetStatutVisible(statutVisible);
-    FmnuShowStatusbar->setChecked(statutVisible);
-    const bool showSource = FSettings.ShowSource();
-    FWebToolTabs->SetShowSource(showSource);
-    FmnuShowSourceCode->setChecked(showSource);
+    FWebToolTabs->SetStatutVisible(settings.StatutVisible);
+    FmnuShowStatusbar->setChecked(settings.StatutVisible);
+    FWebToolTabs->SetShowSource(settings.ShowSource);
+    FmnuShowSourceCode->setChecked(settings.ShowSource);
     FmnuShowFormFields->setVisible(false);
-    FmnuCheckSystems->setChecked(FSettings.CheckSystems());
+    FmnuCheckSystems->setChecked(settings.CheckSystems);
     WatchSystems();
     UpdateHealthActive();
 }

@@ -59,6 +59,10 @@ QString NameListValue(const QStringList& names)
     return parts.join(QLatin1Char(','));
 }
 
+// Switches of [Common]: on only when written "TRUE", or on unless written "FALSE".
+bool OnWhenTrue(const TIniFile& ini, const QString& key) { return ini.ReadString(SectionCommon, key) == True; }
+bool OnUnlessFalse(const TIniFile& ini, const QString& key) { return ini.ReadString(SectionCommon, key) != False; }
+
 bool WriteOne(const QString& file, const QString& section, const QString& key, const QString& value, QString* error)
 {
     TIniFile ini(file);
@@ -78,6 +82,20 @@ QString SettingsFileName(const QString& userPath, const QString& executable)
     return userPath + base + QStringLiteral(".ini");
 }
 
+TSettings::tyCommon TSettings::Common() const
+{
+    const TIniFile ini(FFileName);
+    tyCommon c;
+    c.LastProfil = ini.ReadString(SectionCommon, KeyLastProfil);
+    c.SharedProfiles = ini.ReadString(SectionCommon, KeySharedProfiles);
+    c.StatutVisible = OnWhenTrue(ini, KeyStatutVisible);
+    c.ShowSource = OnWhenTrue(ini, KeyShowSource);
+    c.CheckDescriptors = OnWhenTrue(ini, KeyCheckDescriptors);
+    c.CheckSystems = OnUnlessFalse(ini, KeyCheckSystems);
+    c.ProductionSafeguard = OnUnlessFalse(ini, KeyProductionSafeguard);
+    return c;
+}
+
 QString TSettings::LastProfil() const { return TIniFile(FFileName).ReadString(SectionCommon, KeyLastProfil); }
 
 bool TSettings::SetLastProfil(const QString& name, QString* error) const
@@ -85,21 +103,17 @@ bool TSettings::SetLastProfil(const QString& name, QString* error) const
     return WriteOne(FFileName, SectionCommon, KeyLastProfil, name, error);
 }
 
-bool TSettings::StatutVisible() const { return TIniFile(FFileName).ReadString(SectionCommon, KeyStatutVisible) == True; }
-
 bool TSettings::SetStatutVisible(bool on, QString* error) const
 {
     return WriteOne(FFileName, SectionCommon, KeyStatutVisible, on ? True : False, error);
 }
-
-bool TSettings::ShowSource() const { return TIniFile(FFileName).ReadString(SectionCommon, KeyShowSource) == True; }
 
 bool TSettings::SetShowSource(bool on, QString* error) const
 {
     return WriteOne(FFileName, SectionCommon, KeyShowSource, on ? True : False, error);
 }
 
-bool TSettings::CheckSystems() const { return TIniFile(FFileName).ReadString(SectionCommon, KeyCheckSystems) != False; }
+bool TSettings::CheckSystems() const { return OnUnlessFalse(TIniFile(FFileName), KeyCheckSystems); }
 
 bool TSettings::SetCheckSystems(bool on, QString* error) const
 {
@@ -132,20 +146,14 @@ bool TSettings::SetRecentTools(const QStringList& keys, QString* error) const
     return ini.UpdateFile(error);
 }
 
-bool TSettings::CheckDescriptors() const
-{
-    return TIniFile(FFileName).ReadString(SectionCommon, KeyCheckDescriptors) == True;
-}
+bool TSettings::CheckDescriptors() const { return OnWhenTrue(TIniFile(FFileName), KeyCheckDescriptors); }
 
 bool TSettings::SetCheckDescriptors(bool on, QString* error) const
 {
     return WriteOne(FFileName, SectionCommon, KeyCheckDescriptors, on ? True : False, error);
 }
 
-bool TSettings::ProductionSafeguard() const
-{
-    return TIniFile(FFileName).ReadString(SectionCommon, KeyProductionSafeguard) != False;
-}
+bool TSettings::ProductionSafeguard() const { return OnUnlessFalse(TIniFile(FFileName), KeyProductionSafeguard); }
 
 bool TSettings::SetProductionSafeguard(bool on, QString* error) const
 {

@@ -31,13 +31,21 @@ public:
     // Every write returns false, with "Unable to write to <path>" in *error, when the file
     // cannot be saved; the file on disk is then unchanged.
 
+    // The [Common] values below that the window reads when it starts, from one read of the
+    // file; each is what its own function returns.
+    struct tyCommon {
+        QString LastProfil, SharedProfiles;
+        bool StatutVisible = false, ShowSource = false, CheckDescriptors = false;
+        bool CheckSystems = true, ProductionSafeguard = true;
+    };
+    tyCommon Common() const;
+
     // [Common] LastProfil: the profile picked last, as the list spelled it.
     QString LastProfil() const;
     bool SetLastProfil(const QString& name, QString* error = nullptr) const;
-    // [Common] StatutVisible, ShowSource: the web tabs' status bar and page-source button.
-    bool StatutVisible() const;
+    // [Common] StatutVisible, ShowSource: the web tabs' status bar and page-source button (off
+    // unless switched on; read through Common()).
     bool SetStatutVisible(bool on, QString* error = nullptr) const;
-    bool ShowSource() const;
     bool SetShowSource(bool on, QString* error = nullptr) const;
     // [Common] CheckDescriptors: ask the server on every Java Web Start launch whether the
     // stored descriptor changed (off by default).

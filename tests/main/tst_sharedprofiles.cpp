@@ -5,6 +5,7 @@
 // profile of a run when it is a shared one, and the publication of an own profile.
 #include "ModalDialog.h"
 #include "TestEnv.h"
+#include "EventLoop.h"
 #include "TestFiles.h"
 
 #include "main/TQuickOpen.h"
@@ -94,25 +95,6 @@ QList<Dlg::Shown> WaitShown()
     });
     Q_UNUSED(any);   // the caller checks what came
     return shown;
-}
-
-// The longest time the event loop took to turn over ms milliseconds.
-qint64 LongestStall(int ms)
-{
-    QElapsedTimer clock;
-    clock.start();
-    qint64 last = 0, longest = 0;
-    QTimer tick;
-    tick.setInterval(5);
-    QObject::connect(&tick, &QTimer::timeout, [&] {
-        const qint64 now = clock.elapsed();
-        longest = std::max(longest, now - last);
-        last = now;
-    });
-    tick.start();
-    while (clock.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-    return longest;
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The production keys of the settings file: the safeguard's switch and the profiles whose
-// production tools start without asking.
+// The settings file: the values read at start-up, the production safeguard's switch and the
+// profiles whose production tools start without asking.
 #include "model/Settings.h"
 #include "platform/IniFile.h"
 
@@ -42,6 +42,38 @@ private slots:
                  QStringLiteral("FALSE"));
         QVERIFY(settings.SetProductionSafeguard(true));
         QVERIFY(settings.ProductionSafeguard());
+    }
+
+    // The start-up values, read at once: the defaults of a new file, what the setters wrote, and
+    // a value that is neither TRUE nor FALSE (off for the switches that are off by default, on
+    // for the others).
+    void commonValues()
+    {
+        const TSettings settings(File());
+        TSettings::tyCommon c = settings.Common();
+        QCOMPARE(c.LastProfil, QString());
+        QCOMPARE(c.SharedProfiles, QString());
+        QVERIFY(!c.StatutVisible && !c.ShowSource && !c.CheckDescriptors);
+        QVERIFY(c.CheckSystems && c.ProductionSafeguard);
+
+        QVERIFY(settings.SetLastProfil(QStringLiteral("Customer 1")) && settings.SetSharedProfiles(QStringLiteral("/srv/team"))
+                && settings.SetStatutVisible(true) && settings.SetShowSource(true) && settings.SetCheckDescriptors(true)
+                && settings.SetCheckSystems(false) && settings.SetProductionSafeguard(false));
+        c = settings.Common();
+        QCOMPARE(c.LastProfil, QStringLiteral("Customer 1"));
+        QCOMPARE(c.SharedProfiles, QStringLiteral("/srv/team"));
+        QVERIFY(c.StatutVisible && c.ShowSource && c.CheckDescriptors);
+        QVERIFY(!c.CheckSystems && !c.ProductionSafeguard);
+
+        TIniFile ini(File());
+        for (const char* key : {"StatutVisible", "ShowSource", "CheckDescriptors", "CheckSystems", "ProductionSafeguard"})
+            ini.WriteString(QStringLiteral("Common"), QLatin1String(key), QStringLiteral("yes"));
+        QVERIFY(ini.UpdateFile());
+        c = settings.Common();
+        QVERIFY(!c.StatutVisible && !c.ShowSource && !c.CheckDescriptors);
+        QVERIFY(c.CheckSystems && c.ProductionSafeguard);
+        QCOMPARE(c.CheckDescriptors, settings.CheckDescriptors());
+        QCOMPARE(c.CheckSystems, settings.CheckSystems());
     }
 
     // Each profile is remembered on its own, by its exact name, whatever characters it holds;

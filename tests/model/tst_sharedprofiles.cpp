@@ -3,6 +3,7 @@
 // show and which file a name means, the folder's failures, copies to the own folder,
 // publication over older and newer shared files, and the listing off the caller's thread with
 // a file whose open blocks.
+#include "EventLoop.h"
 #include "TestFiles.h"
 #include "model/ProfileFile.h"
 #include "model/ProfileStore.h"
@@ -56,26 +57,6 @@ QDateTime Modified(const QString& path) { return QFileInfo(path).lastModified();
 QString Key(const QByteArray& data, const char* key)
 {
     return TIniFile(QStringLiteral("x.prf"), data).ReadString(QStringLiteral("DODE"), QLatin1String(key));
-}
-
-// The longest time the event loop of the calling thread took to turn, over ms milliseconds,
-// while until() stayed false (it is checked at each turn); ms is waited at least.
-qint64 LongestStall(int ms, const std::function<bool()>& until = {})
-{
-    QElapsedTimer clock;
-    clock.start();
-    qint64 last = 0, longest = 0;
-    QTimer tick;
-    tick.setInterval(5);
-    QObject::connect(&tick, &QTimer::timeout, [&] {
-        const qint64 now = clock.elapsed();
-        longest = std::max(longest, now - last);
-        last = now;
-    });
-    tick.start();
-    while (clock.elapsed() < ms || (until && !until()))
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-    return longest;
 }
 
 // A named pipe: opening it to read blocks until someone opens it to write, as a read from a
