@@ -53,15 +53,17 @@ QVector<tyPaletteEntry> PaletteEntries(const QStringList& profileNames,
     return entries;
 }
 
+tyProfileStamp FileStamp(const QString& path)
+{
+    const QFileInfo file(path);
+    return tyProfileStamp{file.lastModified(), file.size()};
+}
+
 QVector<tyPaletteEntry> TPaletteCache::Entries(const QStringList& profileNames,
                                                const std::function<QString(const QString&)>& fileOf,
                                                const std::function<tyProfil(const QString&)>& readProfile)
 {
-    const auto stampOf = [&fileOf](const QString& name) {
-        const QFileInfo file(fileOf(name));
-        return tyProfileStamp{file.lastModified(), file.size()};
-    };
-    return EntriesByStamp(profileNames, stampOf, readProfile);
+    return EntriesByStamp(profileNames, [&fileOf](const QString& name) { return FileStamp(fileOf(name)); }, readProfile);
 }
 
 QVector<tyPaletteEntry> TPaletteCache::EntriesByStamp(const QStringList& profileNames,

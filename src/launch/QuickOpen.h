@@ -42,14 +42,17 @@ struct tyPaletteEntry {
 QVector<tyPaletteEntry> PaletteEntries(const QStringList& profileNames,
                                        const std::function<tyProfil(const QString&)>& readProfile);
 
-// PaletteEntries with the entries of each profile kept between calls, and built again only for
-// a profile whose file changed (time or size) since. While nothing changed, the same (shared)
-// vector is returned.
 // What tells that a profile changed: its file's modification time and size.
 struct tyProfileStamp {
     QDateTime Modified;   // invalid: unknown, the profile is read again each time
     qint64 Size = -1;
 };
+// The stamp of the file at path (invalid when there is none).
+tyProfileStamp FileStamp(const QString& path);
+
+// PaletteEntries with the entries of each profile kept between calls, and built again only for
+// a profile whose file changed (time or size) since. While nothing changed, the same (shared)
+// vector is returned.
 
 class TPaletteCache {
 public:

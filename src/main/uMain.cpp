@@ -989,8 +989,7 @@ void TfrmMain::ShowQuickOpen()
                               const tyProfileEntry entry = EntryNamed(name);
                               if (const tySharedProfile* shared = entry.IsShared() ? FShared->Listing().Find(name) : nullptr)
                                   return tyProfileStamp{shared->Modified, shared->Data.size()};
-                              const QFileInfo file(FStore.OwnFile(SafeFileComponent(name)));
-                              return tyProfileStamp{file.lastModified(), file.size()};
+                              return FileStamp(FStore.OwnFile(SafeFileComponent(name)));
                           },
                           [this](const QString& name) { return ReadEntry(EntryNamed(name)); }),
                       FSettings.RecentTools());

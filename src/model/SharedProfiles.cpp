@@ -74,10 +74,13 @@ QStringList ListSharedNames(const QString& folder)
     if (folder.isEmpty())
         return names;
     // Entries of every type but folders: reading them sorts out what is no profile, and a read
-    // that hangs (a stale network mount, a pipe) holds up only the thread that lists.
-    QDirIterator it(folder, {QStringLiteral("*.prf")}, QDir::Files | QDir::System | QDir::Hidden | QDir::CaseSensitive);
+    // that hangs (a stale network mount, a pipe) holds up only the thread that lists. The
+    // extension is compared here, as for own profiles, rather than by a name filter's pattern.
+    QDirIterator it(folder, QDir::Files | QDir::System | QDir::Hidden);
     while (it.hasNext()) {
         it.next();
+        if (!it.fileName().endsWith(Ext))
+            continue;
         const QString base = it.fileName().chopped(Ext.size());
         if (!base.isEmpty())
             names.append(base);
