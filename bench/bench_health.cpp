@@ -2,6 +2,7 @@
 // System checks of a full landscape (6 systems with 9 adapter engines each) whose servers all
 // accept and never answer: the longest stall of the user-interface thread while the checks run,
 // and the memory after an hour's worth of check rounds (the interval shortened).
+#include "model/ProfileSession.h"
 #include "../tests/TestEnv.h"
 #include "launch/SystemHealth.h"
 #include "main/uMain.h"
@@ -74,8 +75,8 @@ int main(int argc, char* argv[])
 
     TTestEnv env;
     TfrmMain w(nullptr, env.exeDir);
-    w.Health()->SetTimeLimit(500);
-    w.Health()->SetInterval(1000);
+    w.findChild<TSystemHealth*>()->SetTimeLimit(500);
+    w.findChild<TSystemHealth*>()->SetInterval(1000);
     tyProfil p;
     p.LandscapeType = {true, true, true, true, true, true, true};
     for (int m = 0; m < MaxSystem; ++m) {
@@ -93,13 +94,13 @@ int main(int argc, char* argv[])
     }
     w.show();
     LongestStall(500);   // the window's first show and paint are not the checks' doing
-    w.ShowProfil(p);
+    w.Session()->ShowUnlisted(p);
     const double stall = LongestStall(3000);
     std::printf("health checks, 60 hanging systems: longest UI stall %.1f ms over 3 s (aim < 16 ms)\n", stall);
 
     // An hour at one round a minute is 60 rounds; here a round each 100 ms, limit 50 ms.
-    w.Health()->SetTimeLimit(50);
-    w.Health()->SetInterval(100);
+    w.findChild<TSystemHealth*>()->SetTimeLimit(50);
+    w.findChild<TSystemHealth*>()->SetInterval(100);
     LongestStall(1000);   // settle
     const long before = RssKiB();
     LongestStall(6000);
@@ -108,8 +109,8 @@ int main(int argc, char* argv[])
                 before, after, after - before);
 
     // The same window with the checks off, for the stalls the machine itself causes.
-    w.Health()->SetTargets({});
-    w.Health()->SetActive(false);
+    w.findChild<TSystemHealth*>()->SetTargets({});
+    w.findChild<TSystemHealth*>()->SetActive(false);
     std::printf("the same window without checks: longest UI stall %.1f ms over 3 s\n", LongestStall(3000));
     return 0;
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Profile switch on the Main page: read a full profile (six systems, nine engines each), build
 // the system buttons, then select a system. Prints the median and spread per switch.
+#include "model/ProfileSession.h"
 #include "../tests/TestEnv.h"
 
 #include "links/THintsPage.h"
@@ -86,14 +87,14 @@ int main(int argc, char* argv[])
         t.start();
         const tyProfil read = store.Read(ProfileBaseName(names[i % 2]));   // as the profile list names it
         readMs.push_back(double(t.nsecsElapsed()) / 1e6);
-        w.ShowProfil(read);
+        w.Session()->ShowUnlisted(read);
         // select a child of system 4, as a click would
         w.findChild<QToolButton*>(QStringLiteral("sbtSID405"))->click();
         ms.push_back(double(t.nsecsElapsed()) / 1e6);
     }
     std::sort(readMs.begin(), readMs.end());
-    if (w.Profil().Systems[3].Child[4].SID.isEmpty() || w.Systems()->NoSystem() != 4 || w.Systems()->NoSubSystem() != 5) {
-        std::fprintf(stderr, "the profile was not read back (%s, %d/%d)\n", qPrintable(w.Profil().Systems[3].Child[4].SID), w.Systems()->NoSystem(), w.Systems()->NoSubSystem());
+    if (w.Session()->Profile().Systems[3].Child[4].SID.isEmpty() || w.findChild<TSystemSelector*>()->NoSystem() != 4 || w.findChild<TSystemSelector*>()->NoSubSystem() != 5) {
+        std::fprintf(stderr, "the profile was not read back (%s, %d/%d)\n", qPrintable(w.Session()->Profile().Systems[3].Child[4].SID), w.findChild<TSystemSelector*>()->NoSystem(), w.findChild<TSystemSelector*>()->NoSubSystem());
         return 1;
     }
     std::sort(ms.begin(), ms.end());

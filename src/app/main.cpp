@@ -2,6 +2,7 @@
 #include "app/Probes.h"
 #include "launch/OpenRequest.h"
 #include "main/TWebToolTabs.h"
+#include "main/ToolLauncher.h"
 #include "main/uMain.h"
 #include "model/Folders.h"
 #include "model/ProfileStore.h"
@@ -16,7 +17,6 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QIcon>
-#include <QJsonObject>
 #include <QTimer>
 
 #include <cstdio>
@@ -51,17 +51,6 @@ QString ExecutableFile(const char* argv0)
 }
 
 QString ExecutableFolder(const char* argv0) { return QFileInfo(ExecutableFile(argv0)).absolutePath(); }
-
-QJsonObject RequestMessage(const tyCommand& cmd)
-{
-    if (cmd.Kind != tyCommandKind::Open)
-        return {{QStringLiteral("command"), QStringLiteral("show")}};
-    return {{QStringLiteral("command"), QStringLiteral("open")},
-            {QStringLiteral("profile"), cmd.Open.Profile},
-            {QStringLiteral("system"), cmd.Open.System},
-            {QStringLiteral("tool"), cmd.Open.Tool},
-            {QStringLiteral("link"), cmd.Open.FromLink}};
-}
 
 // A link was clicked somewhere: there is no terminal to read an error in.
 void ShowLinkError(int& argc, char* argv[], const QString& text)
@@ -125,12 +114,15 @@ int main(int argc, char* argv[])
     const QString socketPath = InstanceSocketPath(folders.UserPath);
     QJsonObject answer;
     QString handOverError;
-    switch (HandOver(socketPath, RequestMessage(cmd), HandOverTimeoutMs, &answer, &handOverError)) {
-    case tyHandOverResult::Delivered:
-        if (answer.value(QStringLiteral("ok")).toBool())
+    switch (HandOver(socketPath, EncodeHandOver(cmd.Kind == tyCommandKind::Open ? &cmd.Open : nullptr), HandOverTimeoutMs,
+                     &answer, &handOverError)) {
+    case tyHandOverResult::Delivered: {
+        QString error;
+        if (HandOverAnswerOk(answer, &error))
             return ExitOk;
-        PrintError(answer.value(QStringLiteral("error")).toString());
+        PrintError(error);
         return ExitFailed;
+    }
     case tyHandOverResult::Refused:
         PrintError(QStringLiteral("not handing over to the running program (%1); starting another").arg(handOverError));
         break;
@@ -159,44 +151,27 @@ int main(int argc, char* argv[])
     TfrmMain frmMain(folders);   // the folders decided above, not decided again
     frmMain.show();
 
-    // Later starts hand their requests to this window.
-    TInstanceServer server([&frmMain](const QJsonObject& request) {
-        QJsonObject answer{{QStringLiteral("ok"), true}};
+    // Later starts hand their requests to this window, which opens them as it opens the one of
+    // its own start.
+    TToolLauncher& launcher = *frmMain.Launcher();
+    TInstanceServer server([&frmMain, &launcher](const QJsonObject& message, const TInstanceServer::tyReply& reply) {
         frmMain.BringToFront();
-        if (request.value(QStringLiteral("command")).toString() != QLatin1String("open"))
-            return answer;
-        const tyOpenRequest open{request.value(QStringLiteral("profile")).toString(),
-                                 request.value(QStringLiteral("system")).toString(),
-                                 request.value(QStringLiteral("tool")).toString(),
-                                 request.value(QStringLiteral("link")).toBool()};
-        tyOpenTarget target;
-        const QString error = frmMain.CheckOpenTool(open, &target);
-        if (!error.isEmpty()) {
-            frmMain.ShowStatus(error);
-            return QJsonObject{{QStringLiteral("ok"), false}, {QStringLiteral("error"), error}};
-        }
-        // A web tab opens before the answer; what may ask the user (a Java Web Start start)
-        // goes on after it, so that the other start need not wait for the user.
-        if (ResolveTool(target.Profil, target.NoSystem, target.NoSubSystem, target.Tool.Click).Launch == tyLaunchKind::WebTab)
-            frmMain.OpenTool(target, open.FromLink);
+        tyOpenRequest request;
+        if (!DecodeHandOver(message, &request))
+            reply(EncodeHandOverAnswer(QString()));
         else
-            QTimer::singleShot(0, &frmMain, [&frmMain, target, open] { frmMain.OpenTool(target, open.FromLink); });
-        return answer;
+            launcher.Request(request, [reply](const QString& error) { reply(EncodeHandOverAnswer(error)); });
     });
     QString listenError;
     if (!server.Listen(socketPath, &listenError))
         PrintError(QStringLiteral("later starts will not reach this one: %1").arg(listenError));
-
-    if (cmd.Kind == tyCommandKind::Open) {
-        // The profile may be a shared one, which the window has once it has read their folder.
-        QTimer::singleShot(0, &frmMain, [&frmMain, open = cmd.Open] {
-            frmMain.WhenSharedListed([&frmMain, open] {
-                const QString error = frmMain.OpenTool(open);
+    if (cmd.Kind == tyCommandKind::Open)
+        QTimer::singleShot(0, &launcher, [&launcher, request = cmd.Open] {
+            launcher.Request(request, [](const QString& error) {
                 if (!error.isEmpty())
                     PrintError(error);
             });
         });
-    }
     InstallProbes(frmMain, frmMain.Folders(), [&frmMain](const tyWebTool& tool) { frmMain.WebToolTabs()->OpenToolWeb(tool); },
                   sinceMain);
     return app.exec();

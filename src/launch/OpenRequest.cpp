@@ -211,6 +211,41 @@ QString MakeOpenLink(const QString& profile, const QString& system, const QStrin
     return LinkScheme + QStringLiteral("://open?") + query.query(QUrl::FullyEncoded);
 }
 
+QJsonObject EncodeHandOver(const tyOpenRequest* request)
+{
+    if (!request)
+        return {{QStringLiteral("command"), QStringLiteral("show")}};
+    return {{QStringLiteral("command"), QStringLiteral("open")},
+            {QStringLiteral("profile"), request->Profile},
+            {QStringLiteral("system"), request->System},
+            {QStringLiteral("tool"), request->Tool},
+            {QStringLiteral("link"), request->FromLink}};
+}
+
+bool DecodeHandOver(const QJsonObject& message, tyOpenRequest* request)
+{
+    if (message.value(QStringLiteral("command")).toString() != QLatin1String("open"))
+        return false;
+    *request = {message.value(QStringLiteral("profile")).toString(), message.value(QStringLiteral("system")).toString(),
+                message.value(QStringLiteral("tool")).toString(), message.value(QStringLiteral("link")).toBool()};
+    return true;
+}
+
+QJsonObject EncodeHandOverAnswer(const QString& error)
+{
+    if (error.isEmpty())
+        return {{QStringLiteral("ok"), true}};
+    return {{QStringLiteral("ok"), false}, {QStringLiteral("error"), error}};
+}
+
+bool HandOverAnswerOk(const QJsonObject& answer, QString* error)
+{
+    if (answer.value(QStringLiteral("ok")).toBool())
+        return true;
+    *error = answer.value(QStringLiteral("error")).toString();
+    return false;
+}
+
 QVector<tyNamedSystem> NamedSystems(const tyProfil& profil)
 {
     QVector<tyNamedSystem> systems;
@@ -373,6 +408,7 @@ bool ResolveOpenRequest(const tyOpenRequest& request, const QStringList& profile
             return fail();
     }
     t.Tool = tools[k];
+    t.Resolution = ResolveTool(t.Profil, t.NoSystem, t.NoSubSystem, t.Tool.Click);
     *target = t;
     return true;
 }

@@ -7,6 +7,7 @@
 #include "launch/ToolCatalog.h"
 #include "model/uTypes.h"
 
+#include <QJsonObject>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -27,6 +28,14 @@ struct tyOpenRequest {
     bool FromLink = false;
     bool operator==(const tyOpenRequest&) const = default;
 };
+
+// A request as a later start hands it to the running program (one JSON object), and back. A
+// message that is no open request decodes as false: it only asks the window to come forward.
+QJsonObject EncodeHandOver(const tyOpenRequest* request);
+bool DecodeHandOver(const QJsonObject& message, tyOpenRequest* request);
+// The running program's answer: empty error for done.
+QJsonObject EncodeHandOverAnswer(const QString& error);
+bool HandOverAnswerOk(const QJsonObject& answer, QString* error);
 
 enum class tyCommandKind { Start, Open, List, Help, Version, BadUsage };
 
@@ -56,6 +65,7 @@ struct tyOpenTarget {
     int NoSubSystem = 0;
     QString SystemName;    // the SID, "SID/N" for an engine without a SID of its own
     tySystemTool Tool;
+    tyToolResolution Resolution;   // what opening Tool there does, resolved once
 };
 
 // Finds the profile, system and tool of the request among the profiles listed (base names) and

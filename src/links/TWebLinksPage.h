@@ -30,8 +30,6 @@ public:
     void FillWebList();
 
     const QVector<tyURL>& Links() const { return FtbURL; }
-    const QString& CommonFile() const { return FWeb_common_file; }
-    const QString& UserFile() const { return FWeb_user_file; }
     // Builds the page's header and buttons now, unless they are there already.
     void Build();
 

@@ -206,16 +206,21 @@ bool TSystemSelector::BuildSystemButtons(const tyProfil& profil)
 
 void TSystemSelector::SystemButtonClicked(QToolButton* button)
 {
-    if (button->isChecked()) {
-        for (int m = 0; m < MaxSystem; ++m) {
-            if (FsbtSID[m] != button)
-                FsbtSID[m]->setChecked(false);
-            for (QToolButton* c : FsbtChild[m])
-                if (c != button)
-                    c->setChecked(false);
-        }
-    }
+    if (button->isChecked())
+        ShowPressed(button);
     sbtSIDClick(button);
+}
+
+void TSystemSelector::ShowPressed(QToolButton* button)
+{
+    button->setChecked(true);
+    for (int m = 0; m < MaxSystem; ++m) {
+        if (FsbtSID[m] != button)
+            FsbtSID[m]->setChecked(false);
+        for (QToolButton* c : FsbtChild[m])
+            if (c != button)
+                c->setChecked(false);
+    }
 }
 
 void TSystemSelector::sbtSIDClick(QToolButton* button)
@@ -256,8 +261,10 @@ bool TSystemSelector::Select(int noSystem, int noSubSystem)
     QToolButton* b = Button(HealthKey(noSystem, noSubSystem));
     if (!b || b->isHidden())
         return false;
-    b->setChecked(true);
-    SystemButtonClicked(b);
+    ShowPressed(b);
+    FNoSystem = noSystem;
+    FNoSubSystem = noSubSystem;
+    emit SystemSelected(FNoSystem, FNoSubSystem);
     return true;
 }
 

@@ -53,6 +53,7 @@ protected:
 private:
     QList<QToolButton*> ShownButtons(bool mainOnly) const;   // systems from the left, each with its engines
     void SystemButtonClicked(QToolButton* button);   // pressed look of the group, then sbtSIDClick
+    void ShowPressed(QToolButton* button);            // this button pressed, every other one not
 
     QToolButton* Button(int key) const;
     QToolButton* FsbtSID[MaxSystem] = {};                    // sbtSID001..006

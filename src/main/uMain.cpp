@@ -11,16 +11,15 @@
 #include "launch/OpenRequest.h"
 #include "launch/QuickOpen.h"
 #include "launch/SystemHealth.h"
-#include "launch/ToolCatalog.h"
-#include "launch/ToolTable.h"
 #include "links/THintsPage.h"
 #include "links/TWebLinksPage.h"
+#include "main/ProfileBox.h"
 #include "main/TSystemSelector.h"
 #include "main/TQuickOpen.h"
 #include "main/TToolBoxes.h"
 #include "main/TWebToolTabs.h"
-#include "model/DateTimeText.h"
-#include "model/DesktopShortcut.h"
+#include "main/ToolLauncher.h"
+#include "model/ProfileSession.h"
 #include "model/SharedProfiles.h"
 #include "profiles/uManageProfiles.h"
 #include "profiles/uWizard.h"
@@ -29,10 +28,7 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QClipboard>
-#include <QComboBox>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QIcon>
 #include <QKeyEvent>
@@ -51,10 +47,6 @@
 #include <functional>
 
 namespace {
-
-// What a line of cbxProfil holds besides its text.
-constexpr int EntryNameRole = Qt::UserRole;
-constexpr int EntryKindRole = Qt::UserRole + 1;
 
 // Runs a function whenever the watched widget changes size: keeps children placed by hand
 // (the right-anchored Quit button, the centred boxes of the Main page) where they belong.
@@ -133,12 +125,21 @@ void TfrmMain::FormCreate()
         FFolders = InitFolderPaths(FExeDir);
     FSettings = TSettings(SettingsFileName(FFolders.UserPath));
     const TSettings::tyCommon settings = FSettings.Common();
-    FStore = TProfileStore(FFolders.UserPath, FFolders.CommonPath, settings.SharedProfiles);
+    const TProfileStore store(FFolders.UserPath, FFolders.CommonPath, settings.SharedProfiles);
+    FSession = new TProfileSession(store, FSettings, this);
+    FSession->setObjectName(QStringLiteral("ProfileSession"));
     // The shared profiles come in when their folder has been read, and again when it changes.
-    FShared = new TSharedProfiles(this);
-    connect(FShared, &TSharedProfiles::Listed, this, &TfrmMain::SharedProfilesListed);
-    connect(FShared, &TSharedProfiles::NotAnswering, this, &TfrmMain::SharedProfilesNotAnswering);
-    connect(FShared, &TSharedProfiles::Published, this, &TfrmMain::PublishFinished);
+    auto* shared = new TSharedProfiles(FSession);
+    FSession->SetShared(shared);
+    connect(FSession, &TProfileSession::EntriesChanged, this, &TfrmMain::EntriesChanged);
+    connect(FSession, &TProfileSession::ProfileShown, this, &TfrmMain::ProfileShown);
+    connect(FSession, &TProfileSession::Status, this, &TfrmMain::ShowStatus);
+    connect(FSession, &TProfileSession::Failed, this, [this](const QString& text) { Dlg::Error(this, text); });
+    connect(FSession, &TProfileSession::ReplaceNewerAsked, this, [this](const QString& name, const QString& question) {
+        const QStringList buttons{QStringLiteral("Replace it"), QStringLiteral("Cancel")};
+        if (Dlg::Choose(this, Dlg::Kind::Warning, question, buttons) == 0)
+            FSession->ReplaceNewer(name);
+    });
 
     auto* central = new QWidget(this);
     central->setObjectName(QStringLiteral("pnlClient"));
@@ -157,27 +158,21 @@ void TfrmMain::FormCreate()
         FSystems->SetHealth(key, health, FHealth->Url(key), FHealth->TimeLimit());
     });
 
-    FJnlpLauncher = new TJnlpLauncher(this);
-    connect(FJnlpLauncher, &TJnlpLauncher::Failed, this, [this](const QString& text) { Dlg::Error(this, text); });
-    // A descriptor fetch can take a while: the tool boxes show it, and the status line names it.
-    connect(FJnlpLauncher, &TJnlpLauncher::FetchStarted, this, [this](const QString& what) {
-        FToolBoxes->SetBusy(true);
-        ShowStatus(QStringLiteral("Fetching the descriptor of %1…").arg(what));
+    FLauncher = new TToolLauncher({this, FSession, FSystems, FPageControl, FtshMain, FWebToolTabs, FHealth}, FFolders,
+                                  FSettings, settings.ProductionSafeguard, this);
+    FLauncher->setObjectName(QStringLiteral("ToolLauncher"));
+    connect(FToolBoxes, &TToolBoxes::ToolClicked, FLauncher,
+            [this](const tyToolClick& click) { FLauncher->Open(FLauncher->LabelTarget(click), tyOpenFrom::Label); });
+    connect(FToolBoxes, &TToolBoxes::ToolMenuRequested, FLauncher, &TToolLauncher::PopupToolMenu);
+    connect(FLauncher, &TToolLauncher::Status, this, &TfrmMain::ShowStatus);
+    connect(FLauncher, &TToolLauncher::Busy, FToolBoxes, &TToolBoxes::SetBusy);
+    connect(FLauncher, &TToolLauncher::SafeguardChanged, this, [this] {
+        FmnuProductionSafeguard->setChecked(FLauncher->Safeguard());
+        UpdateProductionEntries();
+        UpdateWindowTitle();
     });
-    connect(FJnlpLauncher, &TJnlpLauncher::FetchFinished, this, [this](const QString&, bool) {
-        if (FJnlpLauncher->FetchesUnderWay() > 0)
-            return;
-        FToolBoxes->SetBusy(false);
-        ShowStatus(QString());
-    });
-    connect(FJnlpLauncher, &TJnlpLauncher::AlreadyFetching, this, [this](const QString& what) {
-        ShowStatus(QStringLiteral("%1 starts as soon as its descriptor has arrived.").arg(what));
-    });
-    connect(FJnlpLauncher, &TJnlpLauncher::Status, this, &TfrmMain::ShowStatus);
-    connect(FJnlpLauncher, &TJnlpLauncher::JavawsFailed, this, &TfrmMain::JavawsFailed);
-    FJnlpLauncher->SetCheckDescriptors(settings.CheckDescriptors);
+    FLauncher->Jnlp()->SetCheckDescriptors(settings.CheckDescriptors);
     FmnuCheckDescriptors->setChecked(settings.CheckDescriptors);
-    FWebToolTabs->SetSafeguard(settings.ProductionSafeguard);
     FmnuProductionSafeguard->setChecked(settings.ProductionSafeguard);
     UpdateProductionEntries();
 
@@ -207,8 +202,8 @@ void TfrmMain::FormCreate()
     InitFolders();
     HideTabSheet(FHints, true);
     HideTabSheet(FWebLinks, true);
-    FillProfilList();
-    FShared->SetFolder(FStore.SharedPath(), FStore.SharedPathIsOptional());
+    FSession->ListOwn();
+    shared->SetFolder(store.SharedPath(), store.SharedPathIsOptional());
 }
 
 // The start files: the link lists, and the Java Web Start list (searched for now when missing).
@@ -241,10 +236,9 @@ void TfrmMain::CreatePages()
     CreateFirstProfilePanel();
     FSystems = new TSystemSelector(FtshMain);
     FToolBoxes = new TToolBoxes(FtshMain, FFolders.CommonPath);
-    connect(FSystems, &TSystemSelector::SystemSelected, this,
-            [this](int noSystem, int noSubSystem) { FToolBoxes->SelectSystemTools(FProfil, noSystem, noSubSystem); });
-    connect(FToolBoxes, &TToolBoxes::ToolClicked, this, &TfrmMain::ToolClicked);
-    connect(FToolBoxes, &TToolBoxes::ToolMenuRequested, this, &TfrmMain::ToolMenuRequested);
+    connect(FSystems, &TSystemSelector::SystemSelected, this, [this](int noSystem, int noSubSystem) {
+        FToolBoxes->SelectSystemTools(FSession->Profile(), noSystem, noSubSystem);
+    });
     // The window's layout resizes tshMain with the window: this one hook re-centres the page.
     new TResizeHook(FtshMain, [this] { tshMainResize(); });
 
@@ -261,15 +255,9 @@ void TfrmMain::CreateBottomBar()
     FpnlMain->setObjectName(QStringLiteral("pnlMain"));
     FpnlMain->setFixedHeight(35);
 
-    FcbxProfil = new QComboBox(FpnlMain);
-    FcbxProfil->setObjectName(QStringLiteral("cbxProfil"));
-    FcbxProfil->setEditable(false);
-    FcbxProfil->setFont(MakeFont("Verdana", 12, true));
-    FcbxProfil->setGeometry(4, 4, 150, 22);
-    // Only a pick by the user counts, as filling the list must not load a profile.
-    connect(FcbxProfil, &QComboBox::activated, this, [this] { cbxProfilChange(); });
-    connect(FcbxProfil, &QComboBox::currentIndexChanged, this,
-            [this](int index) { FcbxProfil->setToolTip(FcbxProfil->itemData(index, Qt::ToolTipRole).toString()); });
+    FProfileBox = new TProfileBox(FSession, FpnlMain);
+    FProfileBox->setFont(MakeFont("Verdana", 12, true));
+    FProfileBox->setGeometry(4, 4, 150, 22);
 
     auto button = [this](const char* name, const char* caption, int x, int w) {
         auto* b = new QPushButton(QLatin1String(caption), FpnlMain);
@@ -291,23 +279,24 @@ void TfrmMain::CreateBottomBar()
     bbtQuickOpen->setIcon(MagnifierIcon(bbtQuickOpen->palette().color(QPalette::ButtonText)));
     bbtQuickOpen->setToolTip(QStringLiteral("Quick open (Ctrl+K)"));
     bbtQuickOpen->setAccessibleName(QStringLiteral("Quick open"));
-    FBitBtn3 = button("BitBtn3", "&Quit", 765, 75);
+    FbbtQuit = button("BitBtn3", "&Quit", 765, 75);
     // A line for what is under way or has just happened, between the buttons.
     FlblStatus = new QLabel(FpnlMain);
     FlblStatus->setObjectName(QStringLiteral("lblStatus"));
     FlblStatus->setTextFormat(Qt::PlainText);
     FlblStatus->setGeometry(551, 4, 207, 25);
     new TResizeHook(FpnlMain, [this] {
-        FBitBtn3->move(FpnlMain->width() - 8 - FBitBtn3->width(), 4);
-        FlblStatus->resize(std::max(0, FBitBtn3->x() - 8 - FlblStatus->x()), FlblStatus->height());
+        FbbtQuit->move(FpnlMain->width() - 8 - FbbtQuit->width(), 4);
+        FlblStatus->resize(std::max(0, FbbtQuit->x() - 8 - FlblStatus->x()), FlblStatus->height());
     });
 
     connect(FbbtManageProfiles, &QPushButton::clicked, this, &TfrmMain::bbtManageProfilesClick);
     connect(bbtHints, &QPushButton::clicked, this, &TfrmMain::bbtHintsClick);
     connect(bbtWeb, &QPushButton::clicked, this, &TfrmMain::bbtWebClick);
     connect(bbtNWDS, &QPushButton::clicked, this, [this] { RunNWDS(this, FSettings, true); });
-    connect(FbbtInformations, &QPushButton::clicked, this, &TfrmMain::bbtInformationsClick);
-    connect(FBitBtn3, &QPushButton::clicked, this, &QWidget::close);
+    connect(FbbtInformations, &QPushButton::clicked, this,
+            [this] { pmInformations()->popup(FbbtInformations->mapToGlobal(QPoint(0, FbbtInformations->height()))); });
+    connect(FbbtQuit, &QPushButton::clicked, this, &QWidget::close);
     connect(bbtQuickOpen, &QPushButton::clicked, this, &TfrmMain::ShowQuickOpen);
 
     // The padlock pictures of the web tabs' status bars.
@@ -365,13 +354,16 @@ void TfrmMain::CreateMenu()
     connect(FmnuShowStatusbar, &QAction::triggered, this, &TfrmMain::mnuShowStatusbarClick);
     connect(FmnuShowSourceCode, &QAction::triggered, this, &TfrmMain::mnuShowSourceCodeClick);
     connect(FmnuCheckSystems, &QAction::triggered, this, &TfrmMain::mnuCheckSystemsClick);
-    connect(FmnuProductionSafeguard, &QAction::triggered, this, &TfrmMain::mnuProductionSafeguardClick);
-    connect(FmnuAskAgainForProduction, &QAction::triggered, this, &TfrmMain::mnuAskAgainForProductionClick);
+    connect(FmnuProductionSafeguard, &QAction::triggered, this, [this](bool on) { FLauncher->SetSafeguard(on); });
+    connect(FmnuAskAgainForProduction, &QAction::triggered, this, [this] { FLauncher->AskAgainForProduction(); });
     connect(openCommon, &QAction::triggered, this, [this] { ShellOpen(this, FFolders.CommonPath); });
     connect(openUser, &QAction::triggered, this, [this] { ShellOpen(this, FFolders.UserPath); });
-    connect(FmnuPublishProfile, &QAction::triggered, this, &TfrmMain::mnuPublishProfileClick);
+    connect(FmnuPublishProfile, &QAction::triggered, FSession, &TProfileSession::Publish);
     connect(updateJavaws, &QAction::triggered, this, &TfrmMain::mnuUpdateJavaWebStartlistClick);
-    connect(FmnuCheckDescriptors, &QAction::triggered, this, &TfrmMain::mnuCheckDescriptorsClick);
+    connect(FmnuCheckDescriptors, &QAction::triggered, this, [this](bool on) {
+        FLauncher->Jnlp()->SetCheckDescriptors(on);
+        SaveDisplayFlag(FmnuCheckDescriptors, on, &TSettings::SetCheckDescriptors);
+    });
     connect(nwds, &QAction::triggered, this, [this] { RunNWDS(this, FSettings, false); });
     connect(about, &QAction::triggered, this, [this] { ShowAbout(this, QString()); });
 }
@@ -390,45 +382,37 @@ QMenu* TfrmMain::pmInformations()
 void TfrmMain::FormShow()
 {
     const TSettings::tyCommon settings = FSettings.Common();
-    const QString& name = settings.LastProfil;
-    FProfilEntry = tyProfileEntry();
-    FProfilData.clear();
-    if (!name.isEmpty()) {
-        int found = -1;
-        for (int i = 0; i < FcbxProfil->count() && found < 0; ++i)
-            if (EntryAt(i).Name.compare(name, Qt::CaseInsensitive) == 0)
-                found = i;
-        FcbxProfil->setCurrentIndex(found);
-        // File names differ in letter case here: read the file under the spelling it has.
-        if (found >= 0) {
-            FProfilEntry = EntryAt(found);
-            FProfil = ReadEntry(FProfilEntry, &FProfilData);
-        } else {
-            FProfil = FStore.Read(name);
-            // It may be a shared profile whose folder has not been read yet.
-            if (!FShared->HasListing())
-                FPendingLast = name;
-        }
-    } else {
-        FProfil = tyProfil();
-    }
-    UpdatePublishEntry();
-    {
-        // The first system is selected, but its tools are shown only when a system is picked:
-        // the tool boxes need not hear of it (and are built on that pick).
-        const QSignalBlocker quiet(FSystems);
-        FSystems->BuildSystemButtons(FProfil);
-    }
-    FToolBoxes->HideToolBoxes();
     FWebToolTabs->SetStatutVisible(settings.StatutVisible);
     FmnuShowStatusbar->setChecked(settings.StatutVisible);
     FWebToolTabs->SetShowSource(settings.ShowSource);
     FmnuShowSourceCode->setChecked(settings.ShowSource);
     FmnuShowFormFields->setVisible(false);
     FmnuCheckSystems->setChecked(settings.CheckSystems);
-    WatchSystems();
+    FSession->Start(settings.LastProfil);   // its systems are watched as it is shown
     UpdateHealthActive();
 }
+
+void TfrmMain::ProfileShown(bool withTools)
+{
+    if (withTools) {
+        // Without a system to show, nothing of the previous profile's tools may stay on screen.
+        if (!FSystems->BuildSystemButtons(FSession->Profile()))
+            FToolBoxes->HideToolBoxes();
+    } else {
+        // The first system is selected, but its tools are shown only when a system is picked:
+        // the tool boxes need not hear of it (and are built on that pick).
+        {
+            const QSignalBlocker quiet(FSystems);
+            FSystems->BuildSystemButtons(FSession->Profile());
+        }
+        FToolBoxes->HideToolBoxes();
+    }
+    WatchSystems();
+    UpdateProductionEntries();
+    FmnuPublishProfile->setEnabled(FSession->CanPublish());
+}
+
+void TfrmMain::EntriesChanged() { FpnlNoProfile->setVisible(FSession->Entries().isEmpty()); }
 
 void TfrmMain::showEvent(QShowEvent* event)
 {
@@ -453,8 +437,8 @@ void TfrmMain::changeEvent(QEvent* event)
         UpdateHealthActive();
     // Network file systems do not always report changes: the shared folder is read again
     // whenever the user comes back to the window.
-    if (event->type() == QEvent::ActivationChange && FShown && isActiveWindow())
-        FShared->Refresh();
+    if (event->type() == QEvent::ActivationChange && FShown && isActiveWindow() && FSession->Shared())
+        FSession->Shared()->Refresh();
 }
 
 void TfrmMain::UpdateHealthActive()
@@ -466,7 +450,7 @@ void TfrmMain::WatchSystems()
 {
     QList<tyHealthTarget> targets;
     for (int m = 1; m <= MaxSystem; ++m) {
-        const tyMainSytem& sys = FProfil.Systems[size_t(m - 1)];
+        const tyMainSytem& sys = FSession->Profile().Systems[size_t(m - 1)];
         if (sys.SID.isEmpty())
             continue;
         targets.append({TSystemSelector::HealthKey(m, 0), HealthUrl(sys.HostName, sys.SystemNr)});
@@ -508,249 +492,6 @@ void TfrmMain::HideTabSheet(QWidget* page, bool activateMain)
     FPageControl->setTabVisible(FPageControl->indexOf(page), false);
 }
 
-void TfrmMain::ReadProfil(const QString& pProfilName) { ShowEntry(EntryNamed(pProfilName)); }
-
-tyProfileEntry TfrmMain::EntryNamed(const QString& name) const
-{
-    tyProfileEntry entry{name, tyProfileKind::Own};
-    if (!name.isEmpty() && !QFileInfo(FStore.OwnFile(SafeFileComponent(name))).isFile() && FShared->Listing().Find(name))
-        entry.Kind = tyProfileKind::Shared;
-    return entry;
-}
-
-QStringList TfrmMain::ProfileNames() const
-{
-    QStringList names;
-    for (const tyProfileEntry& e : ProfileEntries())
-        names.append(e.Name);
-    return names;
-}
-
-void TfrmMain::ShowProfil(const tyProfil& profil)
-{
-    FProfil = profil;
-    FProfilEntry = tyProfileEntry();
-    FProfilData.clear();
-    FProfilChangeShown.clear();
-    FProfilGoneShown = false;
-    // Without a system to show, nothing of the previous profile's tools may stay on screen.
-    if (!FSystems->BuildSystemButtons(FProfil))
-        FToolBoxes->HideToolBoxes();
-    WatchSystems();
-    UpdateProductionEntries();
-    UpdatePublishEntry();
-}
-
-void TfrmMain::ShowEntry(tyProfileEntry entry)
-{
-    QByteArray data;
-    const tyProfil profil = ReadEntry(entry, &data);
-    ShowProfil(profil);
-    FProfilEntry = entry;
-    FProfilData = data;
-    UpdatePublishEntry();
-}
-
-tyProfil TfrmMain::ReadEntry(const tyProfileEntry& entry, QByteArray* sharedData) const
-{
-    if (!entry.IsShared())
-        return FStore.Read(entry.Name);
-    const tySharedProfile* shared = FShared->Listing().Find(entry.Name);
-    if (!shared)
-        return tyProfil();
-    if (sharedData)
-        *sharedData = shared->Data;
-    return shared->Profil;
-}
-
-QList<tyProfileEntry> TfrmMain::ProfileEntries() const
-{
-    return MergeProfileEntries(FStore.List(), FShared->Listing().Names());
-}
-
-void TfrmMain::FillProfilList()
-{
-    FcbxProfil->clear();
-    for (const tyProfileEntry& entry : ProfileEntries())
-        AddEntry(entry);
-    FcbxProfil->setCurrentIndex(-1);   // filling selects nothing; the caller decides
-    FpnlNoProfile->setVisible(FcbxProfil->count() == 0);
-}
-
-void TfrmMain::AddEntry(const tyProfileEntry& entry)
-{
-    FcbxProfil->addItem(ProfileEntryText(entry));
-    const int i = FcbxProfil->count() - 1;
-    FcbxProfil->setItemData(i, entry.Name, EntryNameRole);
-    FcbxProfil->setItemData(i, int(entry.Kind), EntryKindRole);
-    // The box is too narrow for a long name with its mark: its tooltip tells the whole entry.
-    QString tip = ProfileEntryText(entry);
-    if (entry.IsShared())
-        if (const tySharedProfile* shared = FShared->Listing().Find(entry.Name))
-            tip += QStringLiteral(", read-only: %1").arg(QDir::toNativeSeparators(shared->File));
-    FcbxProfil->setItemData(i, tip, Qt::ToolTipRole);
-}
-
-tyProfileEntry TfrmMain::EntryAt(int index) const
-{
-    if (index < 0 || index >= FcbxProfil->count())
-        return {};
-    return {FcbxProfil->itemData(index, EntryNameRole).toString(),
-            tyProfileKind(FcbxProfil->itemData(index, EntryKindRole).toInt())};
-}
-
-int TfrmMain::IndexOf(const tyProfileEntry& entry) const
-{
-    for (int i = 0; i < FcbxProfil->count(); ++i)
-        if (EntryAt(i) == entry)
-            return i;
-    return -1;
-}
-
-void TfrmMain::SharedProfilesListed()
-{
-    // The shared lines of cbxProfil follow the listing; the line picked stays picked.
-    QStringList own, sharedShown;
-    for (int i = 0; i < FcbxProfil->count(); ++i)
-        (EntryAt(i).IsShared() ? sharedShown : own).append(EntryAt(i).Name);
-    const tySharedListing& listing = FShared->Listing();
-    const QList<tyProfileEntry> entries = MergeProfileEntries(own, listing.Names());
-    QStringList sharedNow;
-    for (const tyProfileEntry& e : entries)
-        if (e.IsShared())
-            sharedNow.append(e.Name);
-    if (sharedNow != sharedShown) {
-        const tyProfileEntry current = EntryAt(FcbxProfil->currentIndex());
-        for (int i = FcbxProfil->count() - 1; i >= 0; --i)
-            if (EntryAt(i).IsShared())
-                FcbxProfil->removeItem(i);
-        for (const QString& name : sharedNow)
-            AddEntry({name, tyProfileKind::Shared});
-        FcbxProfil->setCurrentIndex(IndexOf(current));
-        FpnlNoProfile->setVisible(FcbxProfil->count() == 0);
-    }
-
-    // A folder that fails is named once, until it has been read again.
-    if (listing.State == tySharedState::Unreachable) {
-        if (!FSharedProblemShown)
-            ShowStatus(listing.Error);
-        FSharedProblemShown = true;
-    } else {
-        FSharedProblemShown = false;
-    }
-
-    // The last profile of the previous run, when it is a shared one: picked now, unless the
-    // user has picked another meanwhile.
-    if (!FPendingLast.isEmpty()) {
-        const QString name = FPendingLast;
-        FPendingLast.clear();
-        if (FProfilEntry.Name.isEmpty() && FcbxProfil->currentIndex() < 0) {
-            for (int i = 0; i < FcbxProfil->count(); ++i)
-                if (EntryAt(i).IsShared() && EntryAt(i).Name.compare(name, Qt::CaseInsensitive) == 0) {
-                    FcbxProfil->setCurrentIndex(i);
-                    ShowEntry(EntryAt(i));
-                    // As at start: no tool box until a system button is clicked.
-                    FToolBoxes->HideToolBoxes();
-                    break;
-                }
-        }
-    }
-    CheckShownSharedProfile();
-}
-
-void TfrmMain::SharedProfilesNotAnswering()
-{
-    if (FSharedProblemShown)
-        return;
-    FSharedProblemShown = true;
-    ShowStatus(QStringLiteral("The shared profile folder does not answer; its profiles are added when it does: %1")
-                   .arg(QDir::toNativeSeparators(FShared->Folder())));
-}
-
-void TfrmMain::CheckShownSharedProfile()
-{
-    const tySharedListing& listing = FShared->Listing();
-    // A folder that cannot be read says nothing about the profile shown.
-    if (!FProfilEntry.IsShared() || listing.State != tySharedState::Listed)
-        return;
-    const QString name = FProfilEntry.Name;
-    const tySharedProfile* shared = listing.Find(name);
-    if (!shared) {
-        if (!FProfilGoneShown)
-            ShowStatus(QStringLiteral("The shared profile %1 was removed from the shared folder; it stays shown until "
-                                      "another profile is picked.")
-                           .arg(name));
-        FProfilGoneShown = true;
-        return;
-    }
-    FProfilGoneShown = false;
-    if (shared->Data == FProfilData)
-        return;
-    // While web tabs are open, the profile under them stays as it is.
-    if (FWebToolTabs->NbWebBrowserOpened() == 0) {
-        ShowEntry(FProfilEntry);
-        ShowStatus(QStringLiteral("The shared profile %1 changed and was read again.").arg(name));
-    } else if (shared->Data != FProfilChangeShown) {
-        FProfilChangeShown = shared->Data;
-        ShowStatus(QStringLiteral("The shared profile %1 changed; it is read again when it is next picked.").arg(name));
-    }
-}
-
-void TfrmMain::UpdatePublishEntry()
-{
-    FmnuPublishProfile->setEnabled(!FProfilEntry.Name.isEmpty() && !FProfilEntry.IsShared());
-}
-
-void TfrmMain::mnuPublishProfileClick()
-{
-    if (FProfilEntry.Name.isEmpty() || FProfilEntry.IsShared())
-        return;
-    if (FShared->FolderIsOptional() && FShared->HasListing() && FShared->Listing().State == tySharedState::None) {
-        Dlg::Error(this, QStringLiteral("There is no shared profile folder. Create the folder %1, or name one as "
-                                        "\"SharedProfiles\" in the [Common] section of %2.")
-                             .arg(QDir::toNativeSeparators(FShared->Folder()), QDir::toNativeSeparators(FSettings.FileName())));
-        return;
-    }
-    const QString file = FStore.OwnFile(FProfilEntry.Name);
-    QFile own(file);
-    if (!own.open(QIODevice::ReadOnly)) {
-        Dlg::Error(this, QStringLiteral("Cannot open file %1").arg(QDir::toNativeSeparators(file)));
-        return;
-    }
-    FPublishing.Name = FProfilEntry.Name;
-    FPublishing.Data = own.readAll();
-    FPublishing.Modified = own.fileTime(QFileDevice::FileModificationTime);
-    ShowStatus(QStringLiteral("Publishing %1 to the shared folder…").arg(FPublishing.Name));
-    FShared->Publish(FPublishing.Name, FPublishing.Data, FPublishing.Modified, false);
-}
-
-void TfrmMain::PublishFinished(const tyPublishResult& result)
-{
-    switch (result.Outcome) {
-    case tyPublishResult::tyOutcome::Published:
-        ShowStatus(QStringLiteral("%1 is published in the shared folder.").arg(result.Name));
-        FShared->Refresh();
-        break;
-    case tyPublishResult::tyOutcome::SharedIsNewer: {
-        ShowStatus(QString());
-        const QString text =
-            QStringLiteral("The shared profile %1 was changed on %2, after your profile was saved (%3). Replace it "
-                           "with yours?")
-                .arg(result.Name, LocaleDateTimeText(result.SharedModified), LocaleDateTimeText(FPublishing.Modified));
-        const QStringList buttons{QStringLiteral("Replace it"), QStringLiteral("Cancel")};
-        if (Dlg::Choose(this, Dlg::Kind::Warning, text, buttons) == 0 && result.Name == FPublishing.Name) {
-            ShowStatus(QStringLiteral("Publishing %1 to the shared folder…").arg(result.Name));
-            FShared->Publish(FPublishing.Name, FPublishing.Data, FPublishing.Modified, true);
-        }
-        break;
-    }
-    case tyPublishResult::tyOutcome::Failed:
-        ShowStatus(QString());
-        Dlg::Error(this, result.Error);
-        break;
-    }
-}
-
 void TfrmMain::CreateFirstProfilePanel()
 {
     FpnlNoProfile = new QWidget(FtshMain);
@@ -775,20 +516,18 @@ void TfrmMain::CreateFirstProfilePanel()
 void TfrmMain::bbtCreateProfileClick()
 {
     tyProfil fresh;
-    if (!EditProfile(this, fresh, FFolders.jws_list_file, FStore) || fresh.ProfilName.trimmed().isEmpty())
+    if (!EditProfile(this, fresh, FFolders.jws_list_file, FSession->Store()) || fresh.ProfilName.trimmed().isEmpty())
         return;
     QString error;
-    if (!FStore.Save(fresh, &error)) {
+    if (!FSession->Store().Save(fresh, &error)) {
         Dlg::Error(this, error);
         return;
     }
-    FillProfilList();
+    FSession->ListOwn();
     // The new profile is picked, as if chosen in the list.
-    const int index = IndexOf({QFileInfo(fresh.ProfilFile).completeBaseName(), tyProfileKind::Own});
-    if (index < 0)
-        return;
-    FcbxProfil->setCurrentIndex(index);
-    cbxProfilChange();
+    const tyProfileEntry entry{QFileInfo(fresh.ProfilFile).completeBaseName(), tyProfileKind::Own};
+    if (FSession->Entries().contains(entry))
+        FSession->Pick(entry);
 }
 
 void TfrmMain::ShowStatus(const QString& text)
@@ -808,171 +547,9 @@ void TfrmMain::tshMainResize()
 void TfrmMain::UpdateProfileControls()
 {
     const bool noTab = FWebToolTabs->NbWebBrowserOpened() == 0;
-    FcbxProfil->setEnabled(noTab);
+    FSession->SetTabsOpen(!noTab);
+    FProfileBox->setEnabled(noTab);
     FbbtManageProfiles->setEnabled(noTab);
-}
-
-void TfrmMain::ToolClicked(const tyToolClick& click) { LaunchTool(click, false); }
-
-void TfrmMain::LaunchTool(const tyToolClick& click, bool fromLink)
-{
-    const tyToolResolution r = ResolveTool(FProfil, FSystems->NoSystem(), FSystems->NoSubSystem(), click);
-    if (fromLink && r.Error.isEmpty() && r.Launch == tyLaunchKind::JavaWebStart
-        && !Dlg::Confirm(this, QStringLiteral("A link asks to start %1 of %2 in the profile %3 with Java Web Start.\n\n"
-                                              "Start it?")
-                                   .arg(r.WebTool.Tool.Name.section(QStringLiteral(": "), 1), r.SID, ProfileListName())))
-        return;
-    // The check may be wrong: the tool opens anyway, with a word.
-    if (r.Error.isEmpty()
-        && FHealth->Result(TSystemSelector::HealthKey(FSystems->NoSystem(), FSystems->NoSubSystem())).Status
-               == tyHealth::State::Down)
-        ShowStatus(QStringLiteral("%1 did not answer at the last check; %2 opens anyway.").arg(r.SID, r.WebTool.Tool.Name));
-    if (!r.Error.isEmpty())
-        Dlg::Error(this, r.Error);
-    if (r.Launch == tyLaunchKind::JavaWebStart)
-        LaunchJavaWebStart(r, false);
-    else
-        FWebToolTabs->OpenToolWeb(r.WebTool);
-}
-
-QString TfrmMain::ProfileListName() const
-{
-    return FProfil.ProfilFile.isEmpty() ? FProfil.ProfilName : QFileInfo(FProfil.ProfilFile).completeBaseName();
-}
-
-void TfrmMain::LaunchJavaWebStart(const tyToolResolution& r, bool forceFetch)
-{
-    if (!ConfirmProductionLaunch(r))
-        return;
-    FJnlpLauncher->LaunchJavaWebStart({r.WebTool.Tool.URL, r.SID, FProfil.ProfilName, FProfil.JavaWebStart,
-                                       FFolders.UserPath, r.WebTool.Tool.Name, forceFetch});
-}
-
-bool TfrmMain::ConfirmProductionLaunch(const tyToolResolution& r)
-{
-    const QString& profile = FProfil.ProfilName;
-    if (!r.WebTool.Production || !FWebToolTabs->Safeguard() || !FSettings.AskBeforeProduction(profile))
-        return true;
-    // Without a name the profile has nothing to remember the answer by.
-    const QString dontAsk = profile.isEmpty() ? QString() : QStringLiteral("Don't ask again for this profile");
-    bool ticked = false;
-    const bool yes = Dlg::ConfirmChecked(
-        this, QStringLiteral("Start %1 on %2?\n\n%2 is a production system.").arg(r.ToolName, r.SID), dontAsk, &ticked,
-        QStringLiteral("Production"));
-    // Declining with the box ticked remembers nothing: the next start asks again.
-    if (yes && ticked && !profile.isEmpty()) {
-        QString error;
-        if (!FSettings.SetAskBeforeProduction(profile, false, &error))
-            Dlg::Error(this, error);
-        UpdateProductionEntries();
-    }
-    return yes;
-}
-
-void TfrmMain::ToolMenuRequested(const tyToolClick& click, const QPoint& globalPos)
-{
-    const int m = FSystems->NoSystem(), c = FSystems->NoSubSystem();
-    const tyToolResolution r = ResolveTool(FProfil, m, c, click);
-    if (!r.Error.isEmpty())
-        return;
-    auto* menu = new QMenu(this);
-    menu->setObjectName(QStringLiteral("pmTool"));
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-
-    const QString profile = ProfileListName();
-    const QString system = SystemNameForLink(FProfil, m, c);
-    const QString tool = ToolNameForLink(FProfil, m, c, click.Tag);
-    if (!profile.isEmpty() && !system.isEmpty()) {
-        QAction* copy = menu->addAction(QStringLiteral("Copy link"));
-        copy->setObjectName(QStringLiteral("mnuCopyLink"));
-        connect(copy, &QAction::triggered, this, [this, profile, system, tool] {
-            QGuiApplication::clipboard()->setText(MakeOpenLink(profile, system, tool));
-            ShowStatus(QStringLiteral("Link copied."));
-        });
-        QAction* shortcut = menu->addAction(QStringLiteral("Create desktop shortcut"));
-        shortcut->setObjectName(QStringLiteral("mnuCreateDesktopShortcut"));
-        const QString caption = click.Caption.trimmed().isEmpty() ? tool : click.Caption.trimmed();
-        connect(shortcut, &QAction::triggered, this, [this, profile, system, tool, caption] {
-            QString error;
-            const QString path = WriteDesktopShortcut(UserApplicationsFolder(), QCoreApplication::applicationFilePath(),
-                                                      QGuiApplication::desktopFileName(), profile, system, tool, caption,
-                                                      &error);
-            if (path.isEmpty())
-                Dlg::Error(this, error);
-            else
-                ShowStatus(QStringLiteral("Shortcut created: %1").arg(path));
-        });
-    }
-    if (!menu->isEmpty())
-        menu->addSeparator();
-    if (r.Launch == tyLaunchKind::JavaWebStart) {
-        QAction* fetch = menu->addAction(QStringLiteral("Fetch the descriptor again"));
-        fetch->setObjectName(QStringLiteral("mnuFetchDescriptorAgain"));
-        connect(fetch, &QAction::triggered, this, [this, r] { LaunchJavaWebStart(r, true); });
-    } else {
-        QAction* every = menu->addAction(QStringLiteral("Open on every system"));
-        every->setObjectName(QStringLiteral("mnuOpenOnEverySystem"));
-        every->setEnabled(!ResolveOnEverySystem(FProfil, click).isEmpty());
-        connect(every, &QAction::triggered, this, [this, click] { OpenOnEverySystem(click); });
-    }
-    menu->popup(globalPos);
-}
-
-QString TfrmMain::CheckOpenTool(const tyOpenRequest& request, tyOpenTarget* target) const
-{
-    const QString current = FProfil.ProfilName.isEmpty() ? QString() : ProfileListName();
-    // The profile shown is taken as it is shown; another is read from its file, or a shared one
-    // from the last listing of the shared folder.
-    const auto read = [this, &current](const QString& name) {
-        return !current.isEmpty() && name.compare(current, Qt::CaseInsensitive) == 0 ? FProfil : ReadEntry(EntryNamed(name));
-    };
-    QString error;
-    if (!ResolveOpenRequest(request, ProfileNames(), read, target, &error))
-        return error;
-    const bool sameProfile = !current.isEmpty() && target->ProfileName.compare(current, Qt::CaseInsensitive) == 0;
-    if (!sameProfile && FWebToolTabs->NbWebBrowserOpened() > 0)
-        return QStringLiteral("The profile %1 cannot be picked while web tabs of %2 are open: close them first")
-            .arg(target->ProfileName, current);
-    return QString();
-}
-
-void TfrmMain::OpenTool(const tyOpenTarget& target, bool fromLink)
-{
-    const QString current = FProfil.ProfilName.isEmpty() ? QString() : ProfileListName();
-    if (current.isEmpty() || target.ProfileName.compare(current, Qt::CaseInsensitive) != 0) {
-        // By the name the list gives it: a shared one too.
-        const auto find = [this, &target] {
-            for (int i = 0; i < FcbxProfil->count(); ++i)
-                if (EntryAt(i).Name.compare(target.ProfileName, Qt::CaseInsensitive) == 0)
-                    return i;
-            return -1;
-        };
-        int index = find();
-        if (index < 0) {   // saved since the list was filled
-            FillProfilList();
-            index = find();
-        }
-        if (index < 0)
-            return;
-        FcbxProfil->setCurrentIndex(index);
-        cbxProfilChange();
-    }
-    FPageControl->setCurrentWidget(FtshMain);
-    if (!FSystems->Select(target.NoSystem, target.NoSubSystem))
-        return;
-    LaunchTool(target.Tool.Click, fromLink);
-}
-
-QString TfrmMain::OpenTool(const tyOpenRequest& request)
-{
-    tyOpenTarget target;
-    const QString error = CheckOpenTool(request, &target);
-    if (!error.isEmpty()) {
-        ShowStatus(error);
-        return error;
-    }
-    OpenTool(target, request.FromLink);
-    return QString();
 }
 
 void TfrmMain::ShowQuickOpen()
@@ -984,48 +561,30 @@ void TfrmMain::ShowQuickOpen()
     // Read afresh where a profile changed, so that one edited since shows as it is now: an own
     // one by its file, a shared one by the last listing of its folder (never waited on here).
     FQuickOpen->Popup(FPaletteCache.EntriesByStamp(
-                          ProfileNames(),
+                          FSession->AllNames(),
                           [this](const QString& name) {
-                              const tyProfileEntry entry = EntryNamed(name);
-                              if (const tySharedProfile* shared = entry.IsShared() ? FShared->Listing().Find(name) : nullptr)
+                              const tyProfileEntry entry = FSession->EntryNamed(name);
+                              if (const tySharedProfile* shared = entry.IsShared() ? FSession->SharedProfile(name) : nullptr)
                                   return tyProfileStamp{shared->Modified, shared->Data.size()};
-                              return FileStamp(FStore.OwnFile(SafeFileComponent(name)));
+                              return FileStamp(FSession->Store().OwnFile(SafeFileComponent(name)));
                           },
-                          [this](const QString& name) { return ReadEntry(EntryNamed(name)); }),
+                          [this](const QString& name) { return FSession->Read(FSession->EntryNamed(name)); }),
                       FSettings.RecentTools());
 }
 
 void TfrmMain::QuickOpenChosen(const tyPaletteEntry& entry)
 {
     tyOpenTarget target;
-    const QString error =
-        CheckOpenTool({entry.Profile, entry.System, QString::number(entry.Tool.Tag)}, &target);
+    const QString error = FLauncher->Resolve({entry.Profile, entry.System, QString::number(entry.Tool.Tag)}, &target);
     if (!error.isEmpty()) {
         FQuickOpen->ShowMessage(error);
         return;
     }
-    const QString key = entry.Key();
     FQuickOpen->Close();
     QString saveError;
-    if (!FSettings.SetRecentTools(WithRecent(FSettings.RecentTools(), key), &saveError))
+    if (!FSettings.SetRecentTools(WithRecent(FSettings.RecentTools(), entry.Key()), &saveError))
         ShowStatus(saveError);
-    OpenTool(target, false);
-}
-
-void TfrmMain::WhenSharedListed(const std::function<void()>& then)
-{
-    if (FShared->HasListing() || FShared->Folder().isEmpty()) {
-        then();
-        return;
-    }
-    // Whichever comes first, once: both connections go with the object that holds them.
-    auto* waiter = new QObject(this);
-    const auto finish = [waiter, then] {
-        delete waiter;
-        then();
-    };
-    connect(FShared, &TSharedProfiles::Listed, waiter, finish);
-    connect(FShared, &TSharedProfiles::NotAnswering, waiter, finish);
+    FLauncher->Open(target, tyOpenFrom::Palette);
 }
 
 void TfrmMain::BringToFront()
@@ -1038,56 +597,9 @@ void TfrmMain::BringToFront()
     activateWindow();
 }
 
-void TfrmMain::OpenOnEverySystem(const tyToolClick& click)
-{
-    QList<tyWebTool> tools;
-    QStringList sids;
-    for (const tyToolResolution& r : ResolveOnEverySystem(FProfil, click)) {
-        tools.append(r.WebTool);
-        sids.append(r.SID);
-    }
-    if (tools.isEmpty())
-        return;
-    FWebToolTabs->OpenToolsSideBySide(tools);
-    ShowStatus(QStringLiteral("Opened on %1.").arg(sids.join(QStringLiteral(", "))));
-}
-
-void TfrmMain::JavawsFailed(const tyJnlpLaunch& launch, const QString& text)
-{
-    const QStringList buttons{QStringLiteral("Fetch the descriptor again and retry"), QStringLiteral("Close")};
-    if (Dlg::Choose(this, Dlg::Kind::Error, text, buttons) != 0)
-        return;
-    tyJnlpLaunch again = launch;
-    again.ForceFetch = true;
-    FJnlpLauncher->LaunchJavaWebStart(again);
-}
-
-void TfrmMain::mnuCheckDescriptorsClick(bool on)
-{
-    FJnlpLauncher->SetCheckDescriptors(on);
-    SaveDisplayFlag(FmnuCheckDescriptors, on, &TSettings::SetCheckDescriptors);
-}
-
-void TfrmMain::mnuProductionSafeguardClick(bool on)
-{
-    FWebToolTabs->SetSafeguard(on);
-    SaveDisplayFlag(FmnuProductionSafeguard, on, &TSettings::SetProductionSafeguard);
-    UpdateProductionEntries();
-    UpdateWindowTitle();
-}
-
-void TfrmMain::mnuAskAgainForProductionClick()
-{
-    QString error;
-    if (!FSettings.SetAskBeforeProduction(FProfil.ProfilName, true, &error))
-        Dlg::Error(this, error);
-    UpdateProductionEntries();
-}
-
 void TfrmMain::UpdateProductionEntries()
 {
-    FmnuAskAgainForProduction->setEnabled(FmnuProductionSafeguard->isChecked() && !FProfil.ProfilName.isEmpty()
-                                          && !FSettings.AskBeforeProduction(FProfil.ProfilName));
+    FmnuAskAgainForProduction->setEnabled(FLauncher && FLauncher->CanAskAgainForProduction());
 }
 
 void TfrmMain::UpdateWindowTitle()
@@ -1095,41 +607,16 @@ void TfrmMain::UpdateWindowTitle()
     const tyWebTool* tool = FWebToolTabs ? FWebToolTabs->ToolOfPage(FPageControl->currentWidget()) : nullptr;
     if (!tool)
         setWindowTitle(QGuiApplication::applicationDisplayName());
-    else if (tool->Production && FWebToolTabs->Safeguard())
+    else if (tool->Production && FLauncher->Safeguard())
         setWindowTitle(QStringLiteral("PRODUCTION \u2014 ") + tool->Tool.Name);
     else
         setWindowTitle(tool->Tool.Name);
 }
 
-void TfrmMain::cbxProfilChange()
-{
-    const tyProfileEntry entry = EntryAt(FcbxProfil->currentIndex());
-    FPendingLast.clear();
-    QString error;
-    if (!FSettings.SetLastProfil(entry.Name, &error))
-        Dlg::Error(this, error);
-    ShowEntry(entry);
-}
-
-void TfrmMain::PickProfile(const tyProfileEntry& entry)
-{
-    FcbxProfil->setCurrentIndex(IndexOf(entry));
-    FPendingLast.clear();
-    QString error;
-    if (!FSettings.SetLastProfil(entry.Name, &error))
-        Dlg::Error(this, error);
-    ShowEntry(entry);
-}
-
 void TfrmMain::bbtManageProfilesClick()
 {
-    ShowManageProfiles(this, FStore, FFolders.jws_list_file, FShared);
-    FillProfilList();
-}
-
-void TfrmMain::bbtInformationsClick()
-{
-    pmInformations()->popup(FbbtInformations->mapToGlobal(QPoint(0, FbbtInformations->height())));
+    ShowManageProfiles(this, FSession->Store(), FFolders.jws_list_file, FSession->Shared());
+    FSession->ListOwn();
 }
 
 void TfrmMain::bbtHintsClick()

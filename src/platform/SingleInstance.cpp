@@ -207,15 +207,18 @@ void TInstanceServer::Read(QLocalSocket* socket)
     socket->setProperty("answered", true);
     const QByteArray line = socket->readLine(MaxLineBytes);
     const QJsonDocument doc = QJsonDocument::fromJson(line.trimmed());
-    QJsonObject answer;
-    QPointer<QLocalSocket> guard(socket);   // the handler may run events: the client may be gone after it
+    // The client may be gone by the time the answer comes.
+    const QPointer<QLocalSocket> guard(socket);
+    const tyReply reply = [guard](const QJsonObject& answer) {
+        if (!guard || guard->property("replied").toBool())
+            return;
+        guard->setProperty("replied", true);
+        WriteLine(*guard, answer);
+        guard->flush();
+        guard->disconnectFromServer();
+    };
     if (doc.isObject())
-        answer = FHandler(doc.object());
+        FHandler(doc.object(), reply);
     else
-        answer = {{QStringLiteral("ok"), false}, {QStringLiteral("error"), QStringLiteral("not a request")}};
-    if (!guard)
-        return;
-    WriteLine(*socket, answer);
-    socket->flush();
-    socket->disconnectFromServer();
+        reply({{QStringLiteral("ok"), false}, {QStringLiteral("error"), QStringLiteral("not a request")}});
 }

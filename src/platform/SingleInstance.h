@@ -43,8 +43,10 @@ class TInstanceServer : public QObject {
     Q_DISABLE_COPY_MOVE(TInstanceServer)
 
 public:
-    // Answers a request; the answer is sent back as it is returned.
-    using tyHandler = std::function<QJsonObject(const QJsonObject& request)>;
+    // Answers a request by calling reply once, at once or later (the connection waits for it
+    // while the other start does).
+    using tyReply = std::function<void(const QJsonObject& answer)>;
+    using tyHandler = std::function<void(const QJsonObject& request, const tyReply& reply)>;
 
     explicit TInstanceServer(tyHandler handler, QObject* parent = nullptr);
     ~TInstanceServer() override;

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QJsonObject>
 #include <QTest>
 
 namespace {
@@ -84,6 +85,7 @@ private slots:
     void links_data();
     void links();
     void linkRoundTrip();
+    void handOverRoundTrip();
     void matching_data();
     void matching();
     void resolve_data();
@@ -221,6 +223,24 @@ void TestOpenRequest::linkRoundTrip()
     QCOMPARE((QStringList{r.Profile, r.System, r.Tool}), odd);
 }
 
+// What a later start hands over comes back as it was; anything but an open request only asks
+// the window to come forward, and the answer carries the reason of a refusal.
+void TestOpenRequest::handOverRoundTrip()
+{
+    const tyOpenRequest sent{QStringLiteral("A&B \"1\""), QStringLiteral("PRD/1"), QStringLiteral("Éé"), true};
+    tyOpenRequest back;
+    QVERIFY(DecodeHandOver(EncodeHandOver(&sent), &back));
+    QCOMPARE(back, sent);
+    QVERIFY(!DecodeHandOver(EncodeHandOver(nullptr), &back));
+    QVERIFY(!DecodeHandOver(QJsonObject{{QStringLiteral("command"), 1}}, &back));
+
+    QString error;
+    QVERIFY(HandOverAnswerOk(EncodeHandOverAnswer(QString()), &error));
+    QVERIFY(!HandOverAnswerOk(EncodeHandOverAnswer(QStringLiteral("No profile")), &error));
+    QCOMPARE(error, QStringLiteral("No profile"));
+    QVERIFY2(!HandOverAnswerOk(QJsonObject(), &error), "an answer that says nothing is no success");
+}
+
 void TestOpenRequest::matching_data()
 {
     QTest::addColumn<QString>("typed");
@@ -318,9 +338,13 @@ void TestOpenRequest::resolve()
     QCOMPARE(t.ProfileName, profile);
     QCOMPARE(QStringLiteral("%1/%2").arg(t.NoSystem).arg(t.NoSubSystem), place);
     QCOMPARE(t.Tool.Tag, tag);
-    // The click is the one the label would hand over.
+    // The click is the one the label would hand over, resolved as a click on it would be.
     QCOMPARE(t.Tool.Click.Tag, tag);
     QCOMPARE(t.Tool.Click.Caption, t.Tool.Label);
+    const tyToolResolution r = ResolveTool(t.Profil, t.NoSystem, t.NoSubSystem, t.Tool.Click);
+    QCOMPARE(t.Resolution.WebTool.Tool.URL, r.WebTool.Tool.URL);
+    QCOMPARE(t.Resolution.Launch, r.Launch);
+    QVERIFY(t.Resolution.Error.isEmpty());
 }
 
 void TestOpenRequest::everyToolFoundAgainFromItsLink()

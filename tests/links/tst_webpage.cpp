@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The Web and Hints pages of the main window, and the link editor.
+#include "FrameParts.h"
 #include "ModalDialog.h"
 #include "TestFiles.h"
 #include "TestEnv.h"
@@ -60,9 +61,9 @@ qint64 Opacity(const QImage& image)
 void SetLinks(const TfrmMain& w, const QVector<tyURL>& links)
 {
     QVERIFY(SaveWebFile(w.Folders().Web_user_file, links));
-    w.WebLinks()->ReadWebList();
+    Component<TWebLinksPage>(w)->ReadWebList();
     for (int i = 0; i < links.size(); ++i)
-        QCOMPARE(w.WebLinks()->Links().at(i).UrlOK, links.at(i).UrlOK);
+        QCOMPARE(Component<TWebLinksPage>(w)->Links().at(i).UrlOK, links.at(i).UrlOK);
 }
 
 // n links "L0", "L1", ...; the second has a URL without host, so it is no valid link.
@@ -93,8 +94,8 @@ private slots:
         const QByteArray shared = ReadAll(w.Folders().Web_common_file);
         QVERIFY(!shared.isEmpty());
         QCOMPARE(ReadAll(w.Folders().Web_user_file), shared);
-        QCOMPARE(Titles(w.WebLinks()->Links()), Titles(DefaultWebLinks()));
-        w.WebLinks()->FillWebList();
+        QCOMPARE(Titles(Component<TWebLinksPage>(w)->Links()), Titles(DefaultWebLinks()));
+        Component<TWebLinksPage>(w)->FillWebList();
         QCOMPARE(Lines(Ctl<QListWidget>(w, "lbxWeb")), Titles(DefaultWebLinks()));
         QVERIFY(Dlg::TakeShown().isEmpty());
     }
@@ -107,7 +108,7 @@ private slots:
         TfrmMain w(nullptr, env.exeDir);
         QVERIFY(QFile::exists(w.Folders().Web_common_file));   // the shared defaults are written all the same
         QCOMPARE(ReadAll(w.Folders().Web_user_file), mine);
-        QCOMPARE(Titles(w.WebLinks()->Links()), QStringList{QStringLiteral("Mine")});
+        QCOMPARE(Titles(Component<TWebLinksPage>(w)->Links()), QStringList{QStringLiteral("Mine")});
     }
 
     void buttonStates_data()
@@ -130,7 +131,7 @@ private slots:
         TTestEnv env;
         TfrmMain w(nullptr, env.exeDir);
         SetLinks(w, Links(count));
-        w.WebLinks()->FillWebList();
+        Component<TWebLinksPage>(w)->FillWebList();
         if (selected >= 0)
             Ctl<QListWidget>(w, "lbxWeb")->setCurrentRow(selected);
         const QPushButton* buttons[] = {Ctl<QPushButton>(w, "bbtWebAdd"), Ctl<QPushButton>(w, "bbtWebEdit"), Ctl<QPushButton>(w, "bbtWebUp"), Ctl<QPushButton>(w, "bbtWebDown"), Ctl<QPushButton>(w, "bbtWebDelete"),
@@ -140,7 +141,7 @@ private slots:
             got += b->isEnabled() ? QLatin1Char('1') : QLatin1Char('0');
         QCOMPARE(got, enabled);
         // the refill always ends with no selection
-        w.WebLinks()->FillWebList();
+        Component<TWebLinksPage>(w)->FillWebList();
         QCOMPARE(Ctl<QListWidget>(w, "lbxWeb")->selectedItems().size(), 0);
         QVERIFY(!Ctl<QPushButton>(w, "bbtWebEdit")->isEnabled());
     }
@@ -150,8 +151,8 @@ private slots:
         TTestEnv env;
         TfrmMain w(nullptr, env.exeDir);
         SetLinks(w, Links(5));
-        QVERIFY(w.WebLinks()->SaveWebList());
-        w.WebLinks()->FillWebList();
+        QVERIFY(Component<TWebLinksPage>(w)->SaveWebList());
+        Component<TWebLinksPage>(w)->FillWebList();
         Ctl<QListWidget>(w, "lbxWeb")->setCurrentRow(2);
 
         Dlg::PushAnswer(QMessageBox::No);
@@ -160,16 +161,16 @@ private slots:
         QCOMPARE(shown.size(), 1);
         QCOMPARE(shown.first().kind, Dlg::Kind::Confirmation);
         QCOMPARE(shown.first().text, QStringLiteral("Remove the link \"L2\" ?"));
-        QCOMPARE(w.WebLinks()->Links().size(), qsizetype(5));
+        QCOMPARE(Component<TWebLinksPage>(w)->Links().size(), qsizetype(5));
         QCOMPARE(ReadWebFile(w.Folders().Web_user_file).size(), qsizetype(5));
 
         Dlg::PushAnswer(QMessageBox::Yes);
         QTest::mouseClick(Ctl<QPushButton>(w, "bbtWebDelete"), Qt::LeftButton);
         QCOMPARE(Dlg::TakeShown().size(), 1);
-        QCOMPARE(Titles(w.WebLinks()->Links()), (QStringList{"L0", "L1", "L3", "L4"}));
-        QCOMPARE(Lines(Ctl<QListWidget>(w, "lbxWeb")), Titles(w.WebLinks()->Links()));
+        QCOMPARE(Titles(Component<TWebLinksPage>(w)->Links()), (QStringList{"L0", "L1", "L3", "L4"}));
+        QCOMPARE(Lines(Ctl<QListWidget>(w, "lbxWeb")), Titles(Component<TWebLinksPage>(w)->Links()));
         QCOMPARE(Ctl<QListWidget>(w, "lbxWeb")->selectedItems().size(), 0);
-        QCOMPARE(Titles(ReadWebFile(w.Folders().Web_user_file)), Titles(w.WebLinks()->Links()));
+        QCOMPARE(Titles(ReadWebFile(w.Folders().Web_user_file)), Titles(Component<TWebLinksPage>(w)->Links()));
         const TIniFile ini(w.Folders().Web_user_file);
         QCOMPARE(ini.ReadString(QStringLiteral("Web"), QStringLiteral("UrlTitle5")), QStringLiteral("L4"));
     }
@@ -179,19 +180,19 @@ private slots:
         TTestEnv env;
         TfrmMain w(nullptr, env.exeDir);
         SetLinks(w, Links(3));
-        w.WebLinks()->FillWebList();
+        Component<TWebLinksPage>(w)->FillWebList();
         Ctl<QListWidget>(w, "lbxWeb")->setCurrentRow(0);
         QTest::mouseClick(Ctl<QPushButton>(w, "bbtWebDown"), Qt::LeftButton);
-        QCOMPARE(Titles(w.WebLinks()->Links()), (QStringList{"L1", "L0", "L2"}));
+        QCOMPARE(Titles(Component<TWebLinksPage>(w)->Links()), (QStringList{"L1", "L0", "L2"}));
         QCOMPARE(Ctl<QListWidget>(w, "lbxWeb")->currentRow(), 1);
         QVERIFY(Ctl<QPushButton>(w, "bbtWebUp")->isEnabled());
         QTest::mouseClick(Ctl<QPushButton>(w, "bbtWebDown"), Qt::LeftButton);
         QCOMPARE(Ctl<QListWidget>(w, "lbxWeb")->currentRow(), 2);
         QVERIFY(!Ctl<QPushButton>(w, "bbtWebDown")->isEnabled());
         QTest::mouseClick(Ctl<QPushButton>(w, "bbtWebUp"), Qt::LeftButton);
-        QCOMPARE(Titles(w.WebLinks()->Links()), (QStringList{"L1", "L0", "L2"}));
+        QCOMPARE(Titles(Component<TWebLinksPage>(w)->Links()), (QStringList{"L1", "L0", "L2"}));
         QCOMPARE(Ctl<QListWidget>(w, "lbxWeb")->currentRow(), 1);
-        QCOMPARE(Titles(ReadWebFile(w.Folders().Web_user_file)), Titles(w.WebLinks()->Links()));
+        QCOMPARE(Titles(ReadWebFile(w.Folders().Web_user_file)), Titles(Component<TWebLinksPage>(w)->Links()));
     }
 
     void addAndEditThroughEditor()
@@ -199,7 +200,7 @@ private slots:
         TTestEnv env;
         TfrmMain w(nullptr, env.exeDir);
         SetLinks(w, Links(2));
-        w.WebLinks()->FillWebList();
+        Component<TWebLinksPage>(w)->FillWebList();
 
         WhenModal<TfrmEditURL>([](TfrmEditURL* dlg) {
             dlg->ledtTitle->setText(QStringLiteral("New"));
@@ -207,14 +208,14 @@ private slots:
             QTest::mouseClick(dlg->bbtOk, Qt::LeftButton);
         });
         QTest::mouseClick(Ctl<QPushButton>(w, "bbtWebAdd"), Qt::LeftButton);
-        QCOMPARE(w.WebLinks()->Links().size(), qsizetype(3));
-        QCOMPARE(w.WebLinks()->Links().last().UrlLink, QStringLiteral("https://new.example/path"));
-        QVERIFY(w.WebLinks()->Links().last().UrlOK);
+        QCOMPARE(Component<TWebLinksPage>(w)->Links().size(), qsizetype(3));
+        QCOMPARE(Component<TWebLinksPage>(w)->Links().last().UrlLink, QStringLiteral("https://new.example/path"));
+        QVERIFY(Component<TWebLinksPage>(w)->Links().last().UrlOK);
         QCOMPARE(Lines(Ctl<QListWidget>(w, "lbxWeb")).last(), QStringLiteral("New"));
         QCOMPARE(Ctl<QListWidget>(w, "lbxWeb")->selectedItems().size(), 0);
         // kept in the per-user file at once, as the next start reads it
-        QCOMPARE(Titles(ReadWebFile(w.Folders().Web_user_file)), Titles(w.WebLinks()->Links()));
-        QCOMPARE(ReadWebFile(w.Folders().Web_user_file).last(), w.WebLinks()->Links().last());
+        QCOMPARE(Titles(ReadWebFile(w.Folders().Web_user_file)), Titles(Component<TWebLinksPage>(w)->Links()));
+        QCOMPARE(ReadWebFile(w.Folders().Web_user_file).last(), Component<TWebLinksPage>(w)->Links().last());
 
         Ctl<QListWidget>(w, "lbxWeb")->setCurrentRow(1);
         QString shownTitle;
@@ -225,8 +226,8 @@ private slots:
         });
         QTest::mouseClick(Ctl<QPushButton>(w, "bbtWebEdit"), Qt::LeftButton);
         QCOMPARE(shownTitle, QStringLiteral("L1"));
-        QCOMPARE(w.WebLinks()->Links().at(1).UrlLink, QString());
-        QVERIFY(!w.WebLinks()->Links().at(1).UrlOK);
+        QCOMPARE(Component<TWebLinksPage>(w)->Links().at(1).UrlLink, QString());
+        QVERIFY(!Component<TWebLinksPage>(w)->Links().at(1).UrlOK);
         QCOMPARE(Ctl<QListWidget>(w, "lbxWeb")->currentRow(), 1);
         QVERIFY(!Ctl<QPushButton>(w, "bbtWebGoToURL")->isEnabled());
 
@@ -236,7 +237,7 @@ private slots:
         });
         const QByteArray before = ReadAll(w.Folders().Web_user_file);
         QTest::mouseClick(Ctl<QPushButton>(w, "bbtWebEdit"), Qt::LeftButton);
-        QCOMPARE(w.WebLinks()->Links().at(1).UrlTitle, QStringLiteral("L1"));
+        QCOMPARE(Component<TWebLinksPage>(w)->Links().at(1).UrlTitle, QStringLiteral("L1"));
         QCOMPARE(ReadAll(w.Folders().Web_user_file), before);
     }
 
@@ -274,9 +275,9 @@ private slots:
         w.resize(900, 600);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        w.ShowTabSheet(w.WebLinks());
+        w.ShowTabSheet(Component<TWebLinksPage>(w));
         SetLinks(w, Links(3));
-        w.WebLinks()->FillWebList();
+        Component<TWebLinksPage>(w)->FillWebList();
 
         Ctl<QListWidget>(w, "lbxWeb")->setCurrentRow(2);
         QTest::mouseClick(Ctl<QPushButton>(w, "bbtWebGoToURL"), Qt::LeftButton);
@@ -297,8 +298,8 @@ private slots:
         QCOMPARE(env.opened, QList<QUrl>{QUrl(QStringLiteral("http://h0.example/"))});
 
         QTest::mouseClick(Ctl<QPushButton>(w, "bbtCloseWeb"), Qt::LeftButton);
-        QVERIFY(!w.PageControl()->isTabVisible(w.PageControl()->indexOf(w.WebLinks())));
-        QCOMPARE(w.PageControl()->currentWidget(), w.tshMain());
+        QVERIFY(!w.PageControl()->isTabVisible(w.PageControl()->indexOf(Component<TWebLinksPage>(w))));
+        QCOMPARE(w.PageControl()->currentWidget(), Ctl<QWidget>(w, "tshMain"));
     }
 
     // The pages start hidden and empty: their controls are built, at the latest, as each is
@@ -313,12 +314,12 @@ private slots:
         for (const char* name : {"bbtWebAdd", "bbtWebGoToURL", "bbtCloseWeb", "rchHints", "bbtCloseHints"})
             QVERIFY2(!w.findChild<QWidget*>(QLatin1String(name)), name);
         // Controls built before the page is shown (the list filled first) have no icon yet.
-        w.WebLinks()->Build();
+        Component<TWebLinksPage>(w)->Build();
         const QList<QPushButton*> web{Ctl<QPushButton>(w, "bbtWebAdd"), Ctl<QPushButton>(w, "bbtWebEdit"), Ctl<QPushButton>(w, "bbtWebUp"), Ctl<QPushButton>(w, "bbtWebDown"), Ctl<QPushButton>(w, "bbtWebDelete")};
         for (const QPushButton* b : web)
             QVERIFY2(b->icon().isNull(), qPrintable(b->objectName()));
 
-        w.ShowTabSheet(w.WebLinks());
+        w.ShowTabSheet(Component<TWebLinksPage>(w));
         for (const QPushButton* b : web) {
             QVERIFY2(!b->icon().isNull(), qPrintable(b->objectName()));
             // A disabled button looks disabled, whatever picture the theme gave it: its picture
@@ -335,8 +336,8 @@ private slots:
     {
         TTestEnv env;
         TfrmMain w(nullptr, env.exeDir);
-        w.WebLinks()->Build();
-        w.Hints()->Build();
+        Component<TWebLinksPage>(w)->Build();
+        Component<THintsPage>(w)->Build();
         const QImage close = QIcon(QStringLiteral(":/main/close.png")).pixmap(24, 24).toImage();
         for (const char* name : {"bbtCloseWeb", "bbtCloseHints"}) {
             const QPushButton* b = Ctl<QPushButton>(w, name);
@@ -371,10 +372,10 @@ private slots:
     {
         TTestEnv env;
         TfrmMain w(nullptr, env.exeDir);
-        const int tab = w.PageControl()->indexOf(w.Hints());
+        const int tab = w.PageControl()->indexOf(Component<THintsPage>(w));
         QCOMPARE(w.Folders().Hints_file, env.exeDir + QStringLiteral("Hints.rtf"));
 
-        QVERIFY(!w.Hints()->LoadHints());
+        QVERIFY(!Component<THintsPage>(w)->LoadHints());
         QTest::mouseClick(Ctl<QPushButton>(w, "bbtHints"), Qt::LeftButton);
         const QList<Dlg::Shown> shown = Dlg::TakeShown();
         QCOMPARE(shown.size(), 1);
@@ -387,7 +388,7 @@ private slots:
         QTest::mouseClick(Ctl<QPushButton>(w, "bbtHints"), Qt::LeftButton);
         QVERIFY(Dlg::TakeShown().isEmpty());
         QVERIFY(w.PageControl()->isTabVisible(tab));
-        QCOMPARE(w.PageControl()->currentWidget(), w.Hints());
+        QCOMPARE(w.PageControl()->currentWidget(), Component<THintsPage>(w));
         const QString text = Ctl<QTextEdit>(w, "rchHints")->toPlainText();
         QVERIFY(text.startsWith(QStringLiteral("Replace <host> by the host name")));
         QVERIFY(text.contains(QStringLiteral("URLs of a PI/PO system\n")));
@@ -408,7 +409,7 @@ private slots:
         // closing and opening again reads the file again
         QTest::mouseClick(Ctl<QPushButton>(w, "bbtCloseHints"), Qt::LeftButton);
         QVERIFY(!w.PageControl()->isTabVisible(tab));
-        QCOMPARE(w.PageControl()->currentWidget(), w.tshMain());
+        QCOMPARE(w.PageControl()->currentWidget(), Ctl<QWidget>(w, "tshMain"));
         QVERIFY(WriteAll(w.Folders().Hints_file, "{\\rtf1 Changed\\par}"));
         QTest::mouseClick(Ctl<QPushButton>(w, "bbtHints"), Qt::LeftButton);
         QCOMPARE(Ctl<QTextEdit>(w, "rchHints")->toPlainText(), QStringLiteral("Changed"));

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's start: folders and start files, the last profile, the display flags, the
 // fixed pages, the menu and the application-wide Ctrl+N filter.
+#include "model/ProfileSession.h"
+#include "FrameParts.h"
 #include "ModalDialog.h"
 #include "TestEnv.h"
 #include "main/ToolMenu.h"
@@ -50,14 +52,14 @@ void SaveProfile(const TTestEnv& env, const QString& name, const QString& sid)
 
 void WriteSettings(const TfrmMain& w, const QString& key, const QString& value)
 {
-    TIniFile ini(w.Settings().FileName());
+    TIniFile ini(SettingsOf(w).FileName());
     ini.WriteString(QStringLiteral("Common"), key, value);
     QVERIFY(ini.UpdateFile());
 }
 
 QString ReadSettings(const TfrmMain& w, const QString& key)
 {
-    return TIniFile(w.Settings().FileName()).ReadString(QStringLiteral("Common"), key);
+    return TIniFile(SettingsOf(w).FileName()).ReadString(QStringLiteral("Common"), key);
 }
 
 QByteArray ReadBytes(const QString& path)
@@ -177,11 +179,11 @@ void TestMainWindow::firstStart()
     QCOMPARE(w.Folders().CommonPath, env.commonDir);
     QCOMPARE(w.Folders().Hints_file, env.exeDir + QStringLiteral("Hints.rtf"));
     QCOMPARE(w.Folders().jws_list_file, env.commonDir + QStringLiteral("Javaws.lst"));
-    QVERIFY(w.Settings().FileName().startsWith(env.userDir));
+    QVERIFY(SettingsOf(w).FileName().startsWith(env.userDir));
 
     // No profile, no system, no tool box, both flags off.
-    QCOMPARE(w.cbxProfil()->currentIndex(), -1);
-    QCOMPARE(w.Profil(), tyProfil());
+    QCOMPARE(Ctl<QComboBox>(w, "cbxProfil")->currentIndex(), -1);
+    QCOMPARE(w.Session()->Profile(), tyProfil());
     QCOMPARE(VisibleSystemButtons(w), 0);
     QVERIFY(!AnyToolBoxVisible(w));
     QVERIFY(!w.WebToolTabs()->StatutVisible());
@@ -191,16 +193,16 @@ void TestMainWindow::firstStart()
     QVERIFY(!Ctl<QAction>(w, "mnuShowFormFields")->isVisible());
 
     // Only the Main page is shown; the template page never is.
-    QCOMPARE(w.PageControl()->currentWidget(), w.tshMain());
-    QVERIFY(TabShown(w, w.tshMain()));
-    QVERIFY(!TabShown(w, w.Hints()));
-    QVERIFY(!TabShown(w, w.WebLinks()));
+    QCOMPARE(w.PageControl()->currentWidget(), Ctl<QWidget>(w, "tshMain"));
+    QVERIFY(TabShown(w, Ctl<QWidget>(w, "tshMain")));
+    QVERIFY(!TabShown(w, Component<THintsPage>(w)));
+    QVERIFY(!TabShown(w, Component<TWebLinksPage>(w)));
     QVERIFY(!TabShown(w, Ctl<QWidget>(w, "tshTool0")));
 
     // The bottom bar: a list without free text, and Quit kept at the right edge.
-    QVERIFY(!w.cbxProfil()->isEditable());
-    QVERIFY(w.cbxProfil()->font().bold());
-    QCOMPARE(w.cbxProfil()->geometry(), QRect(4, 4, 150, 22));
+    QVERIFY(!Ctl<QComboBox>(w, "cbxProfil")->isEditable());
+    QVERIFY(Ctl<QComboBox>(w, "cbxProfil")->font().bold());
+    QCOMPARE(Ctl<QComboBox>(w, "cbxProfil")->geometry(), QRect(4, 4, 150, 22));
     QCOMPARE(Ctl<QPushButton>(w, "bbtInformations")->geometry(), QRect(410, 4, 100, 25));
     QCOMPARE(Ctl<QPushButton>(w, "BitBtn3")->geometry(), QRect(765, 4, 75, 25));
     w.resize(1000, 600);
@@ -253,11 +255,11 @@ void TestMainWindow::lastProfile()
         WriteSettings(first, QStringLiteral("LastProfil"), lastProfil);
     }
     TfrmMain w(nullptr, env.exeDir);
-    QCOMPARE(w.cbxProfil()->count(), 2);
+    QCOMPARE(Ctl<QComboBox>(w, "cbxProfil")->count(), 2);
     w.show();
-    QCOMPARE(w.cbxProfil()->currentText(), selected);
-    QCOMPARE(w.Profil().Systems[1].SID, sid);
-    QCOMPARE(w.Profil().ProfilName, sid.isEmpty() ? QString() : QStringLiteral("Dev and test"));
+    QCOMPARE(Ctl<QComboBox>(w, "cbxProfil")->currentText(), selected);
+    QCOMPARE(w.Session()->Profile().Systems[1].SID, sid);
+    QCOMPARE(w.Session()->Profile().ProfilName, sid.isEmpty() ? QString() : QStringLiteral("Dev and test"));
     QCOMPARE(VisibleSystemButtons(w) > 0, !sid.isEmpty());
     QVERIFY(!AnyToolBoxVisible(w));
     QVERIFY(Dlg::TakeShown().isEmpty());
@@ -270,29 +272,29 @@ void TestMainWindow::pickingProfileWritesLastProfil()
     SaveProfile(env, QStringLiteral("Beta"), QStringLiteral("BBB"));
     TfrmMain w(nullptr, env.exeDir);
     w.show();
-    QCOMPARE(w.cbxProfil()->currentIndex(), -1);
+    QCOMPARE(Ctl<QComboBox>(w, "cbxProfil")->currentIndex(), -1);
     QCOMPARE(ReadSettings(w, QStringLiteral("LastProfil")), QString());
 
     // A pick with the keyboard, as the user makes it.
-    QSignalSpy picked(w.cbxProfil(), &QComboBox::activated);
-    w.cbxProfil()->setFocus();
-    QTest::keyClick(w.cbxProfil(), Qt::Key_Down);
+    QSignalSpy picked(Ctl<QComboBox>(w, "cbxProfil"), &QComboBox::activated);
+    Ctl<QComboBox>(w, "cbxProfil")->setFocus();
+    QTest::keyClick(Ctl<QComboBox>(w, "cbxProfil"), Qt::Key_Down);
     QCOMPARE(picked.count(), 1);
-    const QString name = w.cbxProfil()->currentText();
+    const QString name = Ctl<QComboBox>(w, "cbxProfil")->currentText();
     QVERIFY(!name.isEmpty());
     QCOMPARE(ReadSettings(w, QStringLiteral("LastProfil")), name);
-    QCOMPARE(w.Profil().ProfilName, name);
+    QCOMPARE(w.Session()->Profile().ProfilName, name);
     QVERIFY(VisibleSystemButtons(w) > 0);
 
     // Refilling the list (as after managing profiles) is no pick: the setting stays.
-    w.FillProfilList();
-    QCOMPARE(w.cbxProfil()->currentIndex(), -1);
+    w.Session()->ListOwn();
+    QCOMPARE(Ctl<QComboBox>(w, "cbxProfil")->currentIndex(), -1);
     QCOMPARE(ReadSettings(w, QStringLiteral("LastProfil")), name);
 
     TfrmMain again(nullptr, env.exeDir);
     again.show();
-    QCOMPARE(again.cbxProfil()->currentText(), name);
-    QCOMPARE(again.Profil().ProfilName, name);
+    QCOMPARE(Ctl<QComboBox>(again, "cbxProfil")->currentText(), name);
+    QCOMPARE(again.Session()->Profile().ProfilName, name);
 }
 
 void TestMainWindow::displayFlags_data()
@@ -351,30 +353,30 @@ void TestMainWindow::hintsAndWebPages()
     QCOMPARE(shown.size(), 1);
     QCOMPARE(shown[0].kind, Dlg::Kind::Error);
     QCOMPARE(shown[0].text, QStringLiteral("Hints file \"Hints.rtf\" not found."));
-    QVERIFY(!TabShown(w, w.Hints()));
+    QVERIFY(!TabShown(w, Component<THintsPage>(w)));
 
     QFile hints(w.Folders().Hints_file);
     QVERIFY(hints.open(QIODevice::WriteOnly));
     hints.write("{\\rtf1\\ansi Use transaction SXMB_MONI.\\par}");
     hints.close();
     QTest::mouseClick(Ctl<QPushButton>(w, "bbtHints"), Qt::LeftButton);
-    QVERIFY(TabShown(w, w.Hints()));
-    QCOMPARE(w.PageControl()->currentWidget(), w.Hints());
+    QVERIFY(TabShown(w, Component<THintsPage>(w)));
+    QCOMPARE(w.PageControl()->currentWidget(), Component<THintsPage>(w));
 
     QTest::mouseClick(Ctl<QPushButton>(w, "BitBtn2"), Qt::LeftButton);
-    QVERIFY(TabShown(w, w.WebLinks()));
-    QCOMPARE(w.PageControl()->currentWidget(), w.WebLinks());
+    QVERIFY(TabShown(w, Component<TWebLinksPage>(w)));
+    QCOMPARE(w.PageControl()->currentWidget(), Component<TWebLinksPage>(w));
     // Hints open behind another page comes to the front; Web in the same case stays put.
     QTest::mouseClick(Ctl<QPushButton>(w, "bbtHints"), Qt::LeftButton);
-    QCOMPARE(w.PageControl()->currentWidget(), w.Hints());
+    QCOMPARE(w.PageControl()->currentWidget(), Component<THintsPage>(w));
     QTest::mouseClick(Ctl<QPushButton>(w, "BitBtn2"), Qt::LeftButton);
-    QCOMPARE(w.PageControl()->currentWidget(), w.Hints());
+    QCOMPARE(w.PageControl()->currentWidget(), Component<THintsPage>(w));
 
-    w.HideTabSheet(w.Hints(), true);
-    QVERIFY(!TabShown(w, w.Hints()));
-    QCOMPARE(w.PageControl()->currentWidget(), w.tshMain());
-    w.ShowTabSheet(w.Hints());
-    QCOMPARE(w.PageControl()->currentWidget(), w.Hints());
+    w.HideTabSheet(Component<THintsPage>(w), true);
+    QVERIFY(!TabShown(w, Component<THintsPage>(w)));
+    QCOMPARE(w.PageControl()->currentWidget(), Ctl<QWidget>(w, "tshMain"));
+    w.ShowTabSheet(Component<THintsPage>(w));
+    QCOMPARE(w.PageControl()->currentWidget(), Component<THintsPage>(w));
     QVERIFY(Dlg::TakeShown().isEmpty());
 }
 
@@ -406,9 +408,9 @@ void TestMainWindow::startBuildsOnlyWhatIsShown()
     w.resize(900, 600);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    QCOMPARE(w.Systems()->NoSystem(), lastProfile ? 2 : 0);
+    QCOMPARE(Component<TSystemSelector>(w)->NoSystem(), lastProfile ? 2 : 0);
     QCOMPARE(VisibleSystemButtons(w), lastProfile ? 1 : 0);
-    QVERIFY(!w.ToolBoxes()->IsBuilt());
+    QVERIFY(!Component<TToolBoxes>(w)->IsBuilt());
     QVERIFY(!w.findChild<QGroupBox*>(QStringLiteral("gbxPI71")));
     QVERIFY(!w.findChild<QMenu*>(QStringLiteral("pmInformations")));
     QVERIFY(!w.findChild<QWidget*>(QStringLiteral("rchHints")));
@@ -431,18 +433,18 @@ void TestMainWindow::startBuildsOnlyWhatIsShown()
 
     // The Web page, as its button opens it: the list filled and shown.
     QTest::mouseClick(Ctl<QPushButton>(w, "BitBtn2"), Qt::LeftButton);
-    QCOMPARE(w.PageControl()->currentWidget(), w.WebLinks());
+    QCOMPARE(w.PageControl()->currentWidget(), Component<TWebLinksPage>(w));
     QTRY_VERIFY(Ctl<QListWidget>(w, "lbxWeb")->isVisible());
-    QCOMPARE(Ctl<QListWidget>(w, "lbxWeb")->count(), w.WebLinks()->Links().size());
+    QCOMPARE(Ctl<QListWidget>(w, "lbxWeb")->count(), Component<TWebLinksPage>(w)->Links().size());
     QVERIFY(Ctl<QPushButton>(w, "bbtWebGoToURL")->isVisible());
-    w.HideTabSheet(w.WebLinks(), true);
+    w.HideTabSheet(Component<TWebLinksPage>(w), true);
 
     // The Hints page shown for the first time has its controls with it.
     QVERIFY(!w.findChild<QWidget*>(QStringLiteral("rchHints")));
-    w.ShowTabSheet(w.Hints());
+    w.ShowTabSheet(Component<THintsPage>(w));
     QTRY_VERIFY(Ctl<QWidget>(w, "rchHints")->isVisible());
     QVERIFY(Ctl<QPushButton>(w, "bbtCloseHints")->isVisible());
-    w.HideTabSheet(w.Hints(), true);
+    w.HideTabSheet(Component<THintsPage>(w), true);
 
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);   // the built pages laid out
     QCOMPARE(w.minimumSize(), least);
@@ -450,12 +452,12 @@ void TestMainWindow::startBuildsOnlyWhatIsShown()
     // The boxes come with the first system picked; a profile's first pick shows that system's box.
     if (lastProfile) {
         QTest::mouseClick(Ctl<QToolButton>(w, "sbtSID002"), Qt::LeftButton);
-        QVERIFY(w.ToolBoxes()->IsBuilt());
+        QVERIFY(Component<TToolBoxes>(w)->IsBuilt());
         QVERIFY(Ctl<QGroupBox>(w, "gbxPI71")->isVisible());
-        QCOMPARE(Ctl<QGroupBox>(w, "gbxPI71")->pos(), QPoint((w.tshMain()->width() - 672) / 2, 130));
+        QCOMPARE(Ctl<QGroupBox>(w, "gbxPI71")->pos(), QPoint((Ctl<QWidget>(w, "tshMain")->width() - 672) / 2, 130));
         QVERIFY(!Ctl<QGroupBox>(w, "gbxPO74")->isVisible());
     } else {
-        QVERIFY(!w.ToolBoxes()->IsBuilt());
+        QVERIFY(!Component<TToolBoxes>(w)->IsBuilt());
     }
 }
 
@@ -479,8 +481,8 @@ void TestMainWindow::tabOrderOfLateParts()
 
     QTest::mouseClick(Ctl<QPushButton>(w, "BitBtn2"), Qt::LeftButton);
     QCOMPARE(TabGroups(w), (QStringList{"tabs", "bbtCloseWeb", "lbxWeb", "bbtWebAdd", "bottom bar"}));
-    w.HideTabSheet(w.WebLinks(), true);
-    w.ShowTabSheet(w.Hints());
+    w.HideTabSheet(Component<TWebLinksPage>(w), true);
+    w.ShowTabSheet(Component<THintsPage>(w));
     QCOMPARE(TabGroups(w), (QStringList{"tabs", "bbtCloseHints", "rchHints", "bottom bar"}));
 }
 
@@ -530,7 +532,7 @@ void TestMainWindow::manageProfilesRefreshesList()
     TfrmMain w(nullptr, env.exeDir);
     WriteSettings(w, QStringLiteral("LastProfil"), QStringLiteral("Alpha"));
     w.show();
-    QCOMPARE(w.cbxProfil()->currentText(), QStringLiteral("Alpha"));
+    QCOMPARE(Ctl<QComboBox>(w, "cbxProfil")->currentText(), QStringLiteral("Alpha"));
     SaveProfile(env, QStringLiteral("Beta"), QStringLiteral("BBB"));
 
     // The dialog is closed as soon as it runs.
@@ -539,11 +541,11 @@ void TestMainWindow::manageProfilesRefreshesList()
         dialog->close();
         closed = true;
     });
-    QTest::mouseClick(w.bbtManageProfiles(), Qt::LeftButton);
+    QTest::mouseClick(Ctl<QPushButton>(w, "bbtManageProfiles"), Qt::LeftButton);
     QVERIFY(closed);
-    QCOMPARE(w.cbxProfil()->count(), 2);
-    QCOMPARE(w.cbxProfil()->currentIndex(), -1);
-    QCOMPARE(w.Profil().Systems[1].SID, QStringLiteral("AAA"));
+    QCOMPARE(Ctl<QComboBox>(w, "cbxProfil")->count(), 2);
+    QCOMPARE(Ctl<QComboBox>(w, "cbxProfil")->currentIndex(), -1);
+    QCOMPARE(w.Session()->Profile().Systems[1].SID, QStringLiteral("AAA"));
 }
 
 void TestMainWindow::resizeKeepsMainPageCentred()
@@ -553,12 +555,12 @@ void TestMainWindow::resizeKeepsMainPageCentred()
     TfrmMain w(nullptr, env.exeDir);
     WriteSettings(w, QStringLiteral("LastProfil"), QStringLiteral("Alpha"));
     w.show();
-    QVERIFY(w.Systems());
-    QVERIFY(w.ToolBoxes()->Box(u"gbxTOOLS"));   // built, hidden until a system is picked
+    QVERIFY(Component<TSystemSelector>(w));
+    QVERIFY(Component<TToolBoxes>(w)->Box(u"gbxTOOLS"));   // built, hidden until a system is picked
     for (int width : {900, 1301}) {
         w.resize(width, 700);
-        const int W = w.tshMain()->width();
-        QTRY_COMPARE(w.Systems()->x(), (W - w.Systems()->width()) / 2);
+        const int W = Ctl<QWidget>(w, "tshMain")->width();
+        QTRY_COMPARE(Component<TSystemSelector>(w)->x(), (W - Component<TSystemSelector>(w)->width()) / 2);
         for (const QGroupBox* box : {Ctl<QGroupBox>(w, "gbxPO74"), Ctl<QGroupBox>(w, "gbxPI71"), Ctl<QGroupBox>(w, "gbxPI70"), Ctl<QGroupBox>(w, "gbxSLD")}) {
             QVERIFY(box);
             QCOMPARE(box->pos(), QPoint((W - box->width()) / 2, 130));
@@ -610,20 +612,20 @@ void TestMainWindow::descriptorFetchShowsBusy()
     TTestEnv env;
     TfrmMain w(nullptr, env.exeDir);
     auto* status = Ctl<QLabel>(w, "lblStatus");
-    auto* box = w.ToolBoxes()->Box(u"gbxPO74");
+    auto* box = Component<TToolBoxes>(w)->Box(u"gbxPO74");
     auto* tool = Ctl<QLabel>(*box, "lblPO74_IntegrationBuilder");
     QCOMPARE(tool->cursor().shape(), Qt::PointingHandCursor);
 
-    emit w.JnlpLauncher()->FetchStarted(QStringLiteral("DEV: Integration Builder"));
+    emit w.Launcher()->Jnlp()->FetchStarted(QStringLiteral("DEV: Integration Builder"));
     // The whole line is the tooltip; the label shows as much of it as fits.
     QCOMPARE(status->toolTip(), QStringLiteral("Fetching the descriptor of DEV: Integration Builder…"));
     QVERIFY(status->text().startsWith(QStringLiteral("Fetching the descriptor of")));
     QCOMPARE(box->cursor().shape(), Qt::BusyCursor);
     QCOMPARE(tool->cursor().shape(), Qt::BusyCursor);
-    emit w.JnlpLauncher()->AlreadyFetching(QStringLiteral("DEV: Integration Builder"));
+    emit w.Launcher()->Jnlp()->AlreadyFetching(QStringLiteral("DEV: Integration Builder"));
     QCOMPARE(status->toolTip(), QStringLiteral("DEV: Integration Builder starts as soon as its descriptor has arrived."));
 
-    emit w.JnlpLauncher()->FetchFinished(QStringLiteral("DEV: Integration Builder"), true);
+    emit w.Launcher()->Jnlp()->FetchFinished(QStringLiteral("DEV: Integration Builder"), true);
     QCOMPARE(status->text(), QString());
     QCOMPARE(tool->cursor().shape(), Qt::PointingHandCursor);
     QVERIFY(!box->testAttribute(Qt::WA_SetCursor));
@@ -631,9 +633,9 @@ void TestMainWindow::descriptorFetchShowsBusy()
     // A fetch that starts before the boxes are first built (a tool opened from outside): they
     // are built with the busy cursor.
     TfrmMain fresh(nullptr, env.exeDir);
-    emit fresh.JnlpLauncher()->FetchStarted(QStringLiteral("DEV: Runtime Workbench"));
-    QVERIFY(!fresh.ToolBoxes()->IsBuilt());
-    QGroupBox* built = fresh.ToolBoxes()->Box(u"gbxPI71");
+    emit fresh.Launcher()->Jnlp()->FetchStarted(QStringLiteral("DEV: Runtime Workbench"));
+    QVERIFY(!Component<TToolBoxes>(fresh)->IsBuilt());
+    QGroupBox* built = Component<TToolBoxes>(fresh)->Box(u"gbxPI71");
     QCOMPARE(built->cursor().shape(), Qt::BusyCursor);
     QCOMPARE(Ctl<QLabel>(*built, "lblPI71_RuntimeWorkbench")->cursor().shape(), Qt::BusyCursor);
 }
@@ -648,22 +650,22 @@ void TestMainWindow::checkDescriptorsSetting()
         auto* entry = Ctl<QAction>(w, "mnuCheckDescriptors");
         QVERIFY(entry->isCheckable());
         QVERIFY(!entry->isChecked());
-        QVERIFY(!w.JnlpLauncher()->CheckDescriptors());
-        QVERIFY(!w.Settings().CheckDescriptors());
+        QVERIFY(!w.Launcher()->Jnlp()->CheckDescriptors());
+        QVERIFY(!SettingsOf(w).CheckDescriptors());
         entry->trigger();
         QVERIFY(entry->isChecked());
-        QVERIFY(w.JnlpLauncher()->CheckDescriptors());
-        QCOMPARE(TIniFile(w.Settings().FileName()).ReadString(QStringLiteral("Common"), QStringLiteral("CheckDescriptors")),
+        QVERIFY(w.Launcher()->Jnlp()->CheckDescriptors());
+        QCOMPARE(TIniFile(SettingsOf(w).FileName()).ReadString(QStringLiteral("Common"), QStringLiteral("CheckDescriptors")),
                  QStringLiteral("TRUE"));
     }
     {
         TfrmMain w(nullptr, env.exeDir);
         auto* entry = Ctl<QAction>(w, "mnuCheckDescriptors");
         QVERIFY(entry->isChecked());
-        QVERIFY(w.JnlpLauncher()->CheckDescriptors());
+        QVERIFY(w.Launcher()->Jnlp()->CheckDescriptors());
         entry->trigger();
-        QVERIFY(!w.JnlpLauncher()->CheckDescriptors());
-        QVERIFY(!w.Settings().CheckDescriptors());
+        QVERIFY(!w.Launcher()->Jnlp()->CheckDescriptors());
+        QVERIFY(!SettingsOf(w).CheckDescriptors());
     }
     QVERIFY(Dlg::TakeShown().isEmpty());
 }
@@ -692,20 +694,20 @@ void TestMainWindow::javawsFailureOffersRetry()
     QVERIFY(JnlpPaths(env.userDir, QStringLiteral("Customer"), QStringLiteral("DEV"), url, &paths));
     QDir().mkpath(paths.Folder);
     QVERIFY(WriteDescriptor(paths.File, "<jnlp/>"));
-    QSignalSpy started(w.JnlpLauncher(), &TJnlpLauncher::FetchStarted);
+    QSignalSpy started(w.Launcher()->Jnlp(), &TJnlpLauncher::FetchStarted);
     Dlg::TakeShown();
 
     Dlg::PushChoice(choice);
     const tyJnlpLaunch launch{url, QStringLiteral("DEV"), QStringLiteral("Customer"), QStringLiteral("/bin/true"),
                               env.userDir, QStringLiteral("DEV: Integration Builder")};
-    emit w.JnlpLauncher()->JavawsFailed(launch, QStringLiteral("DEV: Integration Builder: javaws ended with exit code 1."));
+    emit w.Launcher()->Jnlp()->JavawsFailed(launch, QStringLiteral("DEV: Integration Builder: javaws ended with exit code 1."));
     QCOMPARE(started.size(), fetches);
     const QList<Dlg::Shown> shown = Dlg::TakeShown();
     QCOMPARE(shown.size(), 1);
     QCOMPARE(shown[0].kind, Dlg::Kind::Error);
     QCOMPARE(shown[0].text, QStringLiteral("DEV: Integration Builder: javaws ended with exit code 1."));
     if (fetches) {
-        QTRY_COMPARE_WITH_TIMEOUT(w.JnlpLauncher()->FetchesUnderWay(), 0, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(w.Launcher()->Jnlp()->FetchesUnderWay(), 0, 10000);
         const QList<Dlg::Shown> refused = Dlg::TakeShown();
         QCOMPARE(refused.size(), 1);
         QVERIFY2(refused[0].text.contains(QStringLiteral("Connection refused")), qPrintable(refused[0].text));
@@ -732,13 +734,13 @@ void TestMainWindow::toolMenuFetchesAgain()
     profil.Systems[0].Applications[0].GroupName = QStringLiteral("Java");
     profil.Systems[0].Applications[0].Tool[0] = {QStringLiteral("Builder"), QStringLiteral("http://<host>:1/rep/builder.jnlp")};
     profil.Systems[0].Applications[0].Tool[1] = {QStringLiteral("Portal"), QStringLiteral("http://<host>:1/portal")};
-    w.ShowProfil(profil);
-    w.Systems()->sbtSIDClick(w.Systems()->findChild<QToolButton*>(QStringLiteral("sbtSID001")));
+    w.Session()->ShowUnlisted(profil);
+    Component<TSystemSelector>(w)->sbtSIDClick(Component<TSystemSelector>(w)->findChild<QToolButton*>(QStringLiteral("sbtSID001")));
     tyJnlpPaths paths;
     QVERIFY(JnlpPaths(env.userDir, QStringLiteral("Customer"), QStringLiteral("DEV"), QStringLiteral("http://127.0.0.1:1/rep/builder.jnlp"), &paths));
     QDir().mkpath(paths.Folder);
     QVERIFY(WriteDescriptor(paths.File, "<jnlp/>"));
-    QSignalSpy started(w.JnlpLauncher(), &TJnlpLauncher::FetchStarted);
+    QSignalSpy started(w.Launcher()->Jnlp(), &TJnlpLauncher::FetchStarted);
     Dlg::TakeShown();
 
     auto menuFor = [&w](const char* name) { return ToolMenu(w, name); };
@@ -760,7 +762,7 @@ void TestMainWindow::toolMenuFetchesAgain()
     QCOMPARE(started.size(), 1);
     QCOMPARE(started[0].at(0).toString(), QStringLiteral("DEV: Builder"));
     menu->close();
-    QTRY_COMPARE_WITH_TIMEOUT(w.JnlpLauncher()->FetchesUnderWay(), 0, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(w.Launcher()->Jnlp()->FetchesUnderWay(), 0, 10000);
     // The fetch was refused; the stored descriptor stays.
     const QList<Dlg::Shown> refused = Dlg::TakeShown();
     QCOMPARE(refused.size(), 1);
@@ -773,7 +775,7 @@ void TestMainWindow::checkStatusShown()
 {
     TTestEnv env;
     TfrmMain w(nullptr, env.exeDir);
-    emit w.JnlpLauncher()->Status(QStringLiteral("DEV: Builder: the stored descriptor was used."));
+    emit w.Launcher()->Jnlp()->Status(QStringLiteral("DEV: Builder: the stored descriptor was used."));
     QCOMPARE(Ctl<QLabel>(w, "lblStatus")->toolTip(), QStringLiteral("DEV: Builder: the stored descriptor was used."));
 }
 
@@ -811,14 +813,14 @@ tyProfil ProductionProfile(const QString& name)
 // fetch began); *questions gets the questions asked.
 bool StartBuilder(TfrmMain& w, const char* systemButton, QList<Dlg::Shown>* questions)
 {
-    w.Systems()->sbtSIDClick(Ctl<QToolButton>(w, systemButton));
+    Component<TSystemSelector>(w)->sbtSIDClick(Ctl<QToolButton>(w, systemButton));
     Dlg::TakeShown();
-    QSignalSpy started(w.JnlpLauncher(), &TJnlpLauncher::FetchStarted);
+    QSignalSpy started(w.Launcher()->Jnlp(), &TJnlpLauncher::FetchStarted);
     QTest::mouseClick(Ctl<QLabel>(w, "lblTOOLS_G1_Tool1"), Qt::LeftButton);
     *questions = Dlg::TakeShown();
     // The refused fetch ends with an error, which is not what is watched here; a fetch that
     // does not end counts as no start.
-    const bool ended = QTest::qWaitFor([&w] { return w.JnlpLauncher()->FetchesUnderWay() == 0; }, 10000);
+    const bool ended = QTest::qWaitFor([&w] { return w.Launcher()->Jnlp()->FetchesUnderWay() == 0; }, 10000);
     Dlg::TakeShown();
     return started.size() == 1 && ended;
 }
@@ -863,7 +865,7 @@ void TestMainWindow::productionConfirmation()
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     if (!safeguard)
         Ctl<QAction>(w, "mnuProductionSafeguard")->trigger();
-    w.ShowProfil(ProductionProfile(QStringLiteral("Customer")));
+    w.Session()->ShowUnlisted(ProductionProfile(QStringLiteral("Customer")));
 
     Dlg::PushChecked(yes, ticked);
     QList<Dlg::Shown> questions;
@@ -875,7 +877,7 @@ void TestMainWindow::productionConfirmation()
         QCOMPARE(questions[0].text, QStringLiteral("Start Builder on %1?\n\n%1 is a production system.").arg(sid));
         QCOMPARE(questions[0].checkText, QStringLiteral("Don't ask again for this profile"));
     }
-    QCOMPARE(!w.Settings().AskBeforeProduction(QStringLiteral("Customer")), remembered);
+    QCOMPARE(!SettingsOf(w).AskBeforeProduction(QStringLiteral("Customer")), remembered);
     QCOMPARE(Ctl<QAction>(w, "mnuAskAgainForProduction")->isEnabled(), remembered);
 }
 
@@ -889,7 +891,7 @@ void TestMainWindow::productionMemoryPerProfile()
         TfrmMain w(nullptr, env.exeDir);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        w.ShowProfil(ProductionProfile(QStringLiteral("Customer")));
+        w.Session()->ShowUnlisted(ProductionProfile(QStringLiteral("Customer")));
         QVERIFY(!Ctl<QAction>(w, "mnuAskAgainForProduction")->isEnabled());
         Dlg::PushChecked(true, true);
         QVERIFY(StartBuilder(w, "sbtSID002", &questions));
@@ -901,22 +903,22 @@ void TestMainWindow::productionMemoryPerProfile()
     TfrmMain w(nullptr, env.exeDir);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    w.ShowProfil(ProductionProfile(QStringLiteral("Customer")));
+    w.Session()->ShowUnlisted(ProductionProfile(QStringLiteral("Customer")));
     QVERIFY(StartBuilder(w, "sbtSID201", &questions));
     QCOMPARE(questions.size(), 0);
 
     // Another profile with the same systems asks.
-    w.ShowProfil(ProductionProfile(QStringLiteral("Other customer")));
+    w.Session()->ShowUnlisted(ProductionProfile(QStringLiteral("Other customer")));
     QVERIFY(!Ctl<QAction>(w, "mnuAskAgainForProduction")->isEnabled());
     Dlg::PushChecked(false, false);
     QVERIFY(!StartBuilder(w, "sbtSID002", &questions));
     QCOMPARE(questions.size(), 1);
 
     // The tool menu's fresh fetch starts the tool too, so it asks as a click does.
-    w.Systems()->sbtSIDClick(Ctl<QToolButton>(w, "sbtSID002"));
+    Component<TSystemSelector>(w)->sbtSIDClick(Ctl<QToolButton>(w, "sbtSID002"));
     QMenu* menu = ToolMenu(w, "lblTOOLS_G1_Tool1");
     QVERIFY(menu);
-    QSignalSpy started(w.JnlpLauncher(), &TJnlpLauncher::FetchStarted);
+    QSignalSpy started(w.Launcher()->Jnlp(), &TJnlpLauncher::FetchStarted);
     Dlg::TakeShown();
     Dlg::PushChecked(false, false);
     menu->findChild<QAction*>(QStringLiteral("mnuFetchDescriptorAgain"))->trigger();
@@ -925,12 +927,12 @@ void TestMainWindow::productionMemoryPerProfile()
     menu->close();
 
     // Back to the first profile: unasked until the menu entry resets it.
-    w.ShowProfil(ProductionProfile(QStringLiteral("Customer")));
+    w.Session()->ShowUnlisted(ProductionProfile(QStringLiteral("Customer")));
     auto* askAgain = Ctl<QAction>(w, "mnuAskAgainForProduction");
     QVERIFY(askAgain->isEnabled());
     askAgain->trigger();
     QVERIFY(!askAgain->isEnabled());
-    QVERIFY(w.Settings().AskBeforeProduction(QStringLiteral("Customer")));
+    QVERIFY(SettingsOf(w).AskBeforeProduction(QStringLiteral("Customer")));
     Dlg::PushChecked(true, false);
     QVERIFY(StartBuilder(w, "sbtSID002", &questions));
     QCOMPARE(questions.size(), 1);
@@ -957,7 +959,7 @@ void TestMainWindow::safeguardSetting()
         QVERIFY(!w.WebToolTabs()->Safeguard());
         Ctl<QAction>(w, "mnuProductionSafeguard")->trigger();
         QVERIFY(w.WebToolTabs()->Safeguard());
-        QVERIFY(w.Settings().ProductionSafeguard());
+        QVERIFY(SettingsOf(w).ProductionSafeguard());
     }
     QVERIFY(Dlg::TakeShown().isEmpty());
 }
@@ -973,13 +975,13 @@ void TestMainWindow::linkToProductionAsksBoth()
     TfrmMain w(nullptr, env.exeDir);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    QSignalSpy started(w.JnlpLauncher(), &TJnlpLauncher::FetchStarted);
+    QSignalSpy started(w.Launcher()->Jnlp(), &TJnlpLauncher::FetchStarted);
     const tyOpenRequest request{QStringLiteral("Customer"), QStringLiteral("PRD"), QStringLiteral("Builder"), true};
     for (const bool linkYes : {false, true}) {
         Dlg::TakeShown();
         Dlg::PushAnswer(linkYes ? QMessageBox::Yes : QMessageBox::No);
         Dlg::PushChecked(false, false);
-        QCOMPARE(w.OpenTool(request), QString());
+        QCOMPARE(OpenTool(w, request), QString());
         const QList<Dlg::Shown> shown = Dlg::TakeShown();
         QCOMPARE(shown.size(), linkYes ? 2 : 1);
         QVERIFY(shown[0].text.startsWith(QStringLiteral("A link asks to start Builder of PRD")));

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Opening a tool from outside the window (a command line, a link, a second start), and the
 // link and desktop shortcut that a tool label's menu makes.
+#include "FrameParts.h"
 #include "TestEnv.h"
 #include "main/ToolMenu.h"
 
@@ -76,28 +77,28 @@ void TestOpenTool::picksProfileSystemAndTool()
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     TWebToolTabs* tabs = w.WebToolTabs();
 
-    QCOMPARE(w.OpenTool(Request("customer a", "DAE", "rwb")), QString());
-    QCOMPARE(w.cbxProfil()->currentText(), QStringLiteral("Customer_A"));
-    QCOMPARE(w.Settings().LastProfil(), QStringLiteral("Customer_A"));
-    QCOMPARE(w.Systems()->NoSystem(), 2);
-    QCOMPARE(w.Systems()->NoSubSystem(), 1);
+    QCOMPARE(OpenTool(w, Request("customer a", "DAE", "rwb")), QString());
+    QCOMPARE(Ctl<QComboBox>(w, "cbxProfil")->currentText(), QStringLiteral("Customer_A"));
+    QCOMPARE(SettingsOf(w).LastProfil(), QStringLiteral("Customer_A"));
+    QCOMPARE(Component<TSystemSelector>(w)->NoSystem(), 2);
+    QCOMPARE(Component<TSystemSelector>(w)->NoSubSystem(), 1);
     QCOMPARE(tabs->NbWebBrowserOpened(), 1);
     QCOMPARE(w.PageControl()->tabText(w.PageControl()->currentIndex()), QStringLiteral("DAE: Runtime Workbench"));
 
     // Another profile while a tab is open: refused, and said so; nothing moves.
-    const QString error = w.OpenTool(Request("Customer B", "PRD", "sld"));
+    const QString error = OpenTool(w, Request("Customer B", "PRD", "sld"));
     QVERIFY2(error.contains(QLatin1String("Customer_B")) && error.contains(QLatin1String("close them")), qPrintable(error));
     QCOMPARE(Ctl<QLabel>(w, "lblStatus")->toolTip(), error);
-    QCOMPARE(w.cbxProfil()->currentText(), QStringLiteral("Customer_A"));
+    QCOMPARE(Ctl<QComboBox>(w, "cbxProfil")->currentText(), QStringLiteral("Customer_A"));
     QCOMPARE(tabs->NbWebBrowserOpened(), 1);
 
     // The same profile: another system of it, another tab.
-    QCOMPARE(w.OpenTool(Request("Customer_A", "DEV", "sld")), QString());
-    QCOMPARE(w.Systems()->NoSubSystem(), 0);
+    QCOMPARE(OpenTool(w, Request("Customer_A", "DEV", "sld")), QString());
+    QCOMPARE(Component<TSystemSelector>(w)->NoSubSystem(), 0);
     QCOMPARE(tabs->NbWebBrowserOpened(), 2);
 
     // Unknown names change nothing either.
-    QVERIFY(w.OpenTool(Request("Customer_A", "DEV", "nothing")).startsWith(QLatin1String("No tool \"nothing\" on DEV")));
+    QVERIFY(OpenTool(w, Request("Customer_A", "DEV", "nothing")).startsWith(QLatin1String("No tool \"nothing\" on DEV")));
     QCOMPARE(tabs->NbWebBrowserOpened(), 2);
 }
 
@@ -110,11 +111,11 @@ void TestOpenTool::linkAsksBeforeJavaWebStart()
     TfrmMain w(nullptr, env.exeDir);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    QSignalSpy started(w.JnlpLauncher(), &TJnlpLauncher::FetchStarted);
+    QSignalSpy started(w.Launcher()->Jnlp(), &TJnlpLauncher::FetchStarted);
     Dlg::TakeShown();
 
     Dlg::PushAnswer(QMessageBox::No);
-    QCOMPARE(w.OpenTool(Request("Customer_A", "DEV", "esb", true)), QString());
+    QCOMPARE(OpenTool(w, Request("Customer_A", "DEV", "esb", true)), QString());
     QList<Dlg::Shown> shown = Dlg::TakeShown();
     QCOMPARE(shown.size(), 1);
     QCOMPARE(shown[0].kind, Dlg::Kind::Confirmation);
@@ -123,22 +124,22 @@ void TestOpenTool::linkAsksBeforeJavaWebStart()
     QCOMPARE(started.size(), 0);
 
     Dlg::PushAnswer(QMessageBox::Yes);
-    QCOMPARE(w.OpenTool(Request("Customer_A", "DEV", "esb", true)), QString());
+    QCOMPARE(OpenTool(w, Request("Customer_A", "DEV", "esb", true)), QString());
     QCOMPARE(started.size(), 1);
 
     // A web tool from a link opens at once.
     Dlg::TakeShown();
-    QCOMPARE(w.OpenTool(Request("Customer_A", "DEV", "sld", true)), QString());
+    QCOMPARE(OpenTool(w, Request("Customer_A", "DEV", "sld", true)), QString());
     QCOMPARE(w.WebToolTabs()->NbWebBrowserOpened(), 1);
-    QTRY_COMPARE_WITH_TIMEOUT(w.JnlpLauncher()->FetchesUnderWay(), 0, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(w.Launcher()->Jnlp()->FetchesUnderWay(), 0, 10000);
     Dlg::TakeShown();   // the refused fetch
 
     // From the command line: no question.
-    QCOMPARE(w.OpenTool(Request("Customer_A", "DEV", "esb", false)), QString());
+    QCOMPARE(OpenTool(w, Request("Customer_A", "DEV", "esb", false)), QString());
     QCOMPARE(started.size(), 2);
     for (const Dlg::Shown& s : Dlg::TakeShown())
         QVERIFY2(s.kind != Dlg::Kind::Confirmation, qPrintable(s.text));
-    QTRY_COMPARE_WITH_TIMEOUT(w.JnlpLauncher()->FetchesUnderWay(), 0, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(w.Launcher()->Jnlp()->FetchesUnderWay(), 0, 10000);
 }
 
 // "Copy link" gives a link that opens that tool of that system again; "Create desktop shortcut"
@@ -152,8 +153,8 @@ void TestOpenTool::toolMenuMakesLinkAndShortcut()
     TfrmMain w(nullptr, env.exeDir);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    QCOMPARE(w.OpenTool(Request("Customer_A", "DAE", "esb")), QString());   // selects the engine (a click's launch)
-    QTRY_COMPARE_WITH_TIMEOUT(w.JnlpLauncher()->FetchesUnderWay(), 0, 10000);
+    QCOMPARE(OpenTool(w, Request("Customer_A", "DAE", "esb")), QString());   // selects the engine (a click's launch)
+    QTRY_COMPARE_WITH_TIMEOUT(w.Launcher()->Jnlp()->FetchesUnderWay(), 0, 10000);
     Dlg::TakeShown();
 
     auto menuFor = [&w](const char* name) { return ToolMenu(w, name); };

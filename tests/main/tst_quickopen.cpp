@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The quick-open palette in the main window: Ctrl+K, typing, Enter opening as a click would,
 // the recent entries, an entry of another profile while web tabs are open, and Escape.
+#include "FrameParts.h"
 #include "TestEnv.h"
 
 #include "main/TQuickOpen.h"
@@ -67,7 +68,7 @@ void TestQuickOpenWindow::typeAndOpen()
     SaveProfile(env, "Customer 2", 4, "PO74", "P02");
 
     QTest::keyClick(&w, Qt::Key_K, Qt::ControlModifier);
-    TQuickOpen* palette = w.QuickOpen();
+    TQuickOpen* palette = w.findChild<TQuickOpen*>();
     QVERIFY(palette && palette->isVisible());
     QVERIFY(palette->Field()->hasFocus());
     QCOMPARE(palette->List()->accessibleName(), QStringLiteral("Tools"));
@@ -82,10 +83,10 @@ void TestQuickOpenWindow::typeAndOpen()
 
     QTest::keyClick(palette->Field(), Qt::Key_Return);
     QVERIFY(!palette->isVisible());
-    QCOMPARE(w.cbxProfil()->currentText(), QStringLiteral("Customer_2"));
-    QCOMPARE(w.Systems()->NoSystem(), 5);
+    QCOMPARE(Ctl<QComboBox>(w, "cbxProfil")->currentText(), QStringLiteral("Customer_2"));
+    QCOMPARE(Component<TSystemSelector>(w)->NoSystem(), 5);
     QCOMPARE(w.WebToolTabs()->NbWebBrowserOpened(), 1);
-    QCOMPARE(w.Settings().RecentTools(), QStringList{QStringLiteral("Customer_2|P02|31")});
+    QCOMPARE(SettingsOf(w).RecentTools(), QStringList{QStringLiteral("Customer_2|P02|31")});
 
     // Up and Down move; the recent entry comes first with the field empty, then others typed.
     w.ShowQuickOpen();
@@ -110,7 +111,7 @@ void TestQuickOpenWindow::otherProfileWhileTabsAreOpen()
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     w.ShowQuickOpen();
-    TQuickOpen* palette = w.QuickOpen();
+    TQuickOpen* palette = w.findChild<TQuickOpen*>();
     QTest::keyClicks(palette->Field(), QStringLiteral("dev rwb"));
     QTest::keyClick(palette->Field(), Qt::Key_Return);
     QCOMPARE(w.WebToolTabs()->NbWebBrowserOpened(), 1);
@@ -124,7 +125,7 @@ void TestQuickOpenWindow::otherProfileWhileTabsAreOpen()
     auto* message = Ctl<QLabel>(*palette, "lblQuickOpenMessage");
     QVERIFY(message->isVisible());
     QVERIFY2(message->text().contains(QLatin1String("close them")), qPrintable(message->text()));
-    QCOMPARE(w.cbxProfil()->currentText(), QStringLiteral("Customer_1"));
+    QCOMPARE(Ctl<QComboBox>(w, "cbxProfil")->currentText(), QStringLiteral("Customer_1"));
     QCOMPARE(w.WebToolTabs()->NbWebBrowserOpened(), 1);
 
     // Its own profile still opens.
@@ -141,7 +142,7 @@ void TestQuickOpenWindow::otherProfileWhileTabsAreOpen()
     w.ShowQuickOpen();
     QTest::keyClicks(palette->Field(), QStringLiteral("p02 nwa"));
     QTest::keyClick(palette->Field(), Qt::Key_Return);
-    QCOMPARE(w.cbxProfil()->currentText(), QStringLiteral("Customer_2"));
+    QCOMPARE(Ctl<QComboBox>(w, "cbxProfil")->currentText(), QStringLiteral("Customer_2"));
     QCOMPARE(w.WebToolTabs()->NbWebBrowserOpened(), 1);
 }
 
@@ -152,20 +153,20 @@ void TestQuickOpenWindow::escapeLeavesTheWindowAsItWas()
     TfrmMain w(nullptr, env.exeDir);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    QWidget* before = w.cbxProfil();
+    QWidget* before = Ctl<QComboBox>(w, "cbxProfil");
     before->setFocus();
     QTRY_VERIFY(before->hasFocus());
-    const int index = w.cbxProfil()->currentIndex();
+    const int index = Ctl<QComboBox>(w, "cbxProfil")->currentIndex();
 
     QTest::keyClick(&w, Qt::Key_K, Qt::ControlModifier);
-    TQuickOpen* palette = w.QuickOpen();
+    TQuickOpen* palette = w.findChild<TQuickOpen*>();
     QTest::keyClicks(palette->Field(), QStringLiteral("p02 sld"));
     QTest::keyClick(palette->Field(), Qt::Key_Escape);
     QVERIFY(!palette->isVisible());
     QVERIFY(before->hasFocus());
-    QCOMPARE(w.cbxProfil()->currentIndex(), index);
+    QCOMPARE(Ctl<QComboBox>(w, "cbxProfil")->currentIndex(), index);
     QCOMPARE(w.WebToolTabs()->NbWebBrowserOpened(), 0);
-    QCOMPARE(w.Settings().RecentTools(), QStringList());
+    QCOMPARE(SettingsOf(w).RecentTools(), QStringList());
 }
 
 QTEST_MAIN(TestQuickOpenWindow)

@@ -3,6 +3,8 @@
 // like them, followed when their file changes or goes, the folder's failures in the status line
 // and never as a message, a folder whose reads hang that leaves the window responsive, the last
 // profile of a run when it is a shared one, and the publication of an own profile.
+#include "model/ProfileSession.h"
+#include "FrameParts.h"
 #include "ModalDialog.h"
 #include "TestEnv.h"
 #include "EventLoop.h"
@@ -65,10 +67,10 @@ QString Status(const TfrmMain& w) { return Ctl<QLabel>(w, "lblStatus")->toolTip(
 // Picks the line showing text in cbxProfil, as the user does.
 void Pick(TfrmMain& w, const QString& text)
 {
-    const int index = w.cbxProfil()->findText(text);
+    const int index = Ctl<QComboBox>(w, "cbxProfil")->findText(text);
     QVERIFY2(index >= 0, qPrintable(text));
-    w.cbxProfil()->setCurrentIndex(index);
-    emit w.cbxProfil()->activated(index);
+    Ctl<QComboBox>(w, "cbxProfil")->setCurrentIndex(index);
+    emit Ctl<QComboBox>(w, "cbxProfil")->activated(index);
 }
 
 bool SetModified(const QString& path, const QDateTime& when)
@@ -79,8 +81,9 @@ bool SetModified(const QString& path, const QDateTime& when)
 
 bool AnyToolBoxVisible(const TfrmMain& w)
 {
+    // The boxes are built when a system's tools are first shown: one not built is not shown.
     for (const char* name : {"gbxPO74", "gbxPI71", "gbxPI70", "gbxSLD", "gbxTOOLS"})
-        if (Ctl<QGroupBox>(w, name)->isVisible())
+        if (const auto* box = w.findChild<QGroupBox*>(QLatin1String(name)); box && box->isVisible())
             return true;
     return false;
 }
@@ -115,7 +118,7 @@ class TstSharedProfilesWindow : public QObject {
     std::unique_ptr<TfrmMain> ListedWindow()
     {
         auto w = Window();
-        if (!QTest::qWaitFor([&w] { return w->SharedProfiles()->HasListing(); }))
+        if (!QTest::qWaitFor([&w] { return w->Session()->Shared()->HasListing(); }))
             qWarning("the shared folder was not listed");
         return w;
     }
@@ -137,23 +140,23 @@ private slots:
         Save(shared, QStringLiteral("Customer 1"), QStringLiteral("SHR"));
         Save(shared, QStringLiteral("Beta"), QStringLiteral("BET"));
         auto w = ListedWindow();
-        QStringList lines = Lines(w->cbxProfil());
+        QStringList lines = Lines(Ctl<QComboBox>(*w, "cbxProfil"));
         QCOMPARE(lines.size(), 3);
         QCOMPARE(lines.last(), QStringLiteral("Beta — shared"));
         lines.removeLast();
         lines.sort();
         QCOMPARE(lines, (QStringList{"Alpha", "Customer_1"}));   // the own one hides the shared one
-        QCOMPARE(w->cbxProfil()->currentIndex(), -1);
+        QCOMPARE(Ctl<QComboBox>(*w, "cbxProfil")->currentIndex(), -1);
         QVERIFY(!Ctl<QWidget>(*w, "pnlNoProfile")->isVisible());
         QVERIFY(Dlg::TakeShown().isEmpty());
 
         Pick(*w, QStringLiteral("Customer_1"));
-        QCOMPARE(w->Profil().Systems[0].SID, QStringLiteral("OWN"));
-        QCOMPARE(w->ProfilEntry(), (tyProfileEntry{QStringLiteral("Customer_1"), tyProfileKind::Own}));
+        QCOMPARE(w->Session()->Profile().Systems[0].SID, QStringLiteral("OWN"));
+        QCOMPARE(w->Session()->Entry(), (tyProfileEntry{QStringLiteral("Customer_1"), tyProfileKind::Own}));
         QVERIFY(Ctl<QAction>(*w, "mnuPublishProfile")->isEnabled());
 
         // The list the other parts of the program get is the same.
-        QList<tyProfileEntry> entries = w->ProfileEntries();
+        QList<tyProfileEntry> entries = w->Session()->Entries();
         QCOMPARE(entries.size(), 3);
         QCOMPARE(entries.last(), (tyProfileEntry{QStringLiteral("Beta"), tyProfileKind::Shared}));
     }
@@ -162,7 +165,7 @@ private slots:
     {
         Save(shared, QStringLiteral("Beta"), QStringLiteral("BET"));
         auto w = Window();
-        QTRY_COMPARE(Lines(w->cbxProfil()), QStringList{"Beta — shared"});
+        QTRY_COMPARE(Lines(Ctl<QComboBox>(*w, "cbxProfil")), QStringList{"Beta — shared"});
         QVERIFY(!Ctl<QWidget>(*w, "pnlNoProfile")->isVisible());
     }
 
@@ -173,24 +176,24 @@ private slots:
         const QString file = Save(shared, QStringLiteral("Beta"), QStringLiteral("BE1"));
         auto w = ListedWindow();
         Pick(*w, QStringLiteral("Beta — shared"));
-        QCOMPARE(w->Profil().Systems[0].SID, QStringLiteral("BE1"));
-        QCOMPARE(w->Profil().ProfilFile, file);
-        QCOMPARE(w->ProfilEntry(), (tyProfileEntry{QStringLiteral("Beta"), tyProfileKind::Shared}));
+        QCOMPARE(w->Session()->Profile().Systems[0].SID, QStringLiteral("BE1"));
+        QCOMPARE(w->Session()->Profile().ProfilFile, file);
+        QCOMPARE(w->Session()->Entry(), (tyProfileEntry{QStringLiteral("Beta"), tyProfileKind::Shared}));
         QCOMPARE(Settings().LastProfil(), QStringLiteral("Beta"));
-        QCOMPARE(w->cbxProfil()->toolTip(), QStringLiteral("Beta — shared, read-only: ") + file);
+        QCOMPARE(Ctl<QComboBox>(*w, "cbxProfil")->toolTip(), QStringLiteral("Beta — shared, read-only: ") + file);
         QVERIFY(Ctl<QToolButton>(*w, "sbtSID001")->isVisible());
         QVERIFY(!Ctl<QAction>(*w, "mnuPublishProfile")->isEnabled());   // only own profiles are published
         QVERIFY(Dlg::TakeShown().isEmpty());
 
         Save(shared, QStringLiteral("Beta"), QStringLiteral("BE2"));
-        QTRY_COMPARE(w->Profil().Systems[0].SID, QStringLiteral("BE2"));
+        QTRY_COMPARE(w->Session()->Profile().Systems[0].SID, QStringLiteral("BE2"));
         QCOMPARE(Status(*w), QStringLiteral("The shared profile Beta changed and was read again."));
-        QCOMPARE(w->cbxProfil()->currentText(), QStringLiteral("Beta — shared"));
+        QCOMPARE(Ctl<QComboBox>(*w, "cbxProfil")->currentText(), QStringLiteral("Beta — shared"));
 
         QVERIFY(QFile::remove(file));
-        QTRY_COMPARE(Lines(w->cbxProfil()), QStringList());
-        QCOMPARE(w->cbxProfil()->currentIndex(), -1);
-        QCOMPARE(w->Profil().Systems[0].SID, QStringLiteral("BE2"));
+        QTRY_COMPARE(Lines(Ctl<QComboBox>(*w, "cbxProfil")), QStringList());
+        QCOMPARE(Ctl<QComboBox>(*w, "cbxProfil")->currentIndex(), -1);
+        QCOMPARE(w->Session()->Profile().Systems[0].SID, QStringLiteral("BE2"));
         QCOMPARE(Status(*w), QStringLiteral("The shared profile Beta was removed from the shared folder; it stays shown "
                                             "until another profile is picked."));
         QVERIFY(Dlg::TakeShown().isEmpty());
@@ -198,8 +201,8 @@ private slots:
         // Next run: the last profile is gone, nothing is shown.
         w.reset();
         auto again = ListedWindow();
-        QCOMPARE(again->cbxProfil()->currentIndex(), -1);
-        QCOMPARE(again->Profil(), tyProfil());
+        QCOMPARE(Ctl<QComboBox>(*again, "cbxProfil")->currentIndex(), -1);
+        QCOMPARE(again->Session()->Profile(), tyProfil());
     }
 
     // While a web tab is open the profile under it stays; the change is read at the next pick.
@@ -216,17 +219,17 @@ private slots:
         tool.Tool.URL = server.Url(QStringLiteral("/page"));
         w->WebToolTabs()->OpenToolWeb(tool);
         QCOMPARE(w->WebToolTabs()->NbWebBrowserOpened(), 1);
-        QVERIFY(!w->cbxProfil()->isEnabled());
+        QVERIFY(!Ctl<QComboBox>(*w, "cbxProfil")->isEnabled());
 
         Save(shared, QStringLiteral("Beta"), QStringLiteral("BE2"));
         QTRY_COMPARE(Status(*w), QStringLiteral("The shared profile Beta changed; it is read again when it is next picked."));
-        QCOMPARE(w->Profil().Systems[0].SID, QStringLiteral("BE1"));
+        QCOMPARE(w->Session()->Profile().Systems[0].SID, QStringLiteral("BE1"));
 
         w->WebToolTabs()->CloseToolWeb(w->WebToolTabs()->NbWebBrowser());
-        QTRY_VERIFY(w->cbxProfil()->isEnabled());
-        QCOMPARE(w->Profil().Systems[0].SID, QStringLiteral("BE1"));
+        QTRY_VERIFY(Ctl<QComboBox>(*w, "cbxProfil")->isEnabled());
+        QCOMPARE(w->Session()->Profile().Systems[0].SID, QStringLiteral("BE1"));
         Pick(*w, QStringLiteral("Beta — shared"));
-        QCOMPARE(w->Profil().Systems[0].SID, QStringLiteral("BE2"));
+        QCOMPARE(w->Session()->Profile().Systems[0].SID, QStringLiteral("BE2"));
         QVERIFY(Dlg::TakeShown().isEmpty());
     }
 
@@ -238,8 +241,8 @@ private slots:
         Save(env->userDir, QStringLiteral("Alpha"), QStringLiteral("ALP"));
         QVERIFY(Settings().SetLastProfil(QStringLiteral("BETA")));
         auto w = Window();
-        QTRY_COMPARE(w->cbxProfil()->currentText(), QStringLiteral("Beta — shared"));
-        QCOMPARE(w->Profil().Systems[0].SID, QStringLiteral("BET"));
+        QTRY_COMPARE(Ctl<QComboBox>(*w, "cbxProfil")->currentText(), QStringLiteral("Beta — shared"));
+        QCOMPARE(w->Session()->Profile().Systems[0].SID, QStringLiteral("BET"));
         QVERIFY(Ctl<QToolButton>(*w, "sbtSID001")->isVisible());
         QVERIFY(!AnyToolBoxVisible(*w));
         QCOMPARE(Settings().LastProfil(), QStringLiteral("BETA"));
@@ -289,27 +292,27 @@ private slots:
             TPermissionsBind bind;
             w = Window();
         }
-        QCOMPARE(w->SharedProfiles()->Folder(), folder);
+        QCOMPARE(w->Session()->Shared()->Folder(), folder);
         QTRY_COMPARE(Status(*w), text.arg(folder));
         QVERIFY(Dlg::TakeShown().isEmpty());
-        QCOMPARE(Lines(w->cbxProfil()), QStringList{"Alpha"});
+        QCOMPARE(Lines(Ctl<QComboBox>(*w, "cbxProfil")), QStringList{"Alpha"});
         Pick(*w, QStringLiteral("Alpha"));
-        QCOMPARE(w->Profil().Systems[0].SID, QStringLiteral("ALP"));
+        QCOMPARE(w->Session()->Profile().Systems[0].SID, QStringLiteral("ALP"));
 
-        QSignalSpy listed(w->SharedProfiles(), &TSharedProfiles::Listed);
+        QSignalSpy listed(w->Session()->Shared(), &TSharedProfiles::Listed);
         w->ShowStatus(QStringLiteral("something else"));
-        w->SharedProfiles()->Refresh();
+        w->Session()->Shared()->Refresh();
         QVERIFY(listed.wait());
         QCOMPARE(Status(*w), QStringLiteral("something else"));
 
         repair();
-        w->SharedProfiles()->Refresh();
-        QTRY_COMPARE(Lines(w->cbxProfil()), (QStringList{"Alpha", "Team — shared"}));
+        w->Session()->Shared()->Refresh();
+        QTRY_COMPARE(Lines(Ctl<QComboBox>(*w, "cbxProfil")), (QStringList{"Alpha", "Team — shared"}));
         breakFolder();
-        w->SharedProfiles()->Refresh();
+        w->Session()->Shared()->Refresh();
         QTRY_COMPARE(Status(*w), text.arg(folder));
-        QCOMPARE(Lines(w->cbxProfil()), QStringList{"Alpha"});
-        QCOMPARE(w->Profil().Systems[0].SID, QStringLiteral("ALP"));
+        QCOMPARE(Lines(Ctl<QComboBox>(*w, "cbxProfil")), QStringList{"Alpha"});
+        QCOMPARE(w->Session()->Profile().Systems[0].SID, QStringLiteral("ALP"));
         QVERIFY(Dlg::TakeShown().isEmpty());
         QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
@@ -327,21 +330,21 @@ private slots:
         QElapsedTimer clock;
         clock.start();
         auto w = std::make_unique<TfrmMain>(nullptr, env->exeDir);
-        w->SharedProfiles()->SetAnswerTime(300);
+        w->Session()->Shared()->SetAnswerTime(300);
         w->show();
         qInfo("window created and shown in %lld ms", clock.elapsed());
 
         const qint64 stall = LongestStall(800);
         qInfo("longest event-loop stall while the shared folder hung: %lld ms", stall);
         QVERIFY2(stall < 100, qPrintable(QString::number(stall)));
-        QVERIFY(w->SharedProfiles()->Busy());
+        QVERIFY(w->Session()->Shared()->Busy());
         QCOMPARE(Status(*w), QStringLiteral("The shared profile folder does not answer; its profiles are added when it "
                                             "does: %1")
                                  .arg(shared));
         QVERIFY(Dlg::TakeShown().isEmpty());
-        QCOMPARE(Lines(w->cbxProfil()), QStringList{"Alpha"});
+        QCOMPARE(Lines(Ctl<QComboBox>(*w, "cbxProfil")), QStringList{"Alpha"});
         Pick(*w, QStringLiteral("Alpha"));
-        QCOMPARE(w->Profil().Systems[0].SID, QStringLiteral("ALP"));
+        QCOMPARE(w->Session()->Profile().Systems[0].SID, QStringLiteral("ALP"));
 
         // The pipe is taken away while its reader is let go with a profile's bytes.
         const int fd = ::open(stuck.constData(), O_WRONLY);
@@ -350,8 +353,8 @@ private slots:
         const QByteArray bytes = ReadAll(fine);
         QCOMPARE(::write(fd, bytes.constData(), size_t(bytes.size())), ssize_t(bytes.size()));
         ::close(fd);
-        QTRY_VERIFY(Lines(w->cbxProfil()).contains(QStringLiteral("Fine — shared")));
-        QCOMPARE(w->cbxProfil()->currentText(), QStringLiteral("Alpha"));
+        QTRY_VERIFY(Lines(Ctl<QComboBox>(*w, "cbxProfil")).contains(QStringLiteral("Fine — shared")));
+        QCOMPARE(Ctl<QComboBox>(*w, "cbxProfil")->currentText(), QStringLiteral("Alpha"));
     }
 
     // Coming back to the window reads the folder again: network file systems may not report
@@ -363,7 +366,7 @@ private slots:
         other.show();
         other.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&other));
-        QSignalSpy listed(w->SharedProfiles(), &TSharedProfiles::Listed);
+        QSignalSpy listed(w->Session()->Shared(), &TSharedProfiles::Listed);
         w->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(w.get()));
         QVERIFY(listed.wait());
@@ -376,27 +379,27 @@ private slots:
         Save(shared, QStringLiteral("Beta"), QStringLiteral("BET"));
         auto w = Window();
         bool ran = false;
-        w->WhenSharedListed([&ran, &w] {
+        w->Session()->WhenSharedListed([&ran, &w] {
             ran = true;
-            QVERIFY(w->SharedProfiles()->HasListing());
+            QVERIFY(w->Session()->Shared()->HasListing());
         });
         QVERIFY(!ran);
         QTRY_VERIFY(ran);
 
         tyOpenTarget target;
-        QCOMPARE(w->CheckOpenTool({QStringLiteral("beta"), QStringLiteral("BET"), QStringLiteral("sld")}, &target), QString());
+        QCOMPARE(w->Launcher()->Resolve({QStringLiteral("beta"), QStringLiteral("BET"), QStringLiteral("sld")}, &target), QString());
         QCOMPARE(target.ProfileName, QStringLiteral("Beta"));
         QCOMPARE(target.Profil.Systems[0].SID, QStringLiteral("BET"));
-        w->OpenTool(target, false);
-        QCOMPARE(w->cbxProfil()->currentText(), QStringLiteral("Beta — shared"));
-        QCOMPARE(w->ProfilEntry(), (tyProfileEntry{QStringLiteral("Beta"), tyProfileKind::Shared}));
-        QCOMPARE(w->Profil().Systems[0].SID, QStringLiteral("BET"));
+        w->Launcher()->Open(target, tyOpenFrom::Request);
+        QCOMPARE(Ctl<QComboBox>(*w, "cbxProfil")->currentText(), QStringLiteral("Beta — shared"));
+        QCOMPARE(w->Session()->Entry(), (tyProfileEntry{QStringLiteral("Beta"), tyProfileKind::Shared}));
+        QCOMPARE(w->Session()->Profile().Systems[0].SID, QStringLiteral("BET"));
         QCOMPARE(w->WebToolTabs()->NbWebBrowserOpened(), 1);
         QVERIFY(Dlg::TakeShown().isEmpty());
 
         // Once it is listed, nothing is waited for.
         bool now = false;
-        w->WhenSharedListed([&now] { now = true; });
+        w->Session()->WhenSharedListed([&now] { now = true; });
         QVERIFY(now);
     }
 
@@ -407,18 +410,18 @@ private slots:
         Save(shared, QStringLiteral("Beta"), QStringLiteral("BET"));
         auto w = ListedWindow();
         w->ShowQuickOpen();
-        TQuickOpen* palette = w->QuickOpen();
+        TQuickOpen* palette = w->findChild<TQuickOpen*>();
         QTest::keyClicks(palette->Field(), QStringLiteral("bet sld"));
         QCOMPARE(palette->Shown().size(), 1);
         QCOMPARE(palette->Current()->Text(), QStringLiteral("Beta \u203A BET \u203A System Landscape Directory"));
         QTest::keyClick(palette->Field(), Qt::Key_Return);
-        QCOMPARE(w->cbxProfil()->currentText(), QStringLiteral("Beta — shared"));
-        QCOMPARE(w->Profil().Systems[0].SID, QStringLiteral("BET"));
+        QCOMPARE(Ctl<QComboBox>(*w, "cbxProfil")->currentText(), QStringLiteral("Beta — shared"));
+        QCOMPARE(w->Session()->Profile().Systems[0].SID, QStringLiteral("BET"));
         QCOMPARE(w->WebToolTabs()->NbWebBrowserOpened(), 1);
 
         // The shared file changes: the palette shows it as the folder's listing has it now.
         Save(shared, QStringLiteral("Beta"), QStringLiteral("BE2"));
-        QTRY_COMPARE(w->SharedProfiles()->Listing().Find(QStringLiteral("Beta"))->Profil.Systems[0].SID,
+        QTRY_COMPARE(w->Session()->Shared()->Listing().Find(QStringLiteral("Beta"))->Profil.Systems[0].SID,
                      QStringLiteral("BE2"));
         w->ShowQuickOpen();
         QTest::keyClicks(palette->Field(), QStringLiteral("be2 sld"));
@@ -478,8 +481,8 @@ private slots:
         QCOMPARE(read.Systems[0].SID, sid);
         QVERIFY(Dlg::TakeShown().isEmpty());
         // The list does not change: the own profile hides the shared one of its name.
-        QTRY_VERIFY(w->SharedProfiles()->Listing().Find(QStringLiteral("Customer_1")));
-        QCOMPARE(Lines(w->cbxProfil()), QStringList{"Customer_1"});
+        QTRY_VERIFY(w->Session()->Shared()->Listing().Find(QStringLiteral("Customer_1")));
+        QCOMPARE(Lines(Ctl<QComboBox>(*w, "cbxProfil")), QStringList{"Customer_1"});
     }
 
     void publishWithoutSharedFolder()

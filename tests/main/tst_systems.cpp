@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "model/ProfileSession.h"
+#include "FrameParts.h"
 #include "TestEnv.h"
 
 #include "gui/uColors.h"
@@ -137,18 +139,18 @@ void TestSystems::spacing()
     SetRoles(profil.LandscapeType, roles);
     for (int m = 1; m <= MaxSystem; ++m)
         profil.Systems[m - 1].SID = sids.at(m - 1);
-    w.ShowProfil(profil);
+    w.Session()->ShowUnlisted(profil);
 
     for (int m = 1; m <= MaxSystem; ++m) {
-        auto* b = w.Systems()->findChild<QToolButton*>(MainButtonName(m));
+        auto* b = Component<TSystemSelector>(w)->findChild<QToolButton*>(MainButtonName(m));
         QVERIFY(b);
         QCOMPARE(b->isHidden(), lefts.at(m - 1) < 0);
         QCOMPARE(b->text(), sids.at(m - 1));
         if (lefts.at(m - 1) >= 0)
             QCOMPARE(b->geometry(), QRect(lefts.at(m - 1), 10, 80, 40));
     }
-    QCOMPARE(w.Systems()->NoSystem(), selected);
-    QCOMPARE(w.Systems()->NoSubSystem(), 0);
+    QCOMPARE(Component<TSystemSelector>(w)->NoSystem(), selected);
+    QCOMPARE(Component<TSystemSelector>(w)->NoSubSystem(), 0);
 }
 
 void TestSystems::childButtons_data()
@@ -177,17 +179,17 @@ void TestSystems::childButtons()
     sys.NbChild = nbChild;
     for (int c = 1; c <= MaxChild; ++c)
         sys.Child[c - 1].SID = QStringLiteral("C%1").arg(c);
-    w.ShowProfil(profil);
+    w.Session()->ShowUnlisted(profil);
 
     for (int c = 1; c <= MaxShownChild; ++c) {
-        auto* b = w.Systems()->findChild<QToolButton*>(ChildButtonName(1, c));
+        auto* b = Component<TSystemSelector>(w)->findChild<QToolButton*>(ChildButtonName(1, c));
         QVERIFY(b);
         QCOMPARE(!b->isHidden(), c <= shown);
         QCOMPARE(b->text(), c <= shown ? QStringLiteral("C%1").arg(c) : QString());
         if (c <= shown)   // every shown child stays under its main button, inside the panel
-            QVERIFY(w.Systems()->rect().contains(b->geometry()));
+            QVERIFY(Component<TSystemSelector>(w)->rect().contains(b->geometry()));
     }
-    QVERIFY(!w.Systems()->findChild<QToolButton*>(ChildButtonName(1, 10)));
+    QVERIFY(!Component<TSystemSelector>(w)->findChild<QToolButton*>(ChildButtonName(1, 10)));
 }
 
 void TestSystems::childPlacesForThree()
@@ -202,15 +204,15 @@ void TestSystems::childPlacesForThree()
     for (int c = 1; c <= MaxShownChild; ++c)
         qas.Child[c - 1].SID = QStringLiteral("Q%1").arg(c);
     qas.NbChild = 9;
-    w.ShowProfil(profil);
+    w.Session()->ShowUnlisted(profil);
     qas.NbChild = 3;   // a rebuild must not leave the earlier buttons 4..9 behind
-    w.ShowProfil(profil);
+    w.Session()->ShowUnlisted(profil);
 
-    const int x = w.Systems()->findChild<QToolButton*>(MainButtonName(2))->x();
+    const int x = Component<TSystemSelector>(w)->findChild<QToolButton*>(MainButtonName(2))->x();
     QCOMPARE(x, 380);
     const QList<QPoint> places{{x, 50}, {x + 40, 50}, {x + 20, 70}};
     for (int c = 1; c <= MaxShownChild; ++c) {
-        auto* b = w.Systems()->findChild<QToolButton*>(ChildButtonName(2, c));
+        auto* b = Component<TSystemSelector>(w)->findChild<QToolButton*>(ChildButtonName(2, c));
         if (c <= 3) {
             QVERIFY(!b->isHidden());
             QCOMPARE(b->geometry(), QRect(places.at(c - 1), QSize(40, 20)));
@@ -231,25 +233,25 @@ void TestSystems::clickSelects()
     for (int m = 1; m <= 3; ++m)
         profil.Systems[m - 1].SID = QStringLiteral("S%1").arg(m);
     profil.Systems[2].NbChild = 3;
-    w.ShowProfil(profil);
+    w.Session()->ShowUnlisted(profil);
 
-    auto* child = w.Systems()->findChild<QToolButton*>(QStringLiteral("sbtSID302"));
-    auto* main1 = w.Systems()->findChild<QToolButton*>(QStringLiteral("sbtSID001"));
+    auto* child = Component<TSystemSelector>(w)->findChild<QToolButton*>(QStringLiteral("sbtSID302"));
+    auto* main1 = Component<TSystemSelector>(w)->findChild<QToolButton*>(QStringLiteral("sbtSID001"));
     QVERIFY(!main1->isChecked());   // selecting the first system leaves its look alone
     child->click();
-    QCOMPARE(w.Systems()->NoSystem(), 3);
-    QCOMPARE(w.Systems()->NoSubSystem(), 2);
+    QCOMPARE(Component<TSystemSelector>(w)->NoSystem(), 3);
+    QCOMPARE(Component<TSystemSelector>(w)->NoSubSystem(), 2);
     QVERIFY(child->isChecked());
 
     main1->click();   // one group: the other button goes up
-    QCOMPARE(w.Systems()->NoSystem(), 1);
-    QCOMPARE(w.Systems()->NoSubSystem(), 0);
+    QCOMPARE(Component<TSystemSelector>(w)->NoSystem(), 1);
+    QCOMPARE(Component<TSystemSelector>(w)->NoSubSystem(), 0);
     QVERIFY(main1->isChecked());
     QVERIFY(!child->isChecked());
 
     main1->click();   // all may be up; the selection stays
     QVERIFY(!main1->isChecked());
-    QCOMPARE(w.Systems()->NoSystem(), 1);
+    QCOMPARE(Component<TSystemSelector>(w)->NoSystem(), 1);
 }
 
 void TestSystems::clearedProfile()
@@ -262,19 +264,19 @@ void TestSystems::clearedProfile()
     profil.Systems[0].NbChild = 2;
     profil.LandscapeType.PRD = true;
     profil.Systems[3].SID = QStringLiteral("PRD");
-    w.ShowProfil(profil);
-    QCOMPARE(w.Systems()->NoSystem(), 1);
-    w.Systems()->sbtSIDClick(Ctl<QToolButton>(w, "sbtSID004"));
+    w.Session()->ShowUnlisted(profil);
+    QCOMPARE(Component<TSystemSelector>(w)->NoSystem(), 1);
+    Component<TSystemSelector>(w)->sbtSIDClick(Ctl<QToolButton>(w, "sbtSID004"));
 
     profil = tyProfil();   // a profile without systems leaves the selection as it was
-    w.ShowProfil(profil);
-    const QList<QToolButton*> buttons = w.Systems()->findChildren<QToolButton*>();
+    w.Session()->ShowUnlisted(profil);
+    const QList<QToolButton*> buttons = Component<TSystemSelector>(w)->findChildren<QToolButton*>();
     QCOMPARE(buttons.size(), MaxSystem * (1 + MaxShownChild));
     for (QToolButton* b : buttons) {
         QVERIFY2(b->isHidden(), qPrintable(b->objectName()));
         QVERIFY(b->text().isEmpty());
     }
-    QCOMPARE(w.Systems()->NoSystem(), 4);
+    QCOMPARE(Component<TSystemSelector>(w)->NoSystem(), 4);
     QVERIFY(Dlg::TakeShown().isEmpty());
 }
 
@@ -351,13 +353,13 @@ void TestSystems::boxVisibility()
 
     // Another system with every box's worth of content first, so that nothing may be left over.
     s[1].ApplicationType = QStringLiteral("PO74");
-    w.ShowProfil(profil);
-    w.Systems()->sbtSIDClick(w.Systems()->findChild<QToolButton*>(MainButtonName(2)));
+    w.Session()->ShowUnlisted(profil);
+    Component<TSystemSelector>(w)->sbtSIDClick(Component<TSystemSelector>(w)->findChild<QToolButton*>(MainButtonName(2)));
     QCOMPARE(ShownBoxes(w), (QStringList{"PO74", "TOOLS"}));
 
-    w.Systems()->sbtSIDClick(w.Systems()->findChild<QToolButton*>(c == 0 ? MainButtonName(m) : ChildButtonName(m, c)));
-    QCOMPARE(w.Systems()->NoSystem(), m);
-    QCOMPARE(w.Systems()->NoSubSystem(), c);
+    Component<TSystemSelector>(w)->sbtSIDClick(Component<TSystemSelector>(w)->findChild<QToolButton*>(c == 0 ? MainButtonName(m) : ChildButtonName(m, c)));
+    QCOMPARE(Component<TSystemSelector>(w)->NoSystem(), m);
+    QCOMPARE(Component<TSystemSelector>(w)->NoSubSystem(), c);
     QCOMPARE(ShownBoxes(w), boxes);
     if (!groupTitle.isEmpty())
         QCOMPARE(Ctl<QGroupBox>(w, "gbxTOOLS")->findChild<QLabel*>(QStringLiteral("lblTOOLS_G1Title"))->text(), groupTitle);
@@ -390,11 +392,11 @@ void TestSystems::customTools()
     broken.close();
 
     tyGoupApplications groups;
-    w.ToolBoxes()->ShowCustomTools(groups);
+    Component<TToolBoxes>(w)->ShowCustomTools(groups);
     QVERIFY(Ctl<QGroupBox>(w, "gbxTOOLS")->isHidden());   // four disabled groups
 
     groups[2] = Group(QStringLiteral("Third"), QStringLiteral("big.png"));
-    w.ToolBoxes()->ShowCustomTools(groups);
+    Component<TToolBoxes>(w)->ShowCustomTools(groups);
     QVERIFY(!Ctl<QGroupBox>(w, "gbxTOOLS")->isHidden());
     for (int j = 1; j <= 4; ++j) {
         const bool on = j == 3;
@@ -417,7 +419,7 @@ void TestSystems::customTools()
     groups[0] = Group(QStringLiteral("Missing"), QStringLiteral("nowhere.png"));
     groups[1] = Group(QStringLiteral("Small"), QStringLiteral("small.png"));
     groups[3] = Group(QStringLiteral("Broken"), QStringLiteral("broken.png"));
-    w.ToolBoxes()->ShowCustomTools(groups);
+    Component<TToolBoxes>(w)->ShowCustomTools(groups);
     auto picture = [&](int j) { return Ctl<QGroupBox>(w, "gbxTOOLS")->findChild<QLabel*>(QStringLiteral("imgTOOLS_G%1").arg(j)); };
     QCOMPARE(picture(1)->pixmap().toImage(), fallback);
     QCOMPARE(picture(2)->pixmap().size(), QSize(16, 16));
@@ -454,9 +456,9 @@ void TestSystems::captionColour()
     sys.NbChild = 1;
     sys.Child[0].SID = QStringLiteral("AE1");
     sys.Child[0].Color = color;
-    w.ShowProfil(profil);
+    w.Session()->ShowUnlisted(profil);
     for (const QString& name : {MainButtonName(1), ChildButtonName(1, 1)})
-        QCOMPARE(w.Systems()->findChild<QToolButton*>(name)->palette().color(QPalette::ButtonText), expected);
+        QCOMPARE(Component<TSystemSelector>(w)->findChild<QToolButton*>(name)->palette().color(QPalette::ButtonText), expected);
 }
 
 void TestSystems::toolLabels()
@@ -465,12 +467,12 @@ void TestSystems::toolLabels()
     TfrmMain w(nullptr, env.exeDir);
     tyProfil profil;
     const QColor text(21, 101, 138);
-    TToolBoxes* t = w.ToolBoxes();   // the boxes are built on this first look
+    TToolBoxes* t = Component<TToolBoxes>(w);   // the boxes are built on this first look
     const QList<QPair<QGroupBox*, int>> boxes{
         {t->Box(u"gbxPO74"), 7}, {t->Box(u"gbxPI71"), 6}, {t->Box(u"gbxPI70"), 4}, {t->Box(u"gbxSLD"), 2}, {t->Box(u"gbxTOOLS"), 8}};
     for (const auto& [box, tools] : boxes) {
         QVERIFY(box);
-        QCOMPARE(box->parentWidget(), w.tshMain());
+        QCOMPARE(box->parentWidget(), Ctl<QWidget>(w, "tshMain"));
         QCOMPARE(box->size(), QSize(672, 183));
         int tagged = 0;
         for (QLabel* l : box->findChildren<QLabel*>()) {
@@ -513,12 +515,12 @@ void TestSystems::unknownTagReported()
     tyProfil profil;
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    w.PageControl()->setCurrentWidget(w.tshMain());
+    w.PageControl()->setCurrentWidget(Ctl<QWidget>(w, "tshMain"));
     profil.LandscapeType.SLD = true;
     profil.Systems[0].SID = QStringLiteral("SLD");
     profil.Systems[0].ApplicationType = QStringLiteral("SOL");
-    w.ShowProfil(profil);
-    w.Systems()->sbtSIDClick(w.Systems()->findChild<QToolButton*>(MainButtonName(1)));
+    w.Session()->ShowUnlisted(profil);
+    Component<TSystemSelector>(w)->sbtSIDClick(Component<TSystemSelector>(w)->findChild<QToolButton*>(MainButtonName(1)));
     auto* label = Ctl<QGroupBox>(w, "gbxSLD")->findChild<QLabel*>(QStringLiteral("lblSLD_SAPNetWeaverAdministrator"));
     QVERIFY(label->isVisible());
     Dlg::TakeShown();
@@ -544,9 +546,9 @@ void TestSystems::emptyProfileHidesBoxes()
     tyProfil profil = DevProfile();
     profil.Systems[0].AppKind = 4;
     profil.Systems[0].Applications[0].Enabled = true;
-    w.ShowProfil(profil);
+    w.Session()->ShowUnlisted(profil);
     QCOMPARE(ShownBoxes(w), (QStringList{"PO74", "TOOLS"}));
-    w.ShowProfil(tyProfil());
+    w.Session()->ShowUnlisted(tyProfil());
     QCOMPARE(ShownBoxes(w), QStringList());
 }
 
@@ -565,15 +567,15 @@ void TestSystems::keyboardReach()
     Identify(profil.Systems[2], QStringLiteral("PRD"));
     profil.Systems[0].NbChild = 1;
     Identify(profil.Systems[0].Child[0], QStringLiteral("AE1"));
-    w.ShowProfil(profil);
+    w.Session()->ShowUnlisted(profil);
 
     auto* sld = Ctl<QLabel>(w, "lblPO74_SystemLandscapeDirectory");
     QVERIFY(sld->isVisible());
     QCOMPARE(sld->focusPolicy(), Qt::StrongFocus);
     QVERIFY(!Ctl<QLabel>(w, "lblPO74_Separator")->focusPolicy());
     // The click itself is what is watched here; no tool opens.
-    QObject::disconnect(w.ToolBoxes(), &TToolBoxes::ToolClicked, &w, nullptr);
-    QSignalSpy clicked(w.ToolBoxes(), &TToolBoxes::ToolClicked);
+    QObject::disconnect(Component<TToolBoxes>(w), &TToolBoxes::ToolClicked, nullptr, nullptr);
+    QSignalSpy clicked(Component<TToolBoxes>(w), &TToolBoxes::ToolClicked);
     sld->setFocus();
     QVERIFY(sld->hasFocus());
     for (Qt::Key key : {Qt::Key_Return, Qt::Key_Space}) {
@@ -598,13 +600,13 @@ void TestSystems::keyboardReach()
     QCOMPARE(QApplication::focusWidget(), Ctl<QToolButton>(w, "sbtSID101"));
 
     QTest::keyClick(&w, Qt::Key_2, Qt::AltModifier);
-    QCOMPARE(w.Systems()->NoSystem(), 2);
-    QCOMPARE(w.Systems()->NoSubSystem(), 0);
+    QCOMPARE(Component<TSystemSelector>(w)->NoSystem(), 2);
+    QCOMPARE(Component<TSystemSelector>(w)->NoSubSystem(), 0);
     QVERIFY(Ctl<QToolButton>(w, "sbtSID002")->isChecked());
     QVERIFY(!Ctl<QToolButton>(w, "sbtSID001")->isChecked());
     QCOMPARE(ShownBoxes(w), QStringList{"PI71"});
     QTest::keyClick(&w, Qt::Key_5, Qt::AltModifier);   // no fifth system: nothing changes
-    QCOMPARE(w.Systems()->NoSystem(), 2);
+    QCOMPARE(Component<TSystemSelector>(w)->NoSystem(), 2);
 }
 
 // Names typed into a profile are shown as typed, never read as markup or shortcut marks.
@@ -619,7 +621,7 @@ void TestSystems::namesArePlainText()
     g.GroupName = QStringLiteral("<i>Mine</i>");
     g.Tool[0].Name = QStringLiteral("Alerts <b>new</b>");
     g.Tool[1].Name = QStringLiteral("a < b > c");
-    w.ShowProfil(profil);
+    w.Session()->ShowUnlisted(profil);
     for (const char* name : {"lblTOOLS_G1Title", "lblTOOLS_G1_Tool1", "lblTOOLS_G1_Tool2"})
         QCOMPARE(Ctl<QLabel>(w, name)->textFormat(), Qt::PlainText);
     QCOMPARE(Ctl<QLabel>(w, "lblTOOLS_G1_Tool2")->text(), QStringLiteral("a < b > c"));
@@ -642,7 +644,7 @@ void TestSystems::healthLights()
     TTestEnv env;
     TfrmMain w(nullptr, env.exeDir);
     tyProfil profil = DevProfile();
-    w.ShowProfil(profil);
+    w.Session()->ShowUnlisted(profil);
     auto* dev = Ctl<QToolButton>(w, "sbtSID001");
     const QUrl url = HealthUrl(QStringLiteral("dev.example"), 0);
     const QImage unknown = Corner(dev);
@@ -652,7 +654,7 @@ void TestSystems::healthLights()
     up.HttpStatus = 200;
     up.Milliseconds = 35;
     up.CheckedAt = QDateTime::currentDateTime();
-    w.Systems()->SetHealth(TSystemSelector::HealthKey(1, 0), up, url, 5000);
+    Component<TSystemSelector>(w)->SetHealth(TSystemSelector::HealthKey(1, 0), up, url, 5000);
     const QImage green = Corner(dev);
     QHelpEvent tip(QEvent::ToolTip, QPoint(1, 1), dev->mapToGlobal(QPoint(1, 1)));
     QApplication::sendEvent(dev, &tip);
@@ -661,7 +663,7 @@ void TestSystems::healthLights()
     tyHealth down;
     down.Status = tyHealth::State::Down;
     down.CheckedAt = QDateTime::currentDateTime().addSecs(-12);
-    w.Systems()->SetHealth(TSystemSelector::HealthKey(1, 0), down, url, 5000);
+    Component<TSystemSelector>(w)->SetHealth(TSystemSelector::HealthKey(1, 0), down, url, 5000);
     const QImage red = Corner(dev);
     QApplication::sendEvent(dev, &tip);
     QCOMPARE(dev->toolTip(), QStringLiteral("DEV: no answer from dev.example:50000 within 5 s, 12 s ago"));
@@ -670,7 +672,7 @@ void TestSystems::healthLights()
     QVERIFY(green.convertToFormat(QImage::Format_Grayscale8).convertToFormat(QImage::Format_Mono)
             != red.convertToFormat(QImage::Format_Grayscale8).convertToFormat(QImage::Format_Mono));
 
-    w.ShowProfil(profil);   // as after a profile switch
+    w.Session()->ShowUnlisted(profil);   // as after a profile switch
     QCOMPARE(Corner(dev), unknown);
 }
 
@@ -682,24 +684,24 @@ void TestSystems::healthFollowsSettingAndWindow()
     TfrmMain w(nullptr, env.exeDir);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    QVERIFY(w.Settings().CheckSystems());
-    QVERIFY(w.Health()->IsActive());
+    QVERIFY(SettingsOf(w).CheckSystems());
+    QVERIFY(Component<TSystemHealth>(w)->IsActive());
     w.setWindowState(Qt::WindowMinimized);
-    QTRY_VERIFY(!w.Health()->IsActive());
+    QTRY_VERIFY(!Component<TSystemHealth>(w)->IsActive());
     w.setWindowState(Qt::WindowNoState);
-    QTRY_VERIFY(w.Health()->IsActive());
+    QTRY_VERIFY(Component<TSystemHealth>(w)->IsActive());
 
     tyProfil profil = DevProfile();
     profil.Systems[0].HostName = QStringLiteral("127.0.0.1");
-    w.ShowProfil(profil);
-    QCOMPARE(w.Health()->Url(TSystemSelector::HealthKey(1, 0)), QUrl(QStringLiteral("http://127.0.0.1:50000/")));
+    w.Session()->ShowUnlisted(profil);
+    QCOMPARE(Component<TSystemHealth>(w)->Url(TSystemSelector::HealthKey(1, 0)), QUrl(QStringLiteral("http://127.0.0.1:50000/")));
     Ctl<QAction>(w, "mnuCheckSystems")->trigger();
-    QVERIFY(!w.Settings().CheckSystems());
-    QVERIFY(!w.Health()->IsActive());
-    QCOMPARE(w.Health()->InFlight(), 0);
-    w.ShowProfil(profil);
-    QCOMPARE(w.Health()->InFlight(), 0);   // nothing is sent while off
-    QCOMPARE(int(w.Health()->Result(TSystemSelector::HealthKey(1, 0)).Status), int(tyHealth::State::Unknown));
+    QVERIFY(!SettingsOf(w).CheckSystems());
+    QVERIFY(!Component<TSystemHealth>(w)->IsActive());
+    QCOMPARE(Component<TSystemHealth>(w)->InFlight(), 0);
+    w.Session()->ShowUnlisted(profil);
+    QCOMPARE(Component<TSystemHealth>(w)->InFlight(), 0);   // nothing is sent while off
+    QCOMPARE(int(Component<TSystemHealth>(w)->Result(TSystemSelector::HealthKey(1, 0)).Status), int(tyHealth::State::Unknown));
 }
 
 // A tool of a system that did not answer at the last check opens anyway, with a word.
@@ -717,8 +719,8 @@ void TestSystems::silentSystemOpensWithAWord()
     tyProfil profil = DevProfile();
     profil.Systems[0].HostName = QStringLiteral("127.0.0.1");
     profil.Systems[0].SystemNr = nr;
-    w.ShowProfil(profil);
-    QTRY_COMPARE(int(w.Health()->Result(TSystemSelector::HealthKey(1, 0)).Status), int(tyHealth::State::Down));
+    w.Session()->ShowUnlisted(profil);
+    QTRY_COMPARE(int(Component<TSystemHealth>(w)->Result(TSystemSelector::HealthKey(1, 0)).Status), int(tyHealth::State::Down));
     QSignalSpy opened(w.WebToolTabs(), &TWebToolTabs::OpenedCountChanged);
     QTest::mouseClick(Ctl<QLabel>(w, "lblPO74_SystemLandscapeDirectory"), Qt::LeftButton);
     QCOMPARE(opened.size(), 1);

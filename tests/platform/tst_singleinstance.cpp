@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QJsonObject>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTest>
 #include <QThread>
 
@@ -85,9 +86,14 @@ private slots:
         QCOMPARE(HandOver(path, {}, 1000, nullptr), tyHandOverResult::NoInstance);
 
         QList<QJsonObject> received;
-        TInstanceServer server([&received](const QJsonObject& request) {
+        TInstanceServer server([&received](const QJsonObject& request, const TInstanceServer::tyReply& reply) {
             received.append(request);
-            return QJsonObject{{QStringLiteral("ok"), request.value(QStringLiteral("tool")).toString() == QLatin1String("sld")}};
+            const QJsonObject answer{{QStringLiteral("ok"), request.value(QStringLiteral("tool")).toString() == QLatin1String("sld")}};
+            // The second answer comes later, as one does that waits for the shared folder.
+            if (received.size() == 1)
+                reply(answer);
+            else
+                QTimer::singleShot(300, [reply, answer] { reply(answer); });
         });
         QString error;
         QVERIFY2(server.Listen(path, &error), qPrintable(error));
@@ -107,7 +113,7 @@ private slots:
         QCOMPARE(received.size(), 2);
 
         // A second program cannot take the place of the running one.
-        TInstanceServer other([](const QJsonObject&) { return QJsonObject(); });
+        TInstanceServer other([](const QJsonObject&, const TInstanceServer::tyReply& reply) { reply({}); });
         QVERIFY(!other.Listen(path, &error));
         QVERIFY2(error.contains(QLatin1String("listens")), qPrintable(error));
     }
@@ -118,7 +124,7 @@ private slots:
         QVERIFY(MakeDeadSocket(path));
         QVERIFY(QFileInfo::exists(path));
         QCOMPARE(HandOver(path, {}, 1000, nullptr), tyHandOverResult::NoInstance);
-        TInstanceServer server([](const QJsonObject&) { return QJsonObject{{QStringLiteral("ok"), true}}; });
+        TInstanceServer server([](const QJsonObject&, const TInstanceServer::tyReply& reply) { reply({{QStringLiteral("ok"), true}}); });
         QString error;
         QVERIFY2(server.Listen(path, &error), qPrintable(error));
         QCOMPARE(HandOverFromAnotherThread(path, {}).Result, tyHandOverResult::Delivered);
@@ -133,7 +139,7 @@ private slots:
         f.close();
         QString error;
         QCOMPARE(HandOver(plain, {}, 1000, nullptr, &error), tyHandOverResult::Refused);
-        TInstanceServer server([](const QJsonObject&) { return QJsonObject(); });
+        TInstanceServer server([](const QJsonObject&, const TInstanceServer::tyReply& reply) { reply({}); });
         QVERIFY(!server.Listen(plain, &error));
         QVERIFY(QFileInfo(plain).isFile());
 

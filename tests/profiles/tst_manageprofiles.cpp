@@ -2,6 +2,8 @@
 // The manage-profiles dialog over a profile store in a temporary folder, and through the main
 // window's button: the main window keeps its profile, and a profile made through the wizard is
 // then picked there.
+#include "model/ProfileSession.h"
+#include "FrameParts.h"
 #include "ProfilesTest.h"
 #include "TestEnv.h"
 #include "main/uMain.h"
@@ -147,7 +149,7 @@ class TestManageProfiles : public QObject {
         w->show();   // its first show loads the last used profile: none
         tyProfil shown;
         shown.ProfilName = QStringLiteral("Shown in main");
-        w->ShowProfil(shown);
+        w->Session()->ShowUnlisted(shown);
         return w;
     }
     // Runs act on the dialog that the main window's button opens, then closes the dialog.
@@ -345,7 +347,7 @@ private slots:
                 pick(profiles(d), QStringLiteral("Old"));
             QTest::mouseClick(edit ? button(d, "bbtEdit") : button(d, "bbtNew"), Qt::LeftButton);
         });
-        QCOMPARE(w->Profil().ProfilName, QStringLiteral("Shown in main"));
+        QCOMPARE(w->Session()->Profile().ProfilName, QStringLiteral("Shown in main"));
         QStringList names = texts(Child<QComboBox>(w.get(), "cbxProfil"));
         names.sort();
         QCOMPARE(names, listed);
@@ -359,7 +361,7 @@ private slots:
             QTest::mouseClick(button(d, "bbtNew"), Qt::LeftButton);
             QCOMPARE(texts(profiles(d)), QStringList{"Landscape_A"});
         });
-        QCOMPARE(w->Profil().ProfilName, QStringLiteral("Shown in main"));
+        QCOMPARE(w->Session()->Profile().ProfilName, QStringLiteral("Shown in main"));
 
         // the main window's list was refreshed when the dialog closed
         auto* cbxProfil = Child<QComboBox>(w.get(), "cbxProfil");
@@ -367,9 +369,9 @@ private slots:
         QVERIFY(index >= 0);
         cbxProfil->setCurrentIndex(index);
         emit cbxProfil->activated(index);
-        QCOMPARE(w->Profil().ProfilName, QStringLiteral("Landscape A"));
-        QCOMPARE(w->Profil().JavaWebStart, jre);
-        QCOMPARE(w->Profil().Systems[1].Child[0].SID, QStringLiteral("AE1"));
+        QCOMPARE(w->Session()->Profile().ProfilName, QStringLiteral("Landscape A"));
+        QCOMPARE(w->Session()->Profile().JavaWebStart, jre);
+        QCOMPARE(w->Session()->Profile().Systems[1].Child[0].SID, QStringLiteral("AE1"));
 
         auto button = [&w](const char* name) { return w->findChild<QToolButton*>(QLatin1String(name)); };
         QVERIFY(button("sbtSID001"));
@@ -495,7 +497,7 @@ private slots:
     {
         stored(QStringLiteral("Team"), QStringLiteral("TEA"), sharedDir());
         auto w = mainWindow();
-        QTRY_VERIFY(w->SharedProfiles()->HasListing());
+        QTRY_VERIFY(w->Session()->Shared()->HasListing());
         QStringList seen;
         throughMainWindow(w.get(), [&seen](TfrmManageProfiles* d) { seen = texts(profiles(d)); });
         QCOMPARE(seen, QStringList{"Team — shared"});
@@ -510,7 +512,7 @@ private slots:
         w.show();
         QWidget* panel = Child<QWidget>(&w, "pnlNoProfile");
         QVERIFY(panel->isVisible());
-        QVERIFY(w.tshMain()->isAncestorOf(panel));
+        QVERIFY(Ctl<QWidget>(w, "tshMain")->isAncestorOf(panel));
 
         cancelWizard();
         QTest::mouseClick(Child<QPushButton>(&w, "bbtCreateProfile"), Qt::LeftButton);
@@ -521,9 +523,9 @@ private slots:
         QTest::mouseClick(Child<QPushButton>(&w, "bbtCreateProfile"), Qt::LeftButton);
         QCOMPARE(QDir(env->userDir).entryList({"*.prf"}), QStringList{"Landscape_A.prf"});
         QVERIFY(!panel->isVisible());
-        QCOMPARE(w.cbxProfil()->currentText(), QStringLiteral("Landscape_A"));
-        QCOMPARE(w.Profil().ProfilName, QStringLiteral("Landscape A"));
-        QCOMPARE(w.Settings().LastProfil(), QStringLiteral("Landscape_A"));
+        QCOMPARE(Ctl<QComboBox>(w, "cbxProfil")->currentText(), QStringLiteral("Landscape_A"));
+        QCOMPARE(w.Session()->Profile().ProfilName, QStringLiteral("Landscape A"));
+        QCOMPARE(SettingsOf(w).LastProfil(), QStringLiteral("Landscape_A"));
         QVERIFY(Child<QToolButton>(&w, "sbtSID001")->isVisible());
     }
 };

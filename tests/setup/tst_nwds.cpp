@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // NWDS start: the configuration kept in section "NWDS" of the settings file, the dialog that
 // asks for it, and the start of a stand-in program that records its arguments.
+#include "FrameParts.h"
 #include "ModalDialog.h"
 #include "TestFiles.h"
 #include "TestEnv.h"
@@ -64,14 +65,14 @@ class TestNWDS : public QObject {
         }
         void Store(const QString& executable, const QString& javaPath)
         {
-            TIniFile ini(w.Settings().FileName());
+            TIniFile ini(SettingsOf(w).FileName());
             ini.WriteString(QStringLiteral("NWDS"), QStringLiteral("Executable"), executable);
             ini.WriteString(QStringLiteral("NWDS"), QStringLiteral("Java"), javaPath);
             QVERIFY(ini.UpdateFile());
         }
         QString Stored(const char* key) const
         {
-            return TIniFile(w.Settings().FileName()).ReadString(QStringLiteral("NWDS"), QLatin1String(key));
+            return TIniFile(SettingsOf(w).FileName()).ReadString(QStringLiteral("NWDS"), QLatin1String(key));
         }
         // The started program's lines: argument count, the arguments, the working folder.
         QStringList Started() const
@@ -95,12 +96,12 @@ private slots:
             dlg->bbtJava->click();
             dlg->btnOK->click();
         });
-        RunNWDS(&f.w, f.w.Settings(), true);
+        RunNWDS(&f.w, SettingsOf(f.w), true);
         QCOMPARE(driver.Watch.Opened, 1);
         QVERIFY(driver.NWDS.isEmpty() && driver.Java.isEmpty());
         QCOMPARE(f.Stored("Executable"), f.nwds);
         QCOMPARE(f.Stored("Java"), f.java);
-        const QByteArray ini = ReadAll(f.w.Settings().FileName());
+        const QByteArray ini = ReadAll(SettingsOf(f.w).FileName());
         QVERIFY(ini.indexOf("Executable=") < ini.indexOf("Java="));
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(f.record), 10000);
         QCOMPARE(f.Started(), (QStringList{QStringLiteral("2"), QStringLiteral("-vm"), f.java,
@@ -115,13 +116,13 @@ private slots:
         const QString gone = f.env.root.filePath(QStringLiteral("old/nwds"));
         const QString goneJava = f.env.root.filePath(QStringLiteral("old/java"));
         f.Store(gone, goneJava);
-        const QByteArray before = ReadAll(f.w.Settings().FileName());
+        const QByteArray before = ReadAll(SettingsOf(f.w).FileName());
         TDialogDriver driver([](TfrmNWDSsetup* dlg) { dlg->btnCancel->click(); });
-        RunNWDS(&f.w, f.w.Settings(), true);
+        RunNWDS(&f.w, SettingsOf(f.w), true);
         QCOMPARE(driver.Watch.Opened, 1);
         QCOMPARE(driver.NWDS, gone);
         QCOMPARE(driver.Java, goneJava);
-        QCOMPARE(ReadAll(f.w.Settings().FileName()), before);
+        QCOMPARE(ReadAll(SettingsOf(f.w).FileName()), before);
     }
 
     // A Java path naming no file: NWDS starts without arguments, the path is written back as it
@@ -132,7 +133,7 @@ private slots:
         const QString goneJava = f.env.root.filePath(QStringLiteral("old/java"));
         f.Store(f.nwds, goneJava);
         TDialogDriver driver([](TfrmNWDSsetup* dlg) { dlg->btnCancel->click(); });
-        RunNWDS(&f.w, f.w.Settings(), true);
+        RunNWDS(&f.w, SettingsOf(f.w), true);
         QCOMPARE(driver.Watch.Opened, 0);
         QCOMPARE(f.Stored("Executable"), f.nwds);
         QCOMPARE(f.Stored("Java"), goneJava);
@@ -157,9 +158,9 @@ private slots:
             dlg->ledtJava->setText(f.java);
             (ok ? dlg->btnOK : dlg->btnCancel)->click();
         });
-        RunNWDS(&f.w, f.w.Settings(), true);
+        RunNWDS(&f.w, SettingsOf(f.w), true);
         QCOMPARE(driver.Watch.Opened, 1);
-        QVERIFY(!TIniFile(f.w.Settings().FileName()).SectionExists(QStringLiteral("NWDS")));
+        QVERIFY(!TIniFile(SettingsOf(f.w).FileName()).SectionExists(QStringLiteral("NWDS")));
     }
 
     // The menu entry always shows the dialog, prefilled, and stores what it gives; the button
@@ -216,7 +217,7 @@ private slots:
         const int saved = NWDSWatchMs;
         NWDSWatchMs = watchMs;
         Dlg::TakeShown();
-        RunNWDS(&f.w, f.w.Settings(), true);
+        RunNWDS(&f.w, SettingsOf(f.w), true);
         NWDSWatchMs = saved;
         QTRY_VERIFY_WITH_TIMEOUT(f.w.findChildren<TWatchedRun*>().isEmpty(), 10000);
         const QList<Dlg::Shown> shown = Dlg::TakeShown();

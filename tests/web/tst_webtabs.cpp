@@ -2,6 +2,8 @@
 // Web tool tabs in the real window with the real engine: opening, finding again, numbering,
 // closing, the profile controls, the status bar and progress bar, printing, the header menu
 // and downloads.
+#include "model/ProfileSession.h"
+#include "FrameParts.h"
 #include "TestEnv.h"
 #include "main/WebTabs.h"
 #include "gui/uColors.h"
@@ -167,23 +169,23 @@ private slots:
     // within the timer's interval remove both tabs.
     void numberingClosingAndProfileControls()
     {
-        QVERIFY(w->cbxProfil()->isEnabled());
+        QVERIFY(Ctl<QComboBox>(*w, "cbxProfil")->isEnabled());
         const int first = w->WebToolTabs()->NbWebBrowser() + 1;
         for (int i = 0; i < 3; ++i)
             Open(3001 + i, server.Url(QStringLiteral("/page")), false);
         QCOMPARE(w->WebToolTabs()->NbWebBrowserOpened(), 3);
-        QVERIFY(!w->cbxProfil()->isEnabled());
-        QVERIFY(!w->bbtManageProfiles()->isEnabled());
+        QVERIFY(!Ctl<QComboBox>(*w, "cbxProfil")->isEnabled());
+        QVERIFY(!Ctl<QPushButton>(*w, "bbtManageProfiles")->isEnabled());
 
         const int second = first + 1;
         auto* sheet = Part<QWidget>("tshTool", second);
         w->findChild<QPushButton*>(QStringLiteral("bbtToolClose") + QString::number(second))->click();
-        QCOMPARE(w->PageControl()->currentWidget(), w->tshMain());
+        QCOMPARE(w->PageControl()->currentWidget(), Ctl<QWidget>(*w, "tshMain"));
         QVERIFY(!w->PageControl()->isTabVisible(w->PageControl()->indexOf(sheet)));
         QCOMPARE(w->WebToolTabs()->NbWebBrowserOpened(), 3);   // still counted until the removal runs
         QTRY_VERIFY(!Part<QWidget>("tshTool", second));
         QCOMPARE(w->WebToolTabs()->NbWebBrowserOpened(), 2);
-        QVERIFY(!w->cbxProfil()->isEnabled());
+        QVERIFY(!Ctl<QComboBox>(*w, "cbxProfil")->isEnabled());
 
         const int next = Open(3010, server.Url(QStringLiteral("/page")), false);
         QCOMPARE(next, first + 3);
@@ -195,13 +197,13 @@ private slots:
         w->WebToolTabs()->CloseToolWeb(first + 2);
         QTRY_VERIFY(!Part<QWidget>("tshTool", first) && !Part<QWidget>("tshTool", first + 2));
         QCOMPARE(w->WebToolTabs()->NbWebBrowserOpened(), 1);
-        QVERIFY(!w->cbxProfil()->isEnabled());
-        QVERIFY(!w->bbtManageProfiles()->isEnabled());
+        QVERIFY(!Ctl<QComboBox>(*w, "cbxProfil")->isEnabled());
+        QVERIFY(!Ctl<QPushButton>(*w, "bbtManageProfiles")->isEnabled());
         w->WebToolTabs()->CloseToolWeb(next);
         QTRY_COMPARE(w->WebToolTabs()->NbWebBrowserOpened(), 0);
         QVERIFY(!Part<QWidget>("tshTool", next));
-        QVERIFY(w->cbxProfil()->isEnabled());
-        QVERIFY(w->bbtManageProfiles()->isEnabled());
+        QVERIFY(Ctl<QComboBox>(*w, "cbxProfil")->isEnabled());
+        QVERIFY(Ctl<QPushButton>(*w, "bbtManageProfiles")->isEnabled());
         // A closed tool opens again, as a new tab.
         const int again = Open(3001, server.Url(QStringLiteral("/page")), false);
         QCOMPARE(again, next + 1);
@@ -376,7 +378,7 @@ private slots:
         QCOMPARE(Part<QWidget>("pnlToolTitle", n)->contextMenuPolicy(), Qt::CustomContextMenu);
         QCOMPARE(w->PageControl()->tabBar()->contextMenuPolicy(), Qt::CustomContextMenu);
         menu->findChild<QAction*>(QStringLiteral("mnuToolClose"))->trigger();
-        QCOMPARE(w->PageControl()->currentWidget(), w->tshMain());
+        QCOMPARE(w->PageControl()->currentWidget(), Ctl<QWidget>(*w, "tshMain"));
         QTRY_VERIFY(!Part<QWidget>("tshTool", n));
         delete menu;
     }
@@ -478,7 +480,7 @@ private slots:
         QCOMPARE(w->windowTitle(), QStringLiteral("PRODUCTION \u2014 PRD: Tool 9202"));
         w->PageControl()->setCurrentWidget(Part<QWidget>("tshTool", d));
         QCOMPARE(w->windowTitle(), QStringLiteral("DEV: Tool 9201"));
-        w->PageControl()->setCurrentWidget(w->tshMain());
+        w->PageControl()->setCurrentWidget(Ctl<QWidget>(*w, "tshMain"));
         QCOMPARE(w->windowTitle(), QGuiApplication::applicationDisplayName());
         CloseAll();
     }
@@ -527,17 +529,17 @@ private slots:
         system(3, "Pre-Production", "PI70", "PPR");   // its box has no NetWeaver Administrator
         system(4, "Production", "PO74", "PRD");
         system(5, "Central SLD", "SOL", "SLD");
-        w->ShowProfil(profil);
+        w->Session()->ShowUnlisted(profil);
 
         // PRD's NetWeaver Administrator is open already, and another tool right of it.
-        w->Systems()->sbtSIDClick(Ctl<QToolButton>(*w, "sbtSID004"));
+        Component<TSystemSelector>(w)->sbtSIDClick(Ctl<QToolButton>(*w, "sbtSID004"));
         QTest::mouseClick(Ctl<QLabel>(*w, "lblPO74_SAPNetWeaverAdministrator"), Qt::LeftButton);
         const int prd = w->WebToolTabs()->NbWebBrowser();
-        w->Systems()->sbtSIDClick(Ctl<QToolButton>(*w, "sbtSID001"));
+        Component<TSystemSelector>(w)->sbtSIDClick(Ctl<QToolButton>(*w, "sbtSID001"));
         QTest::mouseClick(Ctl<QLabel>(*w, "lblPO74_SystemLandscapeDirectory"), Qt::LeftButton);
         QCOMPARE(TabTags(w->PageControl()), (QList<int>{4042, 1031}));
 
-        w->PageControl()->setCurrentWidget(w->tshMain());
+        w->PageControl()->setCurrentWidget(Ctl<QWidget>(*w, "tshMain"));
         QMenu* menu = ToolMenu(*w, "lblPO74_SAPNetWeaverAdministrator");
         QVERIFY(menu);
         auto* every = menu->findChild<QAction*>(QStringLiteral("mnuOpenOnEverySystem"));
@@ -563,7 +565,7 @@ private slots:
         QCOMPARE(Ctl<QLabel>(*w, "lblStatus")->toolTip(), QStringLiteral("Opened on DEV, PRD, SLD."));
 
         // Once more: everything is open, nothing new, the order kept.
-        w->PageControl()->setCurrentWidget(w->tshMain());
+        w->PageControl()->setCurrentWidget(Ctl<QWidget>(*w, "tshMain"));
         menu = ToolMenu(*w, "lblPO74_SAPNetWeaverAdministrator");
         QVERIFY(menu);
         menu->findChild<QAction*>(QStringLiteral("mnuOpenOnEverySystem"))->trigger();
@@ -571,7 +573,7 @@ private slots:
         QCOMPARE(w->WebToolTabs()->NbWebBrowser(), prd + 3);
         QCOMPARE(TabTags(w->PageControl()), (QList<int>{1042, 4042, 5042, 1031}));
         CloseAll();
-        w->ShowProfil(tyProfil());
+        w->Session()->ShowUnlisted(tyProfil());
     }
 
     void cleanupTestCase() { w.reset(); }
