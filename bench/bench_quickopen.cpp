@@ -5,7 +5,7 @@
 #include "../tests/TestEnv.h"
 
 #include "launch/QuickOpen.h"
-#include "main/TQuickOpen.h"
+#include "main/TQuickOpenPalette.h"
 #include "model/ProfileStore.h"
 
 #include <QApplication>
@@ -94,7 +94,7 @@ int main(int argc, char* argv[])
 
     QWidget window;
     window.resize(848, 590);
-    TQuickOpen palette(&window, env.commonDir);
+    TQuickOpenPalette palette(&window, env.commonDir);
     window.show();
     palette.Popup(entries, {});
     QElapsedTimer indexTimer;

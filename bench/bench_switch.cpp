@@ -34,7 +34,7 @@ tyProfil FullProfile(const QString& name, const QString& prefix, const QString& 
         s.SystemType = QLatin1String(SystemTypeNames[m - 1]);
         s.ApplicationType = type;
         s.SID = prefix + QString::number(m);
-        s.HostName = QStringLiteral("host%1.corp").arg(m);
+        s.HostName = QStringLiteral("127.0.0.1");   // nothing listens at its ports
         s.SystemNr = m;
         s.Color = 0x102030 * m;
         s.AppKind = 4;
@@ -52,7 +52,7 @@ tyProfil FullProfile(const QString& name, const QString& prefix, const QString& 
             ch.SystemType = s.SystemType;
             ch.ApplicationType = type;
             ch.SID = prefix.left(1) + QString::number(m) + QString::number(c);
-            ch.HostName = QStringLiteral("ae%1%2.corp").arg(m).arg(c);
+            ch.HostName = s.HostName;
             ch.SystemNr = c;
             ch.AppKind = 2;
         }

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "launch/OpenRequest.h"
-#include "main/ToolLauncher.h"
+#include "main/TToolLauncher.h"
 #include "main/uMain.h"
 #include "model/Settings.h"
 

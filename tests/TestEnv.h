@@ -10,15 +10,27 @@
 #include <QFile>
 #include <QList>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QUrl>
 
-// The control of that name below root, found by object name; fails the test when missing.
+#include <type_traits>
+
+// The control of that name below root, found by object name. A missing control fails the test
+// with its name; the test then goes on with a stand-in that belongs to no window (never shown,
+// never freed), so that a renamed control is one failed test, not a crashed test program.
 template <class T>
 T* Ctl(const QObject& root, const char* name)
 {
+    static_assert(std::is_default_constructible_v<T>, "Ctl needs a class it can stand in for");
     T* control = root.findChild<T*>(QLatin1String(name));
-    if (!control)
-        qWarning("no control named %s", name);
+    if (!control) {
+        QTest::qFail(qPrintable(QStringLiteral("no %1 named %2 below %3")
+                                    .arg(QLatin1String(T::staticMetaObject.className()), QLatin1String(name),
+                                         root.objectName())),
+                     __FILE__, __LINE__);
+        control = new T;
+        control->setObjectName(QStringLiteral("missing ") + QLatin1String(name));
+    }
     return control;
 }
 

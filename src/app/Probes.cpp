@@ -3,7 +3,7 @@
 
 #include "InstallLayout.h"
 
-#include "main/WebTabs.h"
+#include "gui/WebTabs.h"
 #include "model/Folders.h"
 #include "model/uTypes.h"
 #include "platform/PeakMemory.h"

@@ -2,7 +2,7 @@
 #include "app/Probes.h"
 #include "launch/OpenRequest.h"
 #include "main/TWebToolTabs.h"
-#include "main/ToolLauncher.h"
+#include "main/TToolLauncher.h"
 #include "main/uMain.h"
 #include "model/Folders.h"
 #include "model/ProfileStore.h"

@@ -65,3 +65,21 @@ private:
 }  // namespace
 
 QIcon FileIcon(const QList<tyIconFile>& files) { return QIcon(new TFileIconEngine(files)); }
+
+QIcon MagnifierIcon(const QColor& color)
+{
+    QIcon icon;
+    for (int size : {16, 32}) {
+        QPixmap pixmap(size, size);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const qreal u = size / 16.0;
+        painter.setPen(QPen(color, 1.6 * u, Qt::SolidLine, Qt::RoundCap));
+        painter.drawEllipse(QRectF(2 * u, 2 * u, 8 * u, 8 * u));
+        painter.drawLine(QPointF(9.2 * u, 9.2 * u), QPointF(14 * u, 14 * u));
+        painter.end();
+        icon.addPixmap(pixmap);
+    }
+    return icon;
+}

@@ -2,6 +2,7 @@
 // The program's own pictures, read at the least cost: they are what start-up reads first.
 #pragma once
 
+#include <QColor>
 #include <QIcon>
 #include <QList>
 #include <QPixmap>
@@ -21,3 +22,6 @@ struct tyIconFile {
 // asked for. As the window icon it costs nothing at start on platforms that never draw it; where
 // one is drawn, the icon reads every file then.
 QIcon FileIcon(const QList<tyIconFile>& files);
+
+// A magnifying glass drawn in the given colour (that of the button's text), at 16 and 32 pixels.
+QIcon MagnifierIcon(const QColor& color);

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "launch/SystemHealth.h"
 
+#include "model/uTypes.h"
+
 #include <QElapsedTimer>
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
@@ -38,6 +40,24 @@ QUrl HealthUrl(const QString& host, int systemNr)
     url.setPort(50000 + systemNr * 100);
     url.setPath(QStringLiteral("/"));
     return url.isValid() ? url : QUrl();
+}
+
+QList<tyHealthTarget> HealthTargets(const tyProfil& profil)
+{
+    QList<tyHealthTarget> targets;
+    for (int m = 1; m <= MaxSystem; ++m) {
+        const tyMainSytem& sys = profil.Systems[size_t(m - 1)];
+        if (sys.SID.isEmpty())
+            continue;
+        targets.append({HealthKey(m, 0), HealthUrl(sys.HostName, sys.SystemNr)});
+        const int children = std::clamp(int(sys.NbChild), 0, MaxShownChild);
+        for (int c = 1; c <= children; ++c) {
+            const tyChildSystem& child = sys.Child[size_t(c - 1)];
+            if (!child.SID.isEmpty())
+                targets.append({HealthKey(m, c), HealthUrl(child.HostName, child.SystemNr)});
+        }
+    }
+    return targets;
 }
 
 QString HealthText(const tyHealth& health, const QUrl& url, const QDateTime& now, int timeLimitMs)

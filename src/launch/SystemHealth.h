@@ -12,6 +12,8 @@
 #include <QString>
 #include <QUrl>
 
+struct tyProfil;
+
 class QNetworkAccessManager;
 class QNetworkReply;
 class QTimer;
@@ -33,6 +35,11 @@ struct tyHealthTarget {
 
 // The URL a system's server answers on: http://<host>:5<sys#>00/; empty without a host.
 QUrl HealthUrl(const QString& host, int systemNr);
+// The key of a system: 10 * main system (1..6) + adapter engine (0 for the main system).
+inline constexpr int HealthKey(int noSystem, int noSubSystem) { return 10 * noSystem + noSubSystem; }
+// The systems of a profile to watch: each main system with a SID and the engines with one that
+// its buttons show.
+QList<tyHealthTarget> HealthTargets(const tyProfil& profil);
 // The tooltip text of a result, seen at now.
 QString HealthText(const tyHealth& health, const QUrl& url, const QDateTime& now, int timeLimitMs);
 

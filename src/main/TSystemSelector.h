@@ -33,7 +33,7 @@ public:
     bool SelectShown(int k);
 
     // The key of a system's button for its health: 10 * main system + adapter engine.
-    static int HealthKey(int noSystem, int noSubSystem) { return 10 * noSystem + noSubSystem; }
+    static int HealthKey(int noSystem, int noSubSystem) { return ::HealthKey(noSystem, noSubSystem); }
     // Shows the last check of a system on its button (a light and the tooltip).
     void SetHealth(int key, const tyHealth& health, const QUrl& url, int timeLimitMs);
     // Every light back to grey: not checked.

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "main/TWebToolTabs.h"
 
-#include "main/WebTabs.h"
+#include "gui/WebTabs.h"
 #include "model/uTypes.h"
 
 #include "InstallLayout.h"
@@ -96,9 +96,9 @@ IWebTabs* TWebToolTabs::WebTabs()
         }
         tyWebTabsContext context;
         context.PageControl = FPageControl;
-        context.StatutVisible = [this] { return FStatutVisible; };
+        context.StatusBarVisible = [this] { return FStatusBarVisible; };
         context.ShowSource = [this] { return FShowSource; };
-        context.Safeguard = [this] { return FSafeguard; };
+        context.ProductionBands = [this] { return FProductionBandsShown; };
         context.DownloadPath = [this] { return FDownloadPath; };
         context.LockPicture = FLockPicture;
         context.UnLockPicture = FUnLockPicture;
@@ -111,12 +111,12 @@ IWebTabs* TWebToolTabs::WebTabs()
     return FWebTabs.get();
 }
 
-void TWebToolTabs::SetSafeguard(bool on)
+void TWebToolTabs::SetProductionBandsShown(bool on)
 {
-    FSafeguard = on;
-    for (auto it = FTools.cbegin(); it != FTools.cend(); ++it)
-        if (auto* band = Part<QWidget>(FPageControl, ProductionBandRole, it.key()))
-            band->setVisible(on);
+    FProductionBandsShown = on;
+    for (const tyTab& tab : std::as_const(FTabs))
+        if (tab.Parts.ProductionBand)
+            tab.Parts.ProductionBand->setVisible(on);
 }
 
 int TWebToolTabs::OpenIndexOf(int toolId) const
@@ -143,9 +143,13 @@ void TWebToolTabs::OpenToolWeb(const tyWebTool& tool)
         return;
     const int n = ++FNbWebBrowser;
     ++FNbWebBrowserOpened;
-    FTools.insert(n, tool);
+    FTabs.insert(n, {tool, {}});
     emit OpenedCountChanged(FNbWebBrowserOpened);
-    tabs->Open(tool, n);
+    const tyWebTabParts parts = tabs->Open(tool, n);
+    FTabs[n].Parts = parts;
+    FPageControl->setCurrentWidget(parts.Sheet);
+    if (parts.Browser)
+        parts.Browser->setFocus();
 }
 
 void TWebToolTabs::OpenToolsSideBySide(const QList<tyWebTool>& tools)
@@ -172,11 +176,12 @@ void TWebToolTabs::OpenToolsSideBySide(const QList<tyWebTool>& tools)
 
 const tyWebTool* TWebToolTabs::ToolOfPage(const QWidget* page) const
 {
-    const QString prefix = QStringLiteral("tshTool");
-    if (!page || !page->objectName().startsWith(prefix))
+    if (!page)
         return nullptr;
-    const auto it = FTools.constFind(page->objectName().mid(prefix.size()).toInt());
-    return it == FTools.cend() ? nullptr : &*it;
+    for (const tyTab& tab : FTabs)
+        if (tab.Parts.Sheet == page)
+            return &tab.Tool;
+    return nullptr;
 }
 
 // Without the web tabs loaded there is no tab, so nothing to print, show or report.
@@ -200,7 +205,7 @@ void TWebToolTabs::CloseToolWeb(int n)
     FPageControl->setCurrentWidget(FMainPage);
     // Removals queue up, so that a second close within the timer's interval removes both tabs;
     // a tab already queued (a double click) is not counted twice.
-    QWidget* sheet = Part<QWidget>(FPageControl, "tshTool", n);
+    QWidget* sheet = FTabs.value(n).Parts.Sheet;
     if (sheet && !FTabsToDelete.contains(n)) {
         FPageControl->setTabVisible(FPageControl->indexOf(sheet), false);
         FTabsToDelete.append(n);
@@ -217,8 +222,8 @@ void TWebToolTabs::tmrDelTabSheetTimer()
     for (int n : pending) {
         --FNbWebBrowserOpened;
         // The sheet takes every part of the tab along.
-        delete Part<QWidget>(FPageControl, "tshTool", n);
-        FTools.remove(n);
+        delete FTabs.value(n).Parts.Sheet.data();
+        FTabs.remove(n);
     }
     emit OpenedCountChanged(FNbWebBrowserOpened);
 }
@@ -243,7 +248,7 @@ QMenu* TWebToolTabs::CreateToolWebMenu(int n)
 
 void TWebToolTabs::WebBrowserProgressChange(int n, int progress, int progressMax)
 {
-    auto* bar = Part<QProgressBar>(FPageControl, "ProgressBar", n);
+    QProgressBar* bar = FTabs.value(n).Parts.Progress;
     if (!bar)
         return;
     if (progress < 0 || progress > progressMax) {

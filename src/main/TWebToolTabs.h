@@ -2,10 +2,11 @@
 // The web tool tabs: one page of the window's page control per open web tool. This is the
 // share that needs no web engine: numbering and counting the tabs, bringing an open tool to the
 // front, closing and removing tabs, the header menu and the progress bar. Building a tab and
-// whatever needs its browser is done by the web module (main/WebTabs.h), loaded with the first
-// tab. Every part of tab n is named by its role followed by n and found again by that name.
+// whatever needs its browser is done by the web module (gui/WebTabs.h), loaded with the first
+// tab, which gives the record of each tab's widgets.
 #pragma once
 
+#include "gui/WebTabs.h"
 #include "model/uTypes.h"
 
 #include <QHash>
@@ -16,7 +17,6 @@
 
 #include <memory>
 
-class IWebTabs;
 class QMenu;
 class QTabWidget;
 class QTimer;
@@ -33,15 +33,15 @@ public:
 
     // What new tabs show: a status bar, a page-source button; where downloads go (empty: the
     // user's download folder); the padlock pictures of the status bar.
-    void SetStatutVisible(bool on) { FStatutVisible = on; }
-    bool StatutVisible() const { return FStatutVisible; }
+    void SetStatusBarVisible(bool on) { FStatusBarVisible = on; }
+    bool StatusBarVisible() const { return FStatusBarVisible; }
     void SetShowSource(bool on) { FShowSource = on; }
     bool ShowSource() const { return FShowSource; }
     void SetDownloadPath(const QString& folder) { FDownloadPath = folder; }
     // Whether production tabs show their band; switching it shows or hides the bands of the
     // open tabs too.
-    void SetSafeguard(bool on);
-    bool Safeguard() const { return FSafeguard; }
+    void SetProductionBandsShown(bool on);
+    bool ProductionBandsShown() const { return FProductionBandsShown; }
     void SetLockPictures(const QPixmap& lock, const QPixmap& unlock);
     // Where the web module is looked for (the frame gives tyFolders::ModulePath); empty: beside
     // the executable.
@@ -89,14 +89,18 @@ private:
     QWidget* FMainPage;
     QTimer* tmrDelTabSheet;
     std::unique_ptr<IWebTabs> FWebTabs;
-    bool FStatutVisible = false;
+    bool FStatusBarVisible = false;
     bool FShowSource = false;
-    bool FSafeguard = true;
+    bool FProductionBandsShown = true;
     QString FDownloadPath;
     QString FModuleFolder;
     QPixmap FLockPicture, FUnLockPicture;
     int FNbWebBrowser = 0;
     int FNbWebBrowserOpened = 0;
     QList<int> FTabsToDelete;   // closed tabs awaiting removal, oldest first
-    QHash<int, tyWebTool> FTools;   // the tool of each tab that exists, by tab number
+    struct tyTab {
+        tyWebTool Tool;
+        tyWebTabParts Parts;
+    };
+    QHash<int, tyTab> FTabs;   // each tab that exists, by tab number
 };

@@ -3,6 +3,7 @@
 #include "main/uMain.h"
 
 #include "about/uAbout.h"
+#include "gui/EventHooks.h"
 #include "gui/Fonts.h"
 #include "gui/Pictures.h"
 #include "gui/uDialogs.h"
@@ -13,12 +14,12 @@
 #include "launch/SystemHealth.h"
 #include "links/THintsPage.h"
 #include "links/TWebLinksPage.h"
-#include "main/ProfileBox.h"
+#include "main/TProfileBox.h"
 #include "main/TSystemSelector.h"
-#include "main/TQuickOpen.h"
+#include "main/TQuickOpenPalette.h"
 #include "main/TToolBoxes.h"
 #include "main/TWebToolTabs.h"
-#include "main/ToolLauncher.h"
+#include "main/TToolLauncher.h"
 #include "model/ProfileSession.h"
 #include "model/SharedProfiles.h"
 #include "profiles/uManageProfiles.h"
@@ -31,10 +32,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QIcon>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
-#include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
@@ -45,51 +44,6 @@
 
 #include <algorithm>
 #include <functional>
-
-namespace {
-
-// Runs a function whenever the watched widget changes size: keeps children placed by hand
-// (the right-anchored Quit button, the centred boxes of the Main page) where they belong.
-class TResizeHook : public QObject {
-public:
-    TResizeHook(QWidget* watched, std::function<void()> onResize)
-        : QObject(watched), FOnResize(std::move(onResize))
-    {
-        watched->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Resize)
-            FOnResize();
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    std::function<void()> FOnResize;
-};
-
-// A magnifying glass in the colour of the button's text.
-QIcon MagnifierIcon(const QColor& color)
-{
-    QIcon icon;
-    for (int size : {16, 32}) {
-        QPixmap pixmap(size, size);
-        pixmap.fill(Qt::transparent);
-        QPainter painter(&pixmap);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const qreal u = size / 16.0;
-        painter.setPen(QPen(color, 1.6 * u, Qt::SolidLine, Qt::RoundCap));
-        painter.drawEllipse(QRectF(2 * u, 2 * u, 8 * u, 8 * u));
-        painter.drawLine(QPointF(9.2 * u, 9.2 * u), QPointF(14 * u, 14 * u));
-        painter.end();
-        icon.addPixmap(pixmap);
-    }
-    return icon;
-}
-
-}  // namespace
 
 // The pictures live in a static library; without this the linker would drop them.
 // (Outside any namespace: the macro declares the resource's init function.)
@@ -382,8 +336,8 @@ QMenu* TfrmMain::pmInformations()
 void TfrmMain::FormShow()
 {
     const TSettings::tyCommon settings = FSettings.Common();
-    FWebToolTabs->SetStatutVisible(settings.StatutVisible);
-    FmnuShowStatusbar->setChecked(settings.StatutVisible);
+    FWebToolTabs->SetStatusBarVisible(settings.StatusBarVisible);
+    FmnuShowStatusbar->setChecked(settings.StatusBarVisible);
     FWebToolTabs->SetShowSource(settings.ShowSource);
     FmnuShowSourceCode->setChecked(settings.ShowSource);
     FmnuShowFormFields->setVisible(false);
@@ -448,21 +402,8 @@ void TfrmMain::UpdateHealthActive()
 
 void TfrmMain::WatchSystems()
 {
-    QList<tyHealthTarget> targets;
-    for (int m = 1; m <= MaxSystem; ++m) {
-        const tyMainSytem& sys = FSession->Profile().Systems[size_t(m - 1)];
-        if (sys.SID.isEmpty())
-            continue;
-        targets.append({TSystemSelector::HealthKey(m, 0), HealthUrl(sys.HostName, sys.SystemNr)});
-        const int children = std::clamp(int(sys.NbChild), 0, MaxShownChild);
-        for (int c = 1; c <= children; ++c) {
-            const tyChildSystem& child = sys.Child[size_t(c - 1)];
-            if (!child.SID.isEmpty())
-                targets.append({TSystemSelector::HealthKey(m, c), HealthUrl(child.HostName, child.SystemNr)});
-        }
-    }
     // The old profile's checks end here, and its results with them.
-    FHealth->SetTargets(targets);
+    FHealth->SetTargets(HealthTargets(FSession->Profile()));
     FSystems->ClearHealth();
     if (FShown && FmnuCheckSystems->isChecked())
         FHealth->CheckAll();
@@ -555,36 +496,19 @@ void TfrmMain::UpdateProfileControls()
 void TfrmMain::ShowQuickOpen()
 {
     if (!FQuickOpen) {
-        FQuickOpen = new TQuickOpen(centralWidget(), FFolders.CommonPath);
-        connect(FQuickOpen, &TQuickOpen::Chosen, this, &TfrmMain::QuickOpenChosen);
+        FQuickOpen = new TQuickOpenPalette(centralWidget(), FFolders.CommonPath);
+        connect(FQuickOpen, &TQuickOpenPalette::Chosen, this, [this](const tyPaletteEntry& entry) {
+            tyOpenTarget target;
+            const QString error = FLauncher->ResolvePaletteEntry(entry, &target);
+            if (!error.isEmpty()) {
+                FQuickOpen->ShowMessage(error);
+                return;
+            }
+            FQuickOpen->Close();
+            FLauncher->OpenPaletteEntry(entry, target);
+        });
     }
-    // Read afresh where a profile changed, so that one edited since shows as it is now: an own
-    // one by its file, a shared one by the last listing of its folder (never waited on here).
-    FQuickOpen->Popup(FPaletteCache.EntriesByStamp(
-                          FSession->AllNames(),
-                          [this](const QString& name) {
-                              const tyProfileEntry entry = FSession->EntryNamed(name);
-                              if (const tySharedProfile* shared = entry.IsShared() ? FSession->SharedProfile(name) : nullptr)
-                                  return tyProfileStamp{shared->Modified, shared->Data.size()};
-                              return FileStamp(FSession->Store().OwnFile(SafeFileComponent(name)));
-                          },
-                          [this](const QString& name) { return FSession->Read(FSession->EntryNamed(name)); }),
-                      FSettings.RecentTools());
-}
-
-void TfrmMain::QuickOpenChosen(const tyPaletteEntry& entry)
-{
-    tyOpenTarget target;
-    const QString error = FLauncher->Resolve({entry.Profile, entry.System, QString::number(entry.Tool.Tag)}, &target);
-    if (!error.isEmpty()) {
-        FQuickOpen->ShowMessage(error);
-        return;
-    }
-    FQuickOpen->Close();
-    QString saveError;
-    if (!FSettings.SetRecentTools(WithRecent(FSettings.RecentTools(), entry.Key()), &saveError))
-        ShowStatus(saveError);
-    FLauncher->Open(target, tyOpenFrom::Palette);
+    FQuickOpen->Popup(FLauncher->PaletteEntries(), FSettings.RecentTools());
 }
 
 void TfrmMain::BringToFront()
@@ -639,9 +563,9 @@ void TfrmMain::bbtWebClick()
 
 void TfrmMain::mnuShowStatusbarClick()
 {
-    const bool on = !FWebToolTabs->StatutVisible();
-    FWebToolTabs->SetStatutVisible(on);
-    SaveDisplayFlag(FmnuShowStatusbar, on, &TSettings::SetStatutVisible);
+    const bool on = !FWebToolTabs->StatusBarVisible();
+    FWebToolTabs->SetStatusBarVisible(on);
+    SaveDisplayFlag(FmnuShowStatusbar, on, &TSettings::SetStatusBarVisible);
 }
 
 void TfrmMain::mnuShowSourceCodeClick()
@@ -663,18 +587,4 @@ void TfrmMain::mnuUpdateJavaWebStartlistClick()
 {
     if (Dlg::Confirm(this, QStringLiteral("Search again all instances of \"javaws.exe\" on your computer ?")))
         SearchJavaws(this, FFolders.jws_list_file, FSettings.FileName());
-}
-
-bool TCtrlNFilter::eventFilter(QObject* watched, QEvent* event)
-{
-    const QEvent::Type type = event->type();
-    if (type == QEvent::KeyPress || type == QEvent::ShortcutOverride) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_N && key->modifiers().testFlag(Qt::ControlModifier)) {
-            // Accepting the override keeps any Ctrl+N shortcut from firing as well.
-            event->accept();
-            return true;
-        }
-    }
-    return QObject::eventFilter(watched, event);
 }

@@ -14,7 +14,6 @@
 // that system's tools, a tool click goes to the launcher.
 #pragma once
 
-#include "launch/QuickOpen.h"
 #include "model/Folders.h"
 #include "model/Settings.h"
 
@@ -30,7 +29,7 @@ class QTabWidget;
 class QWidget;
 class TProfileBox;
 class TProfileSession;
-class TQuickOpen;
+class TQuickOpenPalette;
 class THintsPage;
 class TSystemHealth;
 class TSystemSelector;
@@ -38,7 +37,6 @@ class TToolBoxes;
 class TToolLauncher;
 class TWebLinksPage;
 class TWebToolTabs;
-struct tyPaletteEntry;
 
 class TfrmMain : public QMainWindow {
     Q_OBJECT
@@ -94,7 +92,6 @@ private:
     void UpdateProductionEntries();
     // The window title names the system of the tool tab in front.
     void UpdateWindowTitle();
-    void QuickOpenChosen(const tyPaletteEntry& entry);
     // Shows a flag on its menu entry and keeps it in the settings.
     void SaveDisplayFlag(QAction* entry, bool on, bool (TSettings::*store)(bool, QString*) const);
     void bbtManageProfilesClick();
@@ -123,8 +120,7 @@ private:
     TSystemHealth* FHealth = nullptr;
     THintsPage* FHints = nullptr;
     TWebLinksPage* FWebLinks = nullptr;
-    TQuickOpen* FQuickOpen = nullptr;
-    TPaletteCache FPaletteCache;
+    TQuickOpenPalette* FQuickOpen = nullptr;
 
     QTabWidget* FPageControl = nullptr;
     QWidget* FtshMain = nullptr;
@@ -144,13 +140,4 @@ private:
     QAction* FmnuProductionSafeguard = nullptr;
     QAction* FmnuAskAgainForProduction = nullptr;
     QAction* FmnuPublishProfile = nullptr;
-};
-
-// The one application-wide event filter: swallows Ctrl+N before any window sees it.
-class TCtrlNFilter : public QObject {
-    Q_OBJECT
-public:
-    using QObject::QObject;
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
 };

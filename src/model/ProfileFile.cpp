@@ -29,63 +29,105 @@ QString ChildSection(const QString& system, int c) { return system + QStringLite
 QString GroupSection(const QString& owner, int j) { return owner + QStringLiteral(".App") + QString::number(j); }
 QString ToolSection(const QString& group, int k) { return group + QStringLiteral(".Tool") + QString::number(k); }
 
-// The nine fields that main systems and children share, "NbChild" aside.
-void ReadCommon(const TIniFile& ini, const QString& s, tyChildSystem& sys)
+// The fields of a profile file, in the order they are written: one table, walked by the reader
+// and by the writer alike, so that a key is spelt once. Io is TFieldReader (which fills the
+// record from the file) or TFieldWriter (which writes the record into the file).
+
+class TFieldReader {
+public:
+    explicit TFieldReader(const TIniFile& ini) : FIni(ini) {}
+    void Text(const QString& s, const QString& key, QString& v) const { v = FIni.ReadString(s, key); }
+    void Number(const QString& s, const QString& key, int32_t& v) const { v = FIni.ReadInteger(s, key); }
+    void Byte(const QString& s, const QString& key, uint8_t& v) const { v = static_cast<uint8_t>(FIni.ReadInteger(s, key) & 0xFF); }
+    void Flag(const QString& s, const QString& key, bool& v) const { v = FIni.ReadBool(s, key); }
+    void Count(const QString& s, const QString& key, int32_t& v) const { v = ClampNbChild(FIni.ReadInteger(s, key)); }
+
+private:
+    const TIniFile& FIni;
+};
+
+class TFieldWriter {
+public:
+    explicit TFieldWriter(TIniFile& ini) : FIni(ini) {}
+    void Text(const QString& s, const QString& key, const QString& v) const { FIni.WriteString(s, key, v); }
+    void Number(const QString& s, const QString& key, int32_t v) const { FIni.WriteInteger(s, key, v); }
+    void Byte(const QString& s, const QString& key, uint8_t v) const { FIni.WriteInteger(s, key, v); }
+    void Flag(const QString& s, const QString& key, bool v) const { FIni.WriteBool(s, key, v); }
+    void Count(const QString& s, const QString& key, int32_t v) const { FIni.WriteInteger(s, key, ClampNbChild(v)); }
+
+private:
+    TIniFile& FIni;
+};
+
+// The fields that main systems and children share, "NbChild" aside. System is tyChildSystem
+// for the reader, const tyChildSystem for the writer (and so for the records below).
+template <class Io, class System>
+void SystemFields(const Io& io, const QString& s, System& sys)
 {
-    sys.SystemType = ini.ReadString(s, QStringLiteral("SystemType"));
-    sys.ApplicationType = ini.ReadString(s, QStringLiteral("ApplicationType"));
-    sys.SID = ini.ReadString(s, QStringLiteral("SID"));
-    sys.HostName = ini.ReadString(s, QStringLiteral("HostName"));
-    sys.SystemNr = ini.ReadInteger(s, QStringLiteral("SystemNr"));
-    sys.Color = ini.ReadInteger(s, QStringLiteral("Color"));
-    sys.AppKind = static_cast<uint8_t>(ini.ReadInteger(s, QStringLiteral("AppKind")) & 0xFF);
-    sys.AppRefSID = ini.ReadString(s, QStringLiteral("AppRefSID"));
+    io.Text(s, QStringLiteral("SystemType"), sys.SystemType);
+    io.Text(s, QStringLiteral("ApplicationType"), sys.ApplicationType);
+    io.Text(s, QStringLiteral("SID"), sys.SID);
+    io.Text(s, QStringLiteral("HostName"), sys.HostName);
+    io.Number(s, QStringLiteral("SystemNr"), sys.SystemNr);
+    io.Number(s, QStringLiteral("Color"), sys.Color);
+    io.Byte(s, QStringLiteral("AppKind"), sys.AppKind);
+    io.Text(s, QStringLiteral("AppRefSID"), sys.AppRefSID);
 }
 
-void WriteCommon(TIniFile& ini, const QString& s, const tyChildSystem& sys)
-{
-    ini.WriteString(s, QStringLiteral("SystemType"), sys.SystemType);
-    ini.WriteString(s, QStringLiteral("ApplicationType"), sys.ApplicationType);
-    ini.WriteString(s, QStringLiteral("SID"), sys.SID);
-    ini.WriteString(s, QStringLiteral("HostName"), sys.HostName);
-    ini.WriteInteger(s, QStringLiteral("SystemNr"), sys.SystemNr);
-    ini.WriteInteger(s, QStringLiteral("Color"), sys.Color);
-    ini.WriteInteger(s, QStringLiteral("AppKind"), sys.AppKind);
-    ini.WriteString(s, QStringLiteral("AppRefSID"), sys.AppRefSID);
-}
-
-void ReadGroups(const TIniFile& ini, const QString& owner, tyGoupApplications& groups, const tyYield& yield)
+template <class Io, class Groups>
+void GroupFields(const Io& io, const QString& owner, Groups& groups, const tyYield& yield)
 {
     for (int j = 1; j <= int(groups.size()); ++j) {
         Yield(yield);
-        tyToolGroup& g = groups[size_t(j - 1)];
+        auto& g = groups[size_t(j - 1)];
         const QString gs = GroupSection(owner, j);
-        g.Enabled = ini.ReadBool(gs, QStringLiteral("Enabled"));
-        g.GroupName = ini.ReadString(gs, QStringLiteral("GroupName"));
-        g.PictureFile = ini.ReadString(gs, QStringLiteral("PictureFile"));
+        io.Flag(gs, QStringLiteral("Enabled"), g.Enabled);
+        io.Text(gs, QStringLiteral("GroupName"), g.GroupName);
+        io.Text(gs, QStringLiteral("PictureFile"), g.PictureFile);
         for (int k = 1; k <= int(g.Tool.size()); ++k) {
             Yield(yield);
             const QString ts = ToolSection(gs, k);
-            g.Tool[size_t(k - 1)].Name = ini.ReadString(ts, QStringLiteral("Name"));
-            g.Tool[size_t(k - 1)].URL = ini.ReadString(ts, QStringLiteral("URL"));
+            io.Text(ts, QStringLiteral("Name"), g.Tool[size_t(k - 1)].Name);
+            io.Text(ts, QStringLiteral("URL"), g.Tool[size_t(k - 1)].URL);
         }
     }
 }
 
-void WriteGroups(TIniFile& ini, const QString& owner, const tyGoupApplications& groups, const tyYield& yield)
+// Every field but [DODE] Date, which is written only.
+template <class Io, class Profil>
+void ProfileFields(const Io& io, Profil& profil, const tyYield& yield)
 {
-    for (int j = 1; j <= int(groups.size()); ++j) {
+    const QString dode = QStringLiteral("DODE");
+    io.Text(dode, QStringLiteral("Name"), profil.ProfilName);
+    io.Text(dode, QStringLiteral("JavaWebStart"), profil.JavaWebStart);
+    io.Text(dode, QStringLiteral("FullPath"), profil.ProfilFile);
+
+    const QString land = QStringLiteral("LandscapeType");
+    auto& l = profil.LandscapeType;
+    io.Flag(land, QStringLiteral("SBX"), l.SBX);
+    io.Flag(land, QStringLiteral("DEV"), l.DEV);
+    io.Flag(land, QStringLiteral("QAS"), l.QAS);
+    io.Flag(land, QStringLiteral("PPR"), l.PPR);
+    io.Flag(land, QStringLiteral("PRD"), l.PRD);
+    io.Flag(land, QStringLiteral("SLD"), l.SLD);
+    io.Flag(land, QStringLiteral("WithDecentralized"), l.WithDecentralized);
+
+    for (int i = 1; i <= MaxSystem; ++i) {
         Yield(yield);
-        const tyToolGroup& g = groups[size_t(j - 1)];
-        const QString gs = GroupSection(owner, j);
-        ini.WriteBool(gs, QStringLiteral("Enabled"), g.Enabled);
-        ini.WriteString(gs, QStringLiteral("GroupName"), g.GroupName);
-        ini.WriteString(gs, QStringLiteral("PictureFile"), g.PictureFile);
-        for (int k = 1; k <= int(g.Tool.size()); ++k) {
+        auto& sys = profil.Systems[size_t(i - 1)];
+        const QString ss = SystemSection(i);
+        SystemFields(io, ss, sys);
+        io.Count(ss, QStringLiteral("NbChild"), sys.NbChild);
+        GroupFields(io, ss, sys.Applications, yield);
+        // Children beyond the count are neither read nor written: their sections stay in the
+        // file as they were.
+        const int nbChild = ClampNbChild(sys.NbChild);
+        for (int c = 1; c <= nbChild; ++c) {
             Yield(yield);
-            const QString ts = ToolSection(gs, k);
-            ini.WriteString(ts, QStringLiteral("Name"), g.Tool[size_t(k - 1)].Name);
-            ini.WriteString(ts, QStringLiteral("URL"), g.Tool[size_t(k - 1)].URL);
+            auto& child = sys.Child[size_t(c - 1)];
+            const QString cs = ChildSection(ss, c);
+            SystemFields(io, cs, child);
+            GroupFields(io, cs, child.Applications, yield);
         }
     }
 }
@@ -110,44 +152,6 @@ QString ProfileBaseName(const QString& profilName)
     return SafeFileComponent(profilName.trimmed().replace(QLatin1Char(' '), QLatin1Char('_')));
 }
 
-namespace {
-
-void ReadFrom(const TIniFile& ini, tyProfil& profil, const tyYield& yield)
-{
-    const QString dode = QStringLiteral("DODE");
-    profil.ProfilName = ini.ReadString(dode, QStringLiteral("Name"));
-    profil.JavaWebStart = ini.ReadString(dode, QStringLiteral("JavaWebStart"));
-    profil.ProfilFile = ini.ReadString(dode, QStringLiteral("FullPath"));
-
-    const QString land = QStringLiteral("LandscapeType");
-    tyLandscape& l = profil.LandscapeType;
-    l.SBX = ini.ReadBool(land, QStringLiteral("SBX"));
-    l.DEV = ini.ReadBool(land, QStringLiteral("DEV"));
-    l.QAS = ini.ReadBool(land, QStringLiteral("QAS"));
-    l.PPR = ini.ReadBool(land, QStringLiteral("PPR"));
-    l.PRD = ini.ReadBool(land, QStringLiteral("PRD"));
-    l.SLD = ini.ReadBool(land, QStringLiteral("SLD"));
-    l.WithDecentralized = ini.ReadBool(land, QStringLiteral("WithDecentralized"));
-
-    for (int i = 1; i <= MaxSystem; ++i) {
-        Yield(yield);
-        tyMainSytem& sys = profil.Systems[size_t(i - 1)];
-        const QString ss = SystemSection(i);
-        ReadCommon(ini, ss, sys);
-        sys.NbChild = ClampNbChild(ini.ReadInteger(ss, QStringLiteral("NbChild")));
-        ReadGroups(ini, ss, sys.Applications, yield);
-        for (int c = 1; c <= sys.NbChild; ++c) {
-            Yield(yield);
-            tyChildSystem& child = sys.Child[size_t(c - 1)];
-            const QString cs = ChildSection(ss, c);
-            ReadCommon(ini, cs, child);
-            ReadGroups(ini, cs, child.Applications, yield);
-        }
-    }
-}
-
-}  // namespace
-
 void ReadProfil(tyProfil& profil, const QString& userPath, const QString& name, const tyYield& yield)
 {
     ClearProfil(profil);
@@ -156,13 +160,13 @@ void ReadProfil(tyProfil& profil, const QString& userPath, const QString& name, 
     const QString path = userPath + SafeFileComponent(name) + Ext;
     if (!QFileInfo(path).isFile())
         return;
-    ReadFrom(TIniFile(path), profil, yield);
+    ProfileFields(TFieldReader(TIniFile(path)), profil, yield);
 }
 
 void ParseProfil(tyProfil& profil, const QString& fileName, const QByteArray& data)
 {
     ClearProfil(profil);
-    ReadFrom(TIniFile(fileName, data), profil, {});
+    ProfileFields(TFieldReader(TIniFile(fileName, data)), profil, {});
 }
 
 QByteArray RelocatedProfilData(const QString& fileName, const QByteArray& data)
@@ -183,38 +187,9 @@ bool SaveProfil(tyProfil& profil, const QString& userPath, QString* error, const
     // program does not know) stay as they were, and a failed save leaves the old file whole.
     TIniFile ini(profil.ProfilFile);
 
-    const QString dode = QStringLiteral("DODE");
-    ini.WriteString(dode, QStringLiteral("Name"), profil.ProfilName);
-    ini.WriteString(dode, QStringLiteral("JavaWebStart"), profil.JavaWebStart);
-    ini.WriteString(dode, QStringLiteral("FullPath"), profil.ProfilFile);
-    ini.WriteString(dode, QStringLiteral("Date"), LocaleDateTimeText(QDateTime::currentDateTime()));
-
-    const QString land = QStringLiteral("LandscapeType");
-    const tyLandscape& l = profil.LandscapeType;
-    ini.WriteBool(land, QStringLiteral("SBX"), l.SBX);
-    ini.WriteBool(land, QStringLiteral("DEV"), l.DEV);
-    ini.WriteBool(land, QStringLiteral("QAS"), l.QAS);
-    ini.WriteBool(land, QStringLiteral("PPR"), l.PPR);
-    ini.WriteBool(land, QStringLiteral("PRD"), l.PRD);
-    ini.WriteBool(land, QStringLiteral("SLD"), l.SLD);
-    ini.WriteBool(land, QStringLiteral("WithDecentralized"), l.WithDecentralized);
-
-    for (int i = 1; i <= MaxSystem; ++i) {
-        Yield(yield);
-        const tyMainSytem& sys = profil.Systems[size_t(i - 1)];
-        const QString ss = SystemSection(i);
-        const int nbChild = ClampNbChild(sys.NbChild);
-        WriteCommon(ini, ss, sys);
-        ini.WriteInteger(ss, QStringLiteral("NbChild"), nbChild);
-        WriteGroups(ini, ss, sys.Applications, yield);
-        for (int c = 1; c <= nbChild; ++c) {
-            Yield(yield);
-            const tyChildSystem& child = sys.Child[size_t(c - 1)];
-            const QString cs = ChildSection(ss, c);
-            WriteCommon(ini, cs, child);
-            WriteGroups(ini, cs, child.Applications, yield);
-        }
-    }
+    const tyProfil& written = profil;
+    ProfileFields(TFieldWriter(ini), written, yield);
+    ini.WriteString(QStringLiteral("DODE"), QStringLiteral("Date"), LocaleDateTimeText(QDateTime::currentDateTime()));
     return ini.UpdateFile(error);
 }
 

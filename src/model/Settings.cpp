@@ -88,7 +88,7 @@ TSettings::tyCommon TSettings::Common() const
     tyCommon c;
     c.LastProfil = ini.ReadString(SectionCommon, KeyLastProfil);
     c.SharedProfiles = ini.ReadString(SectionCommon, KeySharedProfiles);
-    c.StatutVisible = OnWhenTrue(ini, KeyStatutVisible);
+    c.StatusBarVisible = OnWhenTrue(ini, KeyStatutVisible);
     c.ShowSource = OnWhenTrue(ini, KeyShowSource);
     c.CheckDescriptors = OnWhenTrue(ini, KeyCheckDescriptors);
     c.CheckSystems = OnUnlessFalse(ini, KeyCheckSystems);
@@ -103,7 +103,7 @@ bool TSettings::SetLastProfil(const QString& name, QString* error) const
     return WriteOne(FFileName, SectionCommon, KeyLastProfil, name, error);
 }
 
-bool TSettings::SetStatutVisible(bool on, QString* error) const
+bool TSettings::SetStatusBarVisible(bool on, QString* error) const
 {
     return WriteOne(FFileName, SectionCommon, KeyStatutVisible, on ? True : False, error);
 }

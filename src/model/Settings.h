@@ -35,7 +35,7 @@ public:
     // file; each is what its own function returns.
     struct tyCommon {
         QString LastProfil, SharedProfiles;
-        bool StatutVisible = false, ShowSource = false, CheckDescriptors = false;
+        bool StatusBarVisible = false, ShowSource = false, CheckDescriptors = false;
         bool CheckSystems = true, ProductionSafeguard = true;
     };
     tyCommon Common() const;
@@ -45,7 +45,7 @@ public:
     bool SetLastProfil(const QString& name, QString* error = nullptr) const;
     // [Common] StatutVisible, ShowSource: the web tabs' status bar and page-source button (off
     // unless switched on; read through Common()).
-    bool SetStatutVisible(bool on, QString* error = nullptr) const;
+    bool SetStatusBarVisible(bool on, QString* error = nullptr) const;
     bool SetShowSource(bool on, QString* error = nullptr) const;
     // [Common] CheckDescriptors: ask the server on every Java Web Start launch whether the
     // stored descriptor changed (off by default).

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Web tool tabs, the share that needs the web engine (main/WebTabs.h): one page of the host's
+// Web tool tabs, the share that needs the web engine (gui/WebTabs.h): one page of the host's
 // page control per open web tool, with its header, progress bar, optional status bar and
-// browser. Every part of tab n is named by its role followed by n and found again by that name;
-// the tab number is the "tag" property of its buttons and browser, the tool ID that of its sheet.
-#include "main/WebTabs.h"
+// browser. Each tab's widgets are kept in its record; every part of tab n is also named by its
+// role followed by n; the tab number is the "tag" property of its buttons and browser, the tool
+// ID that of its sheet.
+#include "gui/WebTabs.h"
 
 #include "gui/PlainText.h"
 #include "model/uTypes.h"
@@ -19,6 +20,7 @@
 #include <functional>
 #include <memory>
 #include <QComboBox>
+#include <QHash>
 #include <QDir>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -83,7 +85,7 @@ QLabel* PanelImage(QFrame* panel, const QString& name, const QPixmap& picture)
 class TWebTabs final : public IWebTabs {
 public:
     explicit TWebTabs(const tyWebTabsContext& context) : c(context) {}
-    void Open(const tyWebTool& tool, int n) override;
+    tyWebTabParts Open(const tyWebTool& tool, int n) override;
     void Print(int n) override;
     void ShowSource(int n) override;
     void ShowForms(int n) override;
@@ -91,8 +93,13 @@ public:
     void DocumentComplete(int n) override;
 
 private:
-    QWebEngineView* Browser(int n) const { return Part<QWebEngineView>(c.PageControl, "NewWebBrowser", n); }
+    tyWebTabParts PartsOf(int n) const { return FTabs.value(n); }
+    QWebEngineView* Browser(int n) const { return qobject_cast<QWebEngineView*>(PartsOf(n).Browser.data()); }
+    // The number of the tab whose page is sheet, or 0.
+    int NumberOf(const QWidget* sheet) const;
+
     const tyWebTabsContext c;
+    QHash<int, tyWebTabParts> FTabs;   // by tab number; a closed tab's parts read null
     bool FFirstTab = true;
 };
 
@@ -107,8 +114,22 @@ private:
 }  // namespace
 
 
-void TWebTabs::Open(const tyWebTool& tool, int n)
+int TWebTabs::NumberOf(const QWidget* sheet) const
 {
+    if (!sheet)
+        return 0;
+    for (auto it = FTabs.cbegin(); it != FTabs.cend(); ++it)
+        if (it->Sheet == sheet)
+            return it.key();
+    return 0;
+}
+
+tyWebTabParts TWebTabs::Open(const tyWebTool& tool, int n)
+{
+    // Tabs that are gone take their records along.
+    for (auto it = FTabs.begin(); it != FTabs.end();)
+        it = it->Sheet.isNull() ? FTabs.erase(it) : std::next(it);
+
     QTabWidget* PageControl = c.PageControl;
     if (FFirstTab) {
         FFirstTab = false;
@@ -129,9 +150,7 @@ void TWebTabs::Open(const tyWebTool& tool, int n)
         QTabBar* tabBar = PageControl->tabBar();
         tabBar->setContextMenuPolicy(Qt::CustomContextMenu);
         QObject::connect(tabBar, &QWidget::customContextMenuRequested, PageControl, [this, tabBar](const QPoint& pos) {
-            const QWidget* sheet = c.PageControl->widget(tabBar->tabAt(pos));
-            const QString prefix = QStringLiteral("tshTool");
-            const int n = sheet && sheet->objectName().startsWith(prefix) ? sheet->objectName().mid(prefix.size()).toInt() : 0;
+            const int n = NumberOf(c.PageControl->widget(tabBar->tabAt(pos)));
             if (n > 0)
                 c.PopupMenu(n, tabBar->mapToGlobal(pos));
         });
@@ -145,7 +164,9 @@ void TWebTabs::Open(const tyWebTool& tool, int n)
         return widget;
     };
 
+    tyWebTabParts parts;
     auto* sheet = named(new QWidget(PageControl), "tshTool");
+    parts.Sheet = sheet;
     sheet->setProperty(TagProperty, tool.ID);
     sheet->setAutoFillBackground(true);
     const int index = PageControl->addTab(sheet, CaptionText(tool.Tool.Name));
@@ -155,20 +176,24 @@ void TWebTabs::Open(const tyWebTool& tool, int n)
     sheetLayout->setSpacing(0);
 
     QFrame* status = nullptr;
-    if (c.StatutVisible()) {
+    if (c.StatusBarVisible()) {
         status = new QFrame(sheet);
         named(status, "pnlToolStatut");
+        parts.StatusBar = status;
         status->setFixedHeight(27);
         auto* statusLayout = new QHBoxLayout(status);
         statusLayout->setContentsMargins(2, 2, 2, 2);
         statusLayout->setSpacing(0);
         QFrame* zone = SunkenPanel(status, QStringLiteral("pnlToolZone") + num);
-        PanelImage(zone, QStringLiteral("imgToolZone") + num, QPixmap());
+        parts.Zone = PanelImage(zone, QStringLiteral("imgToolZone") + num, QPixmap());
         QFrame* lock = SunkenPanel(status, QStringLiteral("pnlToolLock") + num);
-        PanelImage(lock, QStringLiteral("imgToolLock") + num, c.LockPicture)->hide();
-        PanelImage(lock, QStringLiteral("imgToolUnLock") + num, c.UnLockPicture)->hide();
+        parts.Lock = PanelImage(lock, QStringLiteral("imgToolLock") + num, c.LockPicture);
+        parts.Lock->hide();
+        parts.UnLock = PanelImage(lock, QStringLiteral("imgToolUnLock") + num, c.UnLockPicture);
+        parts.UnLock->hide();
         auto* titre = new QLabel(status);
         named(titre, "pnlToolTitre");
+        parts.StatusTitle = titre;
         titre->setTextFormat(Qt::PlainText);
         titre->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         titre->setAlignment(Qt::AlignCenter);
@@ -198,7 +223,8 @@ void TWebTabs::Open(const tyWebTool& tool, int n)
         bandFont.setLetterSpacing(QFont::AbsoluteSpacing, 2);
         band->setFont(bandFont);
         band->setAccessibleName(band->text());
-        band->setVisible(c.Safeguard());
+        band->setVisible(c.ProductionBands());
+        parts.ProductionBand = band;
     }
 
     auto* head = named(new QWidget(sheet), "pnlToolHead");
@@ -247,6 +273,7 @@ void TWebTabs::Open(const tyWebTool& tool, int n)
 
     auto* progress = new QProgressBar(sheet);
     named(progress, "ProgressBar");
+    parts.Progress = progress;
     progress->setFixedHeight(3);
     progress->setTextVisible(false);
     progress->setRange(0, 100);
@@ -256,6 +283,7 @@ void TWebTabs::Open(const tyWebTool& tool, int n)
 
     auto* browser = new QWebEngineView(sheet);
     named(browser, "NewWebBrowser");
+    parts.Browser = browser;
     browser->setProperty(TagProperty, n);
     QObject::connect(browser, &QWebEngineView::loadStarted, browser, [this, browser] { c.DownloadBegin(TagOf(browser)); });
     QObject::connect(browser, &QWebEngineView::loadProgress, browser,
@@ -277,8 +305,8 @@ void TWebTabs::Open(const tyWebTool& tool, int n)
 
     // Like the address bar: a URL typed without its scheme still opens.
     browser->load(QUrl::fromUserInput(tool.Tool.URL));
-    PageControl->setCurrentWidget(sheet);
-    browser->setFocus();
+    FTabs.insert(n, parts);
+    return parts;
 }
 
 void TWebTabs::Print(int n)
@@ -301,15 +329,16 @@ void TWebTabs::ShowForms(int n)
 
 void TWebTabs::DownloadComplete(int n)
 {
-    auto* titre = Part<QLabel>(c.PageControl, "pnlToolTitre", n);
-    if (!c.StatutVisible() || !titre)
+    const tyWebTabParts parts = PartsOf(n);
+    QLabel* titre = parts.StatusTitle;
+    if (!c.StatusBarVisible() || !titre)
         return;
     auto* browser = Browser(n);
     const QUrl url = browser ? browser->url() : QUrl();
     if (!url.isEmpty())
         titre->setText(QLatin1Char(' ') + url.toString());
     const tyZoneAttributes zone = GetUrlZone(url.toString());
-    if (auto* image = Part<QLabel>(c.PageControl, "imgToolZone", n)) {
+    if (QLabel* image = parts.Zone) {
         image->setPixmap(LoadZoneIcon(zone.IconPath));
         image->setToolTip(zone.DisplayName);
     }
@@ -317,9 +346,10 @@ void TWebTabs::DownloadComplete(int n)
 
 void TWebTabs::DocumentComplete(int n)
 {
-    auto* lock = Part<QLabel>(c.PageControl, "imgToolLock", n);
-    auto* unlock = Part<QLabel>(c.PageControl, "imgToolUnLock", n);
-    if (!c.StatutVisible() || !lock || !unlock)
+    const tyWebTabParts parts = PartsOf(n);
+    QLabel* lock = parts.Lock;
+    QLabel* unlock = parts.UnLock;
+    if (!c.StatusBarVisible() || !lock || !unlock)
         return;
     // The top document decides, whichever frame completed: the padlock is closed only over a
     // document that did load over https.

@@ -3,6 +3,7 @@
 // accepts and never answers, one that refuses HEAD; the limit on checks at once; a change of
 // targets during a check; the texts.
 #include "launch/SystemHealth.h"
+#include "model/uTypes.h"
 
 #include <QSignalSpy>
 #include <QTcpServer>
@@ -85,6 +86,32 @@ private slots:
         QTest::newRow("refuses connections") << "closed" << int(tyHealth::State::Down) << 0 << QByteArrayList{};
         QTest::newRow("never answers") << "hang" << int(tyHealth::State::Down) << 0 << QByteArrayList{"HEAD"};
     }
+    // The systems watched: main systems with a SID and the engines with one that their buttons
+    // show (at most nine, whatever the file says), each under the key of its button.
+    void targetsOfProfile()
+    {
+        tyProfil p;
+        p.Systems[0].SID = QStringLiteral("DEV");
+        p.Systems[0].HostName = QStringLiteral("127.0.0.1");
+        p.Systems[0].SystemNr = 1;
+        p.Systems[0].NbChild = 12;
+        p.Systems[0].Child[0].SID = QStringLiteral("DA1");
+        p.Systems[0].Child[0].HostName = QStringLiteral("127.0.0.2");
+        p.Systems[0].Child[0].SystemNr = 2;
+        p.Systems[0].Child[8].SID = QStringLiteral("DA9");
+        p.Systems[0].Child[8].HostName = QStringLiteral("127.0.0.9");
+        p.Systems[1].HostName = QStringLiteral("127.0.0.3");   // no SID: not watched
+        p.Systems[2].SID = QStringLiteral("PRD");
+        p.Systems[2].HostName = QStringLiteral("127.0.0.4");
+        p.Systems[2].NbChild = 0;
+        p.Systems[2].Child[0].SID = QStringLiteral("PA1");    // not shown: not watched
+        QStringList got;
+        for (const tyHealthTarget& t : HealthTargets(p))
+            got.append(QStringLiteral("%1 %2").arg(t.Key).arg(t.Url.toString()));
+        QCOMPARE(got, (QStringList{"10 http://127.0.0.1:50100/", "11 http://127.0.0.2:50200/", "19 http://127.0.0.9:50000/",
+                                   "30 http://127.0.0.4:50000/"}));
+    }
+
     void answers()
     {
         QFETCH(QString, kind);

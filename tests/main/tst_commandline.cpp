@@ -2,6 +2,7 @@
 // The program itself, run as separate processes: "torvalk open" opens the tool's page in a tab,
 // a second start hands its request to the program already running, and "list" and unknown
 // names answer on the terminal without a window.
+#include "TestProfiles.h"
 #include "model/ProfileFile.h"
 #include "model/ProfileStore.h"
 #include "web/WebTest.h"
@@ -93,15 +94,8 @@ void TestCommandLine::initTestCase()
     FServer->SetPage("/rwb", QByteArray("<html><head><title>Workbench</title></head><body>rwb</body></html>"));
     FServer->SetPage("/sld", QByteArray("<html><head><title>Landscape</title></head><body>sld</body></html>"));
 
-    tyProfil p;
-    p.ProfilName = QStringLiteral("Customer 1");
-    tyMainSytem& dev = p.Systems[1];
-    dev.SystemType = QStringLiteral("Development");
-    dev.ApplicationType = QStringLiteral("PI71");
-    dev.SID = QStringLiteral("DEV");
-    dev.HostName = QStringLiteral("127.0.0.1");
-    dev.SystemNr = FSystemNr;
-    p.LandscapeType.DEV = true;
+    tyProfil p = OneSystemProfile(QStringLiteral("Customer 1"), QStringLiteral("DEV"), 1, QStringLiteral("PI71"));
+    p.Systems[0].SystemNr = FSystemNr;
     QString error;
     QVERIFY2(TProfileStore(FRoot.filePath(QStringLiteral("user/")), FRoot.filePath(QStringLiteral("common/"))).Save(p, &error),
              qPrintable(error));
@@ -167,16 +161,9 @@ void TestCommandLine::sharedProfileOpens()
 {
     const QString shared = FRoot.filePath(QStringLiteral("common/Profiles/"));
     QVERIFY(QDir().mkpath(shared));
-    tyProfil p;
-    p.ProfilName = QStringLiteral("Team");
-    p.Systems[1].SystemType = QStringLiteral("Development");
-    p.Systems[1].ApplicationType = QStringLiteral("PI71");
-    p.Systems[1].SID = QStringLiteral("TEA");
-    p.Systems[1].HostName = QStringLiteral("127.0.0.1");
-    p.Systems[1].SystemNr = FSystemNr;
-    p.LandscapeType.DEV = true;
-    QString error;
-    QVERIFY2(SaveProfil(p, shared, &error), qPrintable(error));
+    tyProfil p = OneSystemProfile(QStringLiteral("Team"), QStringLiteral("TEA"), 1, QStringLiteral("PI71"));
+    p.Systems[0].SystemNr = FSystemNr;
+    SaveTestProfile(p, shared);
 
     QString out, err;
     QCOMPARE(Run({QStringLiteral("list")}, &out, &err), 0);

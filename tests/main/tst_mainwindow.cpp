@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's start: folders and start files, the last profile, the display flags, the
 // fixed pages, the menu and the application-wide Ctrl+N filter.
+#include "TestProfiles.h"
 #include "model/ProfileSession.h"
 #include "FrameParts.h"
 #include "ModalDialog.h"
@@ -40,14 +41,7 @@ namespace {
 
 void SaveProfile(const TTestEnv& env, const QString& name, const QString& sid)
 {
-    tyProfil p;
-    p.ProfilName = name;
-    p.LandscapeType.DEV = true;
-    p.Systems[1].SystemType = QStringLiteral("DEV");
-    p.Systems[1].SID = sid;
-    p.Systems[1].HostName = QStringLiteral("host");
-    QString error;
-    QVERIFY2(SaveProfil(p, env.userDir, &error), qPrintable(error));
+    SaveTestProfile(OneSystemProfile(name, sid, 1, QStringLiteral("PO74"), 1), env.userDir);
 }
 
 void WriteSettings(const TfrmMain& w, const QString& key, const QString& value)
@@ -117,14 +111,8 @@ QStringList TabGroups(const TfrmMain& w)
 // A profile "Landscape" of one development system, DEV (PI 7.1), saved in the user folder.
 void SaveLandscape(const TTestEnv& env)
 {
-    tyProfil p;
-    p.ProfilName = QStringLiteral("Landscape");
-    p.LandscapeType.DEV = true;
-    p.Systems[1].SID = QStringLiteral("DEV");
-    p.Systems[1].ApplicationType = QStringLiteral("PI71");
-    p.Systems[1].HostName = QStringLiteral("host");
-    QString error;
-    QVERIFY2(SaveProfil(p, env.userDir, &error), qPrintable(error));
+    SaveTestProfile(OneSystemProfile(QStringLiteral("Landscape"), QStringLiteral("DEV"), 1, QStringLiteral("PI71"), 1),
+                    env.userDir);
 }
 
 class TestMainWindow : public QObject {
@@ -186,7 +174,7 @@ void TestMainWindow::firstStart()
     QCOMPARE(w.Session()->Profile(), tyProfil());
     QCOMPARE(VisibleSystemButtons(w), 0);
     QVERIFY(!AnyToolBoxVisible(w));
-    QVERIFY(!w.WebToolTabs()->StatutVisible());
+    QVERIFY(!w.WebToolTabs()->StatusBarVisible());
     QVERIFY(!w.WebToolTabs()->ShowSource());
     QVERIFY(!Ctl<QAction>(w, "mnuShowStatusbar")->isChecked());
     QVERIFY(!Ctl<QAction>(w, "mnuShowSourceCode")->isChecked());
@@ -325,7 +313,7 @@ void TestMainWindow::displayFlags()
     }
     TfrmMain w(nullptr, env.exeDir);
     w.show();
-    auto value = [&w, status] { return status ? w.WebToolTabs()->StatutVisible() : w.WebToolTabs()->ShowSource(); };
+    auto value = [&w, status] { return status ? w.WebToolTabs()->StatusBarVisible() : w.WebToolTabs()->ShowSource(); };
     QAction* entry = status ? Ctl<QAction>(w, "mnuShowStatusbar") : Ctl<QAction>(w, "mnuShowSourceCode");
     QCOMPARE(value(), flag);
     QCOMPARE(entry->isChecked(), flag);
@@ -337,8 +325,8 @@ void TestMainWindow::displayFlags()
     QCOMPARE(ReadSettings(w, key), flag ? QStringLiteral("FALSE") : QStringLiteral("TRUE"));
     TfrmMain again(nullptr, env.exeDir);
     again.show();
-    QCOMPARE(status ? again.WebToolTabs()->StatutVisible() : again.WebToolTabs()->ShowSource(), !flag);
-    QCOMPARE(status ? again.WebToolTabs()->ShowSource() : again.WebToolTabs()->StatutVisible(), false);
+    QCOMPARE(status ? again.WebToolTabs()->StatusBarVisible() : again.WebToolTabs()->ShowSource(), !flag);
+    QCOMPARE(status ? again.WebToolTabs()->ShowSource() : again.WebToolTabs()->StatusBarVisible(), false);
     QVERIFY(Dlg::TakeShown().isEmpty());
 }
 
@@ -947,18 +935,18 @@ void TestMainWindow::safeguardSetting()
         auto* entry = Ctl<QAction>(w, "mnuProductionSafeguard");
         QVERIFY(entry->isCheckable());
         QVERIFY(entry->isChecked());
-        QVERIFY(w.WebToolTabs()->Safeguard());
+        QVERIFY(w.WebToolTabs()->ProductionBandsShown());
         entry->trigger();
         QVERIFY(!entry->isChecked());
-        QVERIFY(!w.WebToolTabs()->Safeguard());
+        QVERIFY(!w.WebToolTabs()->ProductionBandsShown());
         QCOMPARE(ReadSettings(w, QStringLiteral("ProductionSafeguard")), QStringLiteral("FALSE"));
     }
     {
         TfrmMain w(nullptr, env.exeDir);
         QVERIFY(!Ctl<QAction>(w, "mnuProductionSafeguard")->isChecked());
-        QVERIFY(!w.WebToolTabs()->Safeguard());
+        QVERIFY(!w.WebToolTabs()->ProductionBandsShown());
         Ctl<QAction>(w, "mnuProductionSafeguard")->trigger();
-        QVERIFY(w.WebToolTabs()->Safeguard());
+        QVERIFY(w.WebToolTabs()->ProductionBandsShown());
         QVERIFY(SettingsOf(w).ProductionSafeguard());
     }
     QVERIFY(Dlg::TakeShown().isEmpty());

@@ -4,7 +4,7 @@
 // code, so the module file decides.
 #include "TestEnv.h"
 #include "main/TWebToolTabs.h"
-#include "main/WebTabs.h"
+#include "gui/WebTabs.h"
 #include "model/uTypes.h"
 
 #include <QSignalSpy>

@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The quick-open palette in the main window: Ctrl+K, typing, Enter opening as a click would,
 // the recent entries, an entry of another profile while web tabs are open, and Escape.
+#include "TestProfiles.h"
 #include "FrameParts.h"
 #include "TestEnv.h"
 
-#include "main/TQuickOpen.h"
+#include "main/TQuickOpenPalette.h"
 #include "main/TSystemSelector.h"
 #include "main/TWebToolTabs.h"
 #include "main/uMain.h"
@@ -25,10 +26,7 @@ void SaveProfile(const TTestEnv& env, const char* name, int role, const char* ty
     p.ProfilName = QLatin1String(name);
     tyMainSytem& s = p.Systems[size_t(role)];
     s.SystemType = QLatin1String(SystemTypeNames[role]);
-    s.ApplicationType = QLatin1String(type);
-    s.SID = QLatin1String(sid);
-    s.HostName = QStringLiteral("127.0.0.1");
-    s.SystemNr = 1;   // port 50100, where nobody answers
+    SetSystem(s, QLatin1String(type), QLatin1String(sid));
     QVERIFY(TProfileStore(env.userDir, env.commonDir).Save(p));
 }
 
@@ -39,7 +37,7 @@ void SaveTwoProfiles(const TTestEnv& env)
     SaveProfile(env, "Customer 2", 4, "PO74", "P02");
 }
 
-QString CurrentText(const TQuickOpen& palette)
+QString CurrentText(const TQuickOpenPalette& palette)
 {
     const tyPaletteEntry* e = palette.Current();
     return e ? e->Text() : QString();
@@ -68,7 +66,7 @@ void TestQuickOpenWindow::typeAndOpen()
     SaveProfile(env, "Customer 2", 4, "PO74", "P02");
 
     QTest::keyClick(&w, Qt::Key_K, Qt::ControlModifier);
-    TQuickOpen* palette = w.findChild<TQuickOpen*>();
+    TQuickOpenPalette* palette = w.findChild<TQuickOpenPalette*>();
     QVERIFY(palette && palette->isVisible());
     QVERIFY(palette->Field()->hasFocus());
     QCOMPARE(palette->List()->accessibleName(), QStringLiteral("Tools"));
@@ -111,7 +109,7 @@ void TestQuickOpenWindow::otherProfileWhileTabsAreOpen()
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     w.ShowQuickOpen();
-    TQuickOpen* palette = w.findChild<TQuickOpen*>();
+    TQuickOpenPalette* palette = w.findChild<TQuickOpenPalette*>();
     QTest::keyClicks(palette->Field(), QStringLiteral("dev rwb"));
     QTest::keyClick(palette->Field(), Qt::Key_Return);
     QCOMPARE(w.WebToolTabs()->NbWebBrowserOpened(), 1);
@@ -159,7 +157,7 @@ void TestQuickOpenWindow::escapeLeavesTheWindowAsItWas()
     const int index = Ctl<QComboBox>(w, "cbxProfil")->currentIndex();
 
     QTest::keyClick(&w, Qt::Key_K, Qt::ControlModifier);
-    TQuickOpen* palette = w.findChild<TQuickOpen*>();
+    TQuickOpenPalette* palette = w.findChild<TQuickOpenPalette*>();
     QTest::keyClicks(palette->Field(), QStringLiteral("p02 sld"));
     QTest::keyClick(palette->Field(), Qt::Key_Escape);
     QVERIFY(!palette->isVisible());

@@ -3,6 +3,7 @@
 // like them, followed when their file changes or goes, the folder's failures in the status line
 // and never as a message, a folder whose reads hang that leaves the window responsive, the last
 // profile of a run when it is a shared one, and the publication of an own profile.
+#include "TestProfiles.h"
 #include "model/ProfileSession.h"
 #include "FrameParts.h"
 #include "ModalDialog.h"
@@ -10,7 +11,7 @@
 #include "EventLoop.h"
 #include "TestFiles.h"
 
-#include "main/TQuickOpen.h"
+#include "main/TQuickOpenPalette.h"
 #include "main/TToolBoxes.h"
 #include "main/TWebToolTabs.h"
 #include "main/uMain.h"
@@ -39,18 +40,7 @@ namespace {
 // Saves a profile named name with one development system sid into folder; returns its file.
 QString Save(const QString& folder, const QString& name, const QString& sid)
 {
-    tyProfil p;
-    p.ProfilName = name;
-    p.LandscapeType.DEV = true;
-    p.Systems[0].SystemType = QStringLiteral("DEV");
-    p.Systems[0].ApplicationType = QStringLiteral("PO74");
-    p.Systems[0].SID = sid;
-    p.Systems[0].HostName = sid.toLower() + QStringLiteral(".example.test");
-    p.Systems[0].SystemNr = 1;
-    QString error;
-    if (!SaveProfil(p, folder, &error))
-        qWarning("%s", qPrintable(error));
-    return p.ProfilFile;
+    return SaveTestProfile(OneSystemProfile(name, sid), folder);
 }
 
 QStringList Lines(const QComboBox* box)
@@ -403,6 +393,29 @@ private slots:
         QVERIFY(now);
     }
 
+    // A later start's request (a link, a shortcut) made before the shared folder has been read
+    // waits for it, as the request of the window's own start does, and is answered once the
+    // tab is open.
+    void handOverWaitsForSharedListing()
+    {
+        Save(shared, QStringLiteral("Beta"), QStringLiteral("BET"));
+        auto w = Window();
+        QVERIFY(!w->Session()->HasSharedListing());
+        QString error = QStringLiteral("no answer");
+        bool answered = false;
+        w->Launcher()->Request({QStringLiteral("beta"), QStringLiteral("BET"), QStringLiteral("sld"), true},
+                               [&](const QString& e) {
+                                   answered = true;
+                                   error = e;
+                                   // Answered only once the web tab is there.
+                                   QCOMPARE(w->WebToolTabs()->NbWebBrowserOpened(), 1);
+                               });
+        QVERIFY(!answered);
+        QTRY_VERIFY(answered);
+        QCOMPARE(error, QString());
+        QCOMPARE(w->Session()->Entry(), (tyProfileEntry{QStringLiteral("Beta"), tyProfileKind::Shared}));
+    }
+
     // The quick-open palette offers the tools of shared profiles as well, and opens them.
     void quickOpenOffersSharedProfiles()
     {
@@ -410,7 +423,7 @@ private slots:
         Save(shared, QStringLiteral("Beta"), QStringLiteral("BET"));
         auto w = ListedWindow();
         w->ShowQuickOpen();
-        TQuickOpen* palette = w->findChild<TQuickOpen*>();
+        TQuickOpenPalette* palette = w->findChild<TQuickOpenPalette*>();
         QTest::keyClicks(palette->Field(), QStringLiteral("bet sld"));
         QCOMPARE(palette->Shown().size(), 1);
         QCOMPARE(palette->Current()->Text(), QStringLiteral("Beta \u203A BET \u203A System Landscape Directory"));

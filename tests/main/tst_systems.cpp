@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "TestProfiles.h"
 #include "model/ProfileSession.h"
 #include "FrameParts.h"
 #include "TestEnv.h"
@@ -30,12 +31,10 @@ namespace {
 QString MainButtonName(int m) { return QStringLiteral("sbtSID00%1").arg(m); }
 QString ChildButtonName(int m, int c) { return QStringLiteral("sbtSID") + QString::number(m) + QLatin1Char('0') + QString::number(c); }
 
-// A system of the type with the SID, on a host of its own.
+// A system of the type with the SID.
 void Identify(tyChildSystem& s, const QString& sid, const QString& type = QStringLiteral("PO74"))
 {
-    s.SID = sid;
-    s.ApplicationType = type;
-    s.HostName = sid.toLower() + QStringLiteral(".example");
+    SetSystem(s, type, sid, 0);
 }
 
 // A profile of one development system, DEV, of type PO74.

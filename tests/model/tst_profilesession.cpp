@@ -3,6 +3,7 @@
 // profile start shows (the last one, also when it is a shared one listed later), how listings of
 // the shared folder change the list and the profile shown, the folder's failures named once,
 // and the rules of publishing. Listings are handed in as the lister would hand them.
+#include "TestProfiles.h"
 #include "model/ProfileFile.h"
 #include "model/ProfileSession.h"
 #include "model/ProfileStore.h"
@@ -16,16 +17,7 @@
 
 namespace {
 
-tyProfil Landscape(const QString& name, const QString& sid)
-{
-    tyProfil p;
-    p.ProfilName = name;
-    p.LandscapeType.DEV = true;
-    p.Systems[0].SystemType = QStringLiteral("Development");
-    p.Systems[0].SID = sid;
-    p.Systems[0].HostName = QStringLiteral("127.0.0.1");
-    return p;
-}
+tyProfil Landscape(const QString& name, const QString& sid) { return OneSystemProfile(name, sid); }
 
 // A shared profile as a listing carries it; data stands for the file's bytes.
 tySharedProfile Shared(const QString& name, const QString& sid, const QByteArray& data = QByteArray("v1"))

@@ -53,16 +53,16 @@ private slots:
         TSettings::tyCommon c = settings.Common();
         QCOMPARE(c.LastProfil, QString());
         QCOMPARE(c.SharedProfiles, QString());
-        QVERIFY(!c.StatutVisible && !c.ShowSource && !c.CheckDescriptors);
+        QVERIFY(!c.StatusBarVisible && !c.ShowSource && !c.CheckDescriptors);
         QVERIFY(c.CheckSystems && c.ProductionSafeguard);
 
         QVERIFY(settings.SetLastProfil(QStringLiteral("Customer 1")) && settings.SetSharedProfiles(QStringLiteral("/srv/team"))
-                && settings.SetStatutVisible(true) && settings.SetShowSource(true) && settings.SetCheckDescriptors(true)
+                && settings.SetStatusBarVisible(true) && settings.SetShowSource(true) && settings.SetCheckDescriptors(true)
                 && settings.SetCheckSystems(false) && settings.SetProductionSafeguard(false));
         c = settings.Common();
         QCOMPARE(c.LastProfil, QStringLiteral("Customer 1"));
         QCOMPARE(c.SharedProfiles, QStringLiteral("/srv/team"));
-        QVERIFY(c.StatutVisible && c.ShowSource && c.CheckDescriptors);
+        QVERIFY(c.StatusBarVisible && c.ShowSource && c.CheckDescriptors);
         QVERIFY(!c.CheckSystems && !c.ProductionSafeguard);
 
         TIniFile ini(File());
@@ -70,7 +70,7 @@ private slots:
             ini.WriteString(QStringLiteral("Common"), QLatin1String(key), QStringLiteral("yes"));
         QVERIFY(ini.UpdateFile());
         c = settings.Common();
-        QVERIFY(!c.StatutVisible && !c.ShowSource && !c.CheckDescriptors);
+        QVERIFY(!c.StatusBarVisible && !c.ShowSource && !c.CheckDescriptors);
         QVERIFY(c.CheckSystems && c.ProductionSafeguard);
         QCOMPARE(c.CheckDescriptors, settings.CheckDescriptors());
         QCOMPARE(c.CheckSystems, settings.CheckSystems());

@@ -3,6 +3,7 @@
 // show and which file a name means, the folder's failures, copies to the own folder,
 // publication over older and newer shared files, and the listing off the caller's thread with
 // a file whose open blocks.
+#include "TestProfiles.h"
 #include "EventLoop.h"
 #include "TestFiles.h"
 #include "model/ProfileFile.h"
@@ -26,13 +27,8 @@ namespace {
 
 tyProfil Landscape(const QString& name, const QString& sid)
 {
-    tyProfil p;
-    p.ProfilName = name;
+    tyProfil p = OneSystemProfile(name, sid);
     p.JavaWebStart = QStringLiteral("/usr/bin/javaws");
-    p.LandscapeType.DEV = true;
-    p.Systems[0].SystemType = QStringLiteral("Development");
-    p.Systems[0].SID = sid;
-    p.Systems[0].HostName = sid.toLower() + QStringLiteral(".example.test");
     return p;
 }
 

@@ -2,6 +2,7 @@
 // Helpers for driving the profile dialogs without a person.
 #pragma once
 
+#include "TestProfiles.h"
 #include "model/uTypes.h"
 
 #include "model/WizardRules.h"
@@ -34,10 +35,7 @@ inline QByteArray ReadAll(const QString& path)
 // A main system that passes the identification check.
 inline void Identify(tyChildSystem& s, const QString& sid, const QString& type = QStringLiteral("PO74"))
 {
-    s.ApplicationType = type;
-    s.SID = sid;
-    s.HostName = sid.toLower() + QStringLiteral(".example.invalid");
-    s.SystemNr = 1;
+    SetSystem(s, type, sid);
 }
 
 inline QStringList texts(const QListWidget* list)

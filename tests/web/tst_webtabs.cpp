@@ -5,7 +5,7 @@
 #include "model/ProfileSession.h"
 #include "FrameParts.h"
 #include "TestEnv.h"
-#include "main/WebTabs.h"
+#include "gui/WebTabs.h"
 #include "gui/uColors.h"
 #include "links/THintsPage.h"
 #include "links/TWebLinksPage.h"
@@ -99,7 +99,8 @@ class TstWebTabs : public QObject {
     template <class T>
     T* Part(const char* role, int n) const
     {
-        return ::Part<T>(w.get(), role, n);
+        // By the name that the user's tools see, role followed by the tab number.
+        return w->findChild<T*>(QLatin1String(role) + QString::number(n));
     }
 
     // Opens a tool and, when asked, waits until its page has loaded; returns the new tab number.
@@ -213,7 +214,7 @@ private slots:
     void partsOfATab()
     {
         w->WebToolTabs()->SetShowSource(true);
-        w->WebToolTabs()->SetStatutVisible(true);
+        w->WebToolTabs()->SetStatusBarVisible(true);
         const int32_t red = 0x0000FF;   // red in the low byte
         w->WebToolTabs()->OpenToolWeb(Tool(5051, server.Url(QStringLiteral("/page")), red));
         const int n = w->WebToolTabs()->NbWebBrowser();
@@ -250,7 +251,7 @@ private slots:
 
     void statusBarFollowsThePage()
     {
-        w->WebToolTabs()->SetStatutVisible(true);
+        w->WebToolTabs()->SetStatusBarVisible(true);
         const QString url = server.Url(QStringLiteral("/page"));
         const int n = Open(6001, url);
         QVERIFY(n > 0);
@@ -284,7 +285,7 @@ private slots:
         QVERIFY(Part<QLabel>("imgToolUnLock", n)->isHidden());
 
         // Switched off: the open status bar keeps its last content.
-        w->WebToolTabs()->SetStatutVisible(false);
+        w->WebToolTabs()->SetStatusBarVisible(false);
         LOAD_PAGE(Part<QWebEngineView>("NewWebBrowser", n), url);
         QCOMPARE(Part<QLabel>("pnlToolTitre", n)->text(), QLatin1Char(' ') + httpsUrl);
         QVERIFY(!Part<QLabel>("imgToolLock", n)->isHidden());
@@ -293,7 +294,7 @@ private slots:
         const int m = Open(6002, url);
         for (const char* role : {"pnlToolStatut", "pnlToolTitre", "imgToolZone", "imgToolLock", "imgToolUnLock"})
             QVERIFY2(!Part<QWidget>(role, m), role);
-        w->WebToolTabs()->SetStatutVisible(true);
+        w->WebToolTabs()->SetStatusBarVisible(true);
         LOAD_PAGE(Part<QWebEngineView>("NewWebBrowser", m), url + QStringLiteral("?again"));
         w->WebToolTabs()->WebBrowserDownloadComplete(m);
         w->WebToolTabs()->WebBrowserDocumentComplete(m);
@@ -318,7 +319,7 @@ private slots:
         QFETCH(int, progress);
         QFETCH(int, progressMax);
         QFETCH(bool, shown);
-        w->WebToolTabs()->SetStatutVisible(false);   // the bar follows whatever the status-bar flag says
+        w->WebToolTabs()->SetStatusBarVisible(false);   // the bar follows whatever the status-bar flag says
         const int n = w->WebToolTabs()->NbWebBrowserOpened() ? w->WebToolTabs()->NbWebBrowser() : Open(7001, server.Url(QStringLiteral("/page")));
         auto* bar = Part<QProgressBar>("ProgressBar", n);
         QVERIFY(bar);

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A web module built for another interface version, as a module left over from an older or newer
 // install would be: it registers a factory that the host must not take.
-#include "main/WebTabs.h"
+#include "gui/WebTabs.h"
 
 namespace {
 

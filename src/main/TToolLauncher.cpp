@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "main/ToolLauncher.h"
+#include "main/TToolLauncher.h"
 
 #include "gui/uDialogs.h"
 #include "launch/JnlpLauncher.h"
@@ -18,9 +18,10 @@
 
 TToolLauncher::TToolLauncher(const tyParts& parts, const tyFolders& folders, const TSettings& settings, bool safeguardOn,
                              QObject* parent)
-    : QObject(parent), P(parts), FFolders(folders), FSafeguard(settings, safeguardOn), FJnlp(new TJnlpLauncher(this))
+    : QObject(parent), P(parts), FFolders(folders), FSettings(settings), FSafeguard(settings, safeguardOn),
+      FJnlp(new TJnlpLauncher(this))
 {
-    P.WebTabs->SetSafeguard(safeguardOn);
+    P.WebTabs->SetProductionBandsShown(safeguardOn);
     connect(FJnlp, &TJnlpLauncher::Failed, this, &TToolLauncher::Error);
     // A descriptor fetch can take a while: the tool boxes show it, and the status bar names it.
     connect(FJnlp, &TJnlpLauncher::FetchStarted, this, [this](const QString& what) {
@@ -183,7 +184,7 @@ void TToolLauncher::SetSafeguard(bool on)
     QString error;
     if (!FSafeguard.SetOn(on, &error))
         Error(error);
-    P.WebTabs->SetSafeguard(on);
+    P.WebTabs->SetProductionBandsShown(on);
     emit SafeguardChanged();
 }
 
@@ -208,6 +209,33 @@ void TToolLauncher::JavawsFailed(const tyJnlpLaunch& launch, const QString& text
     tyJnlpLaunch again = launch;
     again.ForceFetch = true;
     FJnlp->LaunchJavaWebStart(again);
+}
+
+QVector<tyPaletteEntry> TToolLauncher::PaletteEntries()
+{
+    const TProfileSession& session = *P.Session;
+    return FPaletteCache.EntriesByStamp(
+        session.AllNames(),
+        [&session](const QString& name) {
+            const tyProfileEntry entry = session.EntryNamed(name);
+            if (const tySharedProfile* shared = entry.IsShared() ? session.SharedProfile(name) : nullptr)
+                return tyProfileStamp{shared->Modified, shared->Data.size()};
+            return FileStamp(session.Store().OwnFile(SafeFileComponent(name)));
+        },
+        [&session](const QString& name) { return session.Read(session.EntryNamed(name)); });
+}
+
+QString TToolLauncher::ResolvePaletteEntry(const tyPaletteEntry& entry, tyOpenTarget* target) const
+{
+    return Resolve({entry.Profile, entry.System, QString::number(entry.Tool.Tag)}, target);
+}
+
+void TToolLauncher::OpenPaletteEntry(const tyPaletteEntry& entry, const tyOpenTarget& target)
+{
+    QString error;
+    if (!FSettings.SetRecentTools(WithRecent(FSettings.RecentTools(), entry.Key()), &error))
+        emit Status(error);
+    Open(target, tyOpenFrom::Palette);
 }
 
 void TToolLauncher::PopupToolMenu(const tyToolClick& click, const QPoint& globalPos)

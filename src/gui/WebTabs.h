@@ -8,8 +8,10 @@
 // The module sees only what the context below hands it, never a window class of the host.
 #pragma once
 
-#include <QLatin1String>
+#include <QLabel>
 #include <QPixmap>
+#include <QPointer>
+#include <QProgressBar>
 #include <QString>
 #include <QWidget>
 
@@ -21,14 +23,14 @@ struct tyWebTool;
 
 // Raised whenever IWebTabs or tyWebTabsContext change: a module built for another version is
 // refused instead of being loaded.
-inline constexpr int WebTabsInterfaceVersion = 3;
+inline constexpr int WebTabsInterfaceVersion = 4;
 
 // What the module may use of its host.
 struct tyWebTabsContext {
     QTabWidget* PageControl = nullptr;        // the tabs are pages of this control
-    std::function<bool()> StatutVisible;      // a status bar under each new tab
+    std::function<bool()> StatusBarVisible;   // a status bar under each new tab
     std::function<bool()> ShowSource;         // a page-source button in each new tab's header
-    std::function<bool()> Safeguard;          // a production tab shows its band (see ProductionBandRole)
+    std::function<bool()> ProductionBands;    // a production tab shows its band
     std::function<QString()> DownloadPath;    // empty: the user's download folder
     QPixmap LockPicture, UnLockPicture;       // the status bar's padlock
     // The host's share of tab n: its header buttons and menu, and its browser's events.
@@ -38,6 +40,18 @@ struct tyWebTabsContext {
     std::function<void(int n)> DownloadBegin;
 };
 
+// The widgets of one tab, kept by the module and its host alike. The sheet owns the others; a
+// part that the tab was built without (no status bar, no production band) stays null, and every
+// part reads null once the sheet is gone.
+struct tyWebTabParts {
+    QPointer<QWidget> Sheet;             // the page of PageControl
+    QPointer<QWidget> Browser;           // the browser (a QWebEngineView)
+    QPointer<QProgressBar> Progress;     // the thin bar under the header
+    QPointer<QWidget> ProductionBand;    // only in a tab of the production system
+    QPointer<QWidget> StatusBar;         // only when StatusBarVisible() was on at the start
+    QPointer<QLabel> StatusTitle, Lock, UnLock, Zone;   // the status bar's parts
+};
+
 class IWebTabs {
 public:
     IWebTabs() = default;
@@ -45,10 +59,11 @@ public:
     IWebTabs& operator=(const IWebTabs&) = delete;
     virtual ~IWebTabs() = default;
 
-    // Builds tab n for the tool in PageControl and brings it to the front. A tool of the
-    // production system gets a band across the top of its tab, above the page, shown while
-    // Safeguard() is on.
-    virtual void Open(const tyWebTool& tool, int n) = 0;
+    // Builds tab n for the tool in PageControl and gives its parts; the host brings it to the
+    // front once it has recorded them. A
+    // tool of the production system gets a band across the top of its tab, above the page, shown
+    // while ProductionBands() is on.
+    virtual tyWebTabParts Open(const tyWebTool& tool, int n) = 0;
     // What TWebToolTabs' members of the same meaning do for tab n.
     virtual void Print(int n) = 0;
     virtual void ShowSource(int n) = 0;
@@ -57,22 +72,16 @@ public:
     virtual void DocumentComplete(int n) = 0;
 };
 
-// Every part of tab n is named by its role followed by n; its buttons and browser carry n, its
-// sheet the tool ID, in this property.
+// Every part of tab n is named by its role followed by n (for the user's tools, such as
+// accessibility and style sheets); its buttons and browser carry n, its sheet the tool ID, in
+// this property.
 inline constexpr const char* TagProperty = "tag";
 // The production band of tab n: a widget of the tab itself, not of the page, so that nothing
-// the page does covers it. The host shows and hides it when the safeguard is switched.
+// the page does covers it. The host shows and hides it when the bands are switched.
 inline constexpr const char* ProductionBandRole = "pnlToolProduction";
 // A tab's browser carries in this property whether its last load ended with its document
 // rather than an error page.
 inline constexpr const char* LoadedProperty = "loaded";
-
-// The part of tab n with the given role below root, or null.
-template <class T>
-T* Part(const QWidget* root, const char* role, int n)
-{
-    return root->findChild<T*>(QLatin1String(role) + QString::number(n));
-}
 
 using WebTabsFactory = std::unique_ptr<IWebTabs> (*)(const tyWebTabsContext& context);
 // Called by the web code as it is loaded, with the version it was built for. A factory of

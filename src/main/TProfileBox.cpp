@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "main/ProfileBox.h"
+#include "main/TProfileBox.h"
 
 #include "model/ProfileSession.h"
 

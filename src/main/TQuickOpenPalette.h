@@ -15,13 +15,13 @@ class QLineEdit;
 class QListView;
 class TPaletteModel;
 
-class TQuickOpen : public QFrame {
+class TQuickOpenPalette : public QFrame {
     Q_OBJECT
-    Q_DISABLE_COPY_MOVE(TQuickOpen)
+    Q_DISABLE_COPY_MOVE(TQuickOpenPalette)
 
 public:
     // Lies over parent, at its top; commonPath holds the pictures of custom tool groups.
-    TQuickOpen(QWidget* parent, QString commonPath);
+    TQuickOpenPalette(QWidget* parent, QString commonPath);
 
     // Shows the palette with these entries, the field empty (so the recent ones show).
     void Popup(QVector<tyPaletteEntry> entries, QStringList recent);

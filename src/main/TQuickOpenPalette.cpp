@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "main/TQuickOpen.h"
+#include "main/TQuickOpenPalette.h"
 
 #include "gui/ToolPicture.h"
 #include "gui/uColors.h"
@@ -131,7 +131,7 @@ private:
     mutable QHash<QString, QPixmap> FDecorations;
 };
 
-TQuickOpen::TQuickOpen(QWidget* parent, QString commonPath) : QFrame(parent)
+TQuickOpenPalette::TQuickOpenPalette(QWidget* parent, QString commonPath) : QFrame(parent)
 {
     setObjectName(QStringLiteral("frmQuickOpen"));
     setFrameShape(QFrame::StyledPanel);
@@ -163,7 +163,7 @@ TQuickOpen::TQuickOpen(QWidget* parent, QString commonPath) : QFrame(parent)
     layout->addWidget(FMessage);
     hide();
 
-    connect(FField, &QLineEdit::textChanged, this, &TQuickOpen::Refilter);
+    connect(FField, &QLineEdit::textChanged, this, &TQuickOpenPalette::Refilter);
     connect(FList, &QListView::activated, this, [this] { ChooseCurrent(); });
     FField->installEventFilter(this);
     parent->installEventFilter(this);
@@ -174,7 +174,7 @@ TQuickOpen::TQuickOpen(QWidget* parent, QString commonPath) : QFrame(parent)
     });
 }
 
-void TQuickOpen::Popup(QVector<tyPaletteEntry> entries, QStringList recent)
+void TQuickOpenPalette::Popup(QVector<tyPaletteEntry> entries, QStringList recent)
 {
     if (!isVisible())
         FFocusBefore = QApplication::focusWidget();
@@ -188,14 +188,14 @@ void TQuickOpen::Popup(QVector<tyPaletteEntry> entries, QStringList recent)
     FField->setFocus(Qt::ShortcutFocusReason);
 }
 
-void TQuickOpen::ShowMessage(const QString& text)
+void TQuickOpenPalette::ShowMessage(const QString& text)
 {
     FMessage->setText(text);
     FMessage->setVisible(!text.isEmpty());
     Place();
 }
 
-void TQuickOpen::Close()
+void TQuickOpenPalette::Close()
 {
     if (!isVisible())
         return;
@@ -204,7 +204,7 @@ void TQuickOpen::Close()
         FFocusBefore->setFocus(Qt::OtherFocusReason);
 }
 
-QVector<const tyPaletteEntry*> TQuickOpen::Shown() const
+QVector<const tyPaletteEntry*> TQuickOpenPalette::Shown() const
 {
     QVector<const tyPaletteEntry*> shown;
     for (int row = 0; row < FModel->rowCount(); ++row)
@@ -212,9 +212,9 @@ QVector<const tyPaletteEntry*> TQuickOpen::Shown() const
     return shown;
 }
 
-const tyPaletteEntry* TQuickOpen::Current() const { return FModel->At(FList->currentIndex().row()); }
+const tyPaletteEntry* TQuickOpenPalette::Current() const { return FModel->At(FList->currentIndex().row()); }
 
-void TQuickOpen::Refilter()
+void TQuickOpenPalette::Refilter()
 {
     FModel->Filter(FField->text());
     FMessage->hide();
@@ -224,7 +224,7 @@ void TQuickOpen::Refilter()
         Place();
 }
 
-void TQuickOpen::Place()
+void TQuickOpenPalette::Place()
 {
     // As wide as a long entry needs, as high as the entries shown (up to twelve rows).
     const QWidget* p = parentWidget();
@@ -237,13 +237,13 @@ void TQuickOpen::Place()
     setGeometry((p->width() - w) / 2, 8, w, h);
 }
 
-void TQuickOpen::ChooseCurrent()
+void TQuickOpenPalette::ChooseCurrent()
 {
     if (const tyPaletteEntry* e = Current())
         emit Chosen(*e);
 }
 
-bool TQuickOpen::eventFilter(QObject* watched, QEvent* event)
+bool TQuickOpenPalette::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == parentWidget() && event->type() == QEvent::Resize && isVisible())
         Place();

@@ -9,10 +9,12 @@
 
 #include "launch/OpenRequest.h"
 #include "launch/ProductionSafeguard.h"
+#include "launch/QuickOpen.h"
 #include "model/Folders.h"
 
 #include <QObject>
 #include <QString>
+#include <QVector>
 
 #include <functional>
 
@@ -69,6 +71,15 @@ public:
     // starts after the answer.
     void Request(const tyOpenRequest& request, const std::function<void(const QString& error)>& answer);
 
+    // The entries of the quick-open palette: every tool of every profile, read afresh where a
+    // profile changed (an own one by its file, a shared one by the last listing of its folder,
+    // never waited on here).
+    QVector<tyPaletteEntry> PaletteEntries();
+    // What a palette entry names, or why it cannot be opened (for the palette to show).
+    QString ResolvePaletteEntry(const tyPaletteEntry& entry, tyOpenTarget* target) const;
+    // Opens it, keeping it first among the recent ones.
+    void OpenPaletteEntry(const tyPaletteEntry& entry, const tyOpenTarget& target);
+
     // The tool label's context menu at globalPos.
     void PopupToolMenu(const tyToolClick& click, const QPoint& globalPos);
 
@@ -99,6 +110,8 @@ private:
 
     tyParts P;
     tyFolders FFolders;
+    TSettings FSettings;
     TProductionSafeguard FSafeguard;
+    TPaletteCache FPaletteCache;
     TJnlpLauncher* FJnlp;
 };
