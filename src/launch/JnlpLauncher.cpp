@@ -93,7 +93,10 @@ void TJnlpLauncher::Run(const tyJnlpLaunch& launch, const QString& descriptor, c
         code = ShellBadFormat;   // the file exists and may be run, so the system cannot execute it
     if (code != ShellOk) {
         delete run;
-        emit Failed(LaunchFailureMessage(code, launch.JavaWebStart, descriptor));
+        QString message = LaunchFailureMessage(code, launch.JavaWebStart, descriptor);
+        if (code == ShellFileNotFound)
+            message += QStringLiteral("\n\n") + MissingJavawsAdvice();
+        emit Failed(message);
         return;
     }
     const QString tool = launch.ToolName.isEmpty() ? JnlpDescriptorName(launch.Url) : launch.ToolName;

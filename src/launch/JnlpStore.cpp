@@ -213,6 +213,13 @@ QString NoJavaWebStartMessage()
                           "the profile's wizard (\"Search again\" or \"Browse...\").");
 }
 
+QString MissingJavawsAdvice()
+{
+    return QStringLiteral("Java tools start through a Java Web Start program (javaws). Install the Debian package "
+                          "icedtea-netx, then let \"Update Java Web Start list\" in the Configuration menu search "
+                          "again and choose its javaws on the first page of the profile's wizard.");
+}
+
 QString JavawsExitMessage(const QString& toolName, int exitCode, const QByteArray& output)
 {
     QString text = QStringLiteral("%1: Java Web Start (javaws) ended with exit code %2.").arg(toolName).arg(exitCode);

@@ -74,6 +74,9 @@ bool StoreDescriptorReply(QNetworkReply* reply, const QString& path, QString* er
 
 // What a Java tool lacks when the profile names no javaws. The wizard shows the same text on its
 // first page, where the user can search for one or pick it.
+// What to do when the profile's javaws is not there (any more): the package that brings one and
+// where to choose it.
+QString MissingJavawsAdvice();
 QString NoJavaWebStartMessage();
 
 // Message for a javaws that ended with a non-zero exit code soon after its start.

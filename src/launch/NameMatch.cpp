@@ -119,7 +119,23 @@ QStringList TypedWords(const QString& typed)
     return words;
 }
 
-int MatchName(const QStringList& typedWords, const QString& typedFolded, const tyNameWords& name, const QString& nameFolded)
+namespace {
+
+// Whether a folded word is made of the first letters of the words, starting with the first
+// word and skipping any.
+bool IsInitials(const QString& typedWord, const QStringList& words)
+{
+    if (typedWord.isEmpty() || words.isEmpty() || words.front().isEmpty() || words.front()[0] != typedWord[0])
+        return false;
+    qsizetype k = 1;
+    for (qsizetype w = 1; w < words.size() && k < typedWord.size(); ++w)
+        if (!words[w].isEmpty() && words[w][0] == typedWord[k])
+            ++k;
+    return k == typedWord.size();
+}
+
+int Match(const QStringList& typedWords, const QString& typedFolded, const tyNameWords& name, const QString& nameFolded,
+          bool strictly)
 {
     if (typedWords.isEmpty())
         return MatchNone;
@@ -127,15 +143,29 @@ int MatchName(const QStringList& typedWords, const QString& typedFolded, const t
         return MatchExact;
     if (nameFolded.startsWith(typedFolded))
         return MatchPrefix;
-    if (typedWords.size() == 1 && typedWords.front().size() >= 2 && IsAbbreviation(typedWords.front(), name.Words))
+    if (typedWords.size() == 1 && typedWords.front().size() >= 2
+        && (strictly ? IsInitials(typedWords.front(), name.Words) : IsAbbreviation(typedWords.front(), name.Words)))
         return MatchAbbreviation;
     for (const QString& t : typedWords) {
         const auto starts = [&t](const QString& w) { return w.startsWith(t); };
         if (std::none_of(name.Words.begin(), name.Words.end(), starts) && std::none_of(name.Parts.begin(), name.Parts.end(), starts)
-            && !IsAbbreviation(t, name.Words, true))
+            && (strictly || !IsAbbreviation(t, name.Words, true)))
             return MatchNone;
     }
     return MatchWords;
+}
+
+}  // namespace
+
+int MatchName(const QStringList& typedWords, const QString& typedFolded, const tyNameWords& name, const QString& nameFolded)
+{
+    return Match(typedWords, typedFolded, name, nameFolded, false);
+}
+
+int MatchNameStrictly(const QStringList& typedWords, const QString& typedFolded, const tyNameWords& name,
+                      const QString& nameFolded)
+{
+    return Match(typedWords, typedFolded, name, nameFolded, true);
 }
 
 int MatchName(const QString& typed, const QString& name)

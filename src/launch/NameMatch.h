@@ -34,6 +34,11 @@ enum tyMatchLevel : int {
     MatchExact = 4,          // the name itself, its words separated by anything
 };
 int MatchName(const QString& typed, const QString& name);
+// The same for names that the user must get right, such as profiles: a typed word only counts
+// as the start of a word of the name, and a single typed word also as the name's initials ("c2":
+// Customer 2), never as letters picked from inside a word ("customr" is no Customer).
+int MatchNameStrictly(const QStringList& typedWords, const QString& typedFolded, const tyNameWords& name,
+                      const QString& nameFolded);
 // The same with the typed text split into folded words once, for many names.
 int MatchName(const QStringList& typedWords, const QString& typedFolded, const tyNameWords& name, const QString& nameFolded);
 QStringList TypedWords(const QString& typed);

@@ -267,10 +267,11 @@ QVector<tyNamedSystem> NamedSystems(const tyProfil& profil)
 
 namespace {
 
-// The one best match of typed among names (by MatchName), or -1 with the error set.
+// The one best match of typed among names (by MatchName, or MatchNameStrictly when strictly),
+// or -1 with the error set.
 template <typename NameOf>
 qsizetype BestMatch(const QString& typed, qsizetype count, NameOf nameOf, const QString& what, const QString& where,
-                    QString* error)
+                    QString* error, bool strictly = false)
 {
     const QStringList words = TypedWords(typed);
     const QString folded = FoldForMatch(typed).trimmed();
@@ -280,7 +281,8 @@ qsizetype BestMatch(const QString& typed, qsizetype count, NameOf nameOf, const 
     for (qsizetype i = 0; i < count; ++i) {
         const QString name = nameOf(i);
         all.append(name);
-        const int level = MatchName(words, folded, SplitName(name), FoldForMatch(name));
+        const int level = strictly ? MatchNameStrictly(words, folded, SplitName(name), FoldForMatch(name))
+                                   : MatchName(words, folded, SplitName(name), FoldForMatch(name));
         if (level == MatchNone || level < best)
             continue;
         if (level > best) {
@@ -353,13 +355,15 @@ qsizetype FindSystem(const QVector<tyNamedSystem>& systems, const QString& typed
     return -1;
 }
 
-// The profile: its name in any case, else the one name it starts or abbreviates.
+// The profile: its name in any case, else the one name whose start, word starts or initials it
+// is. A misspelt name is refused, with the nearest names, rather than taken for another.
 qsizetype FindProfile(const QStringList& names, const QString& typed, QString* error)
 {
     for (qsizetype i = 0; i < names.size(); ++i)
         if (names[i].compare(typed.trimmed(), Qt::CaseInsensitive) == 0)
             return i;
-    return BestMatch(typed, names.size(), [&](qsizetype i) { return names[i]; }, QStringLiteral("profile"), QString(), error);
+    return BestMatch(typed, names.size(), [&](qsizetype i) { return names[i]; }, QStringLiteral("profile"), QString(), error,
+                     true);
 }
 
 }  // namespace

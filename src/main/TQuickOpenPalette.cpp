@@ -217,7 +217,11 @@ const tyPaletteEntry* TQuickOpenPalette::Current() const { return FModel->At(FLi
 void TQuickOpenPalette::Refilter()
 {
     FModel->Filter(FField->text());
-    FMessage->hide();
+    // Something typed that nothing matches says so, rather than leaving an empty list.
+    const bool none = FModel->rowCount() == 0 && !FField->text().trimmed().isEmpty();
+    FList->setVisible(!none);
+    FMessage->setText(none ? QStringLiteral("No tool matches") : QString());
+    FMessage->setVisible(none);
     if (FModel->rowCount() > 0)
         FList->setCurrentIndex(FModel->index(0));
     if (isVisible())

@@ -80,7 +80,9 @@ QString DesktopShortcutText(const QString& program, const QString& icon, const Q
     const QStringList args{QStringLiteral("open"), QStringLiteral("--profile"), profile, QStringLiteral("--system"), system,
                            QStringLiteral("--tool"), tool};
     QString text = QStringLiteral("[Desktop Entry]\nType=Application\n");
-    text += QStringLiteral("Name=") + EscapeValue(system + QStringLiteral(" – ") + caption) + QLatin1Char('\n');
+    // The profile first: the same system and tool of every customer would read alike otherwise.
+    text += QStringLiteral("Name=") + EscapeValue(profile + QStringLiteral(" – ") + system + QStringLiteral(" – ") + caption)
+            + QLatin1Char('\n');
     text += QStringLiteral("Comment=") + EscapeValue(QStringLiteral("Opens %1 of %2 (%3) in Torvalk").arg(caption, system, profile))
             + QLatin1Char('\n');
     text += QStringLiteral("Exec=") + DesktopExecLine(program, args) + QLatin1Char('\n');

@@ -369,10 +369,12 @@ private slots:
         QTest::addColumn<QString>("program");   // relative to the test folder; its folder exists unless named "gone"
         QTest::addColumn<bool>("create");       // a file without the run bit
         QTest::addColumn<QString>("message");   // "PROGRAM" and "DOCUMENT" stand for the paths
-        QTest::newRow("missing program") << "bin/javaws" << false << "The specified file (\"PROGRAM\") was not found.";
+        // A missing javaws says where to get one.
+        QTest::newRow("missing program") << "bin/javaws" << false
+                                         << "The specified file (\"PROGRAM\") was not found.\n\nADVICE";
         // The program is what is missing, not the descriptor's folder.
         QTest::newRow("program in a missing folder") << "gone/bin/javaws" << false
-                                                     << "The specified file (\"PROGRAM\") was not found.";
+                                                     << "The specified file (\"PROGRAM\") was not found.\n\nADVICE";
         QTest::newRow("not runnable") << "bin/javaws" << true
                                       << "The operating system denied access to the specified file (\"DOCUMENT\").";
     }
@@ -398,7 +400,11 @@ private slots:
         const QStringList shown = env.TakeFailures();
         QCOMPARE(shown.size(), 1);
         QCOMPARE(shown.first(), QString(message).replace(QStringLiteral("PROGRAM"), program)
-                                         .replace(QStringLiteral("DOCUMENT"), document));
+                                         .replace(QStringLiteral("DOCUMENT"), document)
+                                         .replace(QStringLiteral("ADVICE"), MissingJavawsAdvice()));
+        const bool advised = shown.first().contains(QLatin1String("icedtea-netx"))
+                             && shown.first().contains(QLatin1String("\"Update Java Web Start list\""));
+        QCOMPARE(advised, !create);
     }
 
     // A profile made without a javaws: the click says what is missing, the wizard's text, and

@@ -317,6 +317,11 @@ void TestOpenRequest::resolve_data()
     row("ambiguous profile", {"cust", "PRD", "sld"}, "Profile \"cust\" is ambiguous: Customer 1, Customer 2", "", 0);
     row("unknown profile, nearest", {"Custoner 2", "PRD", "sld"}, "No profile \"Custoner 2\"; nearest: Customer 2, Customer 1",
         "", 0);
+    // A profile's name is never read as letters picked from inside its words, as a tool's is.
+    row("profile with a letter missing", {"Customr 2", "PRD", "sld"}, "No profile \"Customr 2\"; nearest: Customer 2", "", 0);
+    row("profile with a letter missing, alone", {"Custmer", "PRD", "sld"}, "No profile \"Custmer\"; nearest: Customer ", "", 0);
+    row("profile initials", {"c2", "PRD", "sld"}, "Customer 2", "1/0", 31);
+    row("profile word starts", {"cus 2", "PRD", "sld"}, "Customer 2", "1/0", 31);
 }
 
 void TestOpenRequest::resolve()
@@ -457,7 +462,7 @@ void TestOpenRequest::desktopShortcut()
     const QStringList lines = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     QVERIFY(lines.contains(QStringLiteral("[Desktop Entry]")));
     QVERIFY(lines.contains(QStringLiteral("Type=Application")));
-    QVERIFY(lines.contains(QStringLiteral("Name=PRD – Runtime Workbench")));
+    QVERIFY(lines.contains(QStringLiteral("Name=Customer 1 – PRD – Runtime Workbench")));
     QVERIFY(lines.contains(QStringLiteral("Icon=com.example.icon")));
     QVERIFY(lines.contains(QStringLiteral(
         "Exec=\"/usr/bin/torvalk\" \"open\" \"--profile\" \"Customer 1\" \"--system\" \"PRD\" \"--tool\" \"rwb\"")));

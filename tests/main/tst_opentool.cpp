@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Opening a tool from outside the window (a command line, a link, a second start), and the
 // link and desktop shortcut that a tool label's menu makes.
+#include "TestProfiles.h"
 #include "FrameParts.h"
 #include "TestEnv.h"
 #include "main/ToolMenu.h"
@@ -24,13 +25,7 @@
 
 namespace {
 
-void Set(tyChildSystem& s, const char* type, const char* sid)
-{
-    s.ApplicationType = QLatin1String(type);
-    s.SID = QLatin1String(sid);
-    s.HostName = QStringLiteral("127.0.0.1");
-    s.SystemNr = 1;   // port 50100, where nobody answers
-}
+void Set(tyChildSystem& s, const char* type, const char* sid) { SetSystem(s, QLatin1String(type), QLatin1String(sid)); }
 
 // Customer A: DEV (PI 7.1) with one engine; Customer B: PRD (PO 7.4).
 void SaveProfiles(const TTestEnv& env)
@@ -183,7 +178,7 @@ void TestOpenTool::toolMenuMakesLinkAndShortcut()
                                           "\"--tool\" \"Runtime Workbench\"\n")
                                .arg(QCoreApplication::applicationFilePath())),
              qPrintable(text));
-    QVERIFY(text.contains(QStringLiteral("\nName=DAE – Runtime Workbench\n")));
+    QVERIFY(text.contains(QStringLiteral("\nName=Customer_A – DAE – Runtime Workbench\n")));
     QVERIFY(Ctl<QLabel>(w, "lblStatus")->toolTip().contains(file));
     menu->close();
     qunsetenv("XDG_DATA_HOME");

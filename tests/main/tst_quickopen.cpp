@@ -72,6 +72,15 @@ void TestQuickOpenWindow::typeAndOpen()
     QCOMPARE(palette->List()->accessibleName(), QStringLiteral("Tools"));
     QVERIFY(palette->Shown().isEmpty());   // nothing typed, nothing recent
 
+    // Nothing matches: said in the palette, and the message goes as soon as something does.
+    auto* message = Ctl<QLabel>(*palette, "lblQuickOpenMessage");
+    QTest::keyClicks(palette->Field(), QStringLiteral("zzz"));
+    QVERIFY(palette->Shown().isEmpty());
+    QVERIFY(message->isVisible());
+    QCOMPARE(message->text(), QStringLiteral("No tool matches"));
+    palette->Field()->clear();
+    QVERIFY(!message->isVisible());
+
     QTest::keyClicks(palette->Field(), QStringLiteral("c2 sld"));
     QCOMPARE(palette->Shown().size(), 1);
     QCOMPARE(CurrentText(*palette), QStringLiteral("Customer_2 \u203A P02 \u203A System Landscape Directory"));
