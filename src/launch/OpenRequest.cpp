@@ -368,8 +368,14 @@ qsizetype FindProfile(const QStringList& names, const QString& typed, QString* e
 
 }  // namespace
 
+QString UnreadableProfileMessage(const QString& name, const QString& problem)
+{
+    return QStringLiteral("Profile %1 cannot be used: %2").arg(Quoted(name), problem);
+}
+
 bool ResolveOpenRequest(const tyOpenRequest& request, const QStringList& profileNames,
-                        const std::function<tyProfil(const QString&)>& readProfile, tyOpenTarget* target, QString* error)
+                        const std::function<tyProfil(const QString&)>& readProfile, tyOpenTarget* target, QString* error,
+                        const std::function<QString(const QString&)>& problemOf)
 {
     QString message;
     auto fail = [&] {
@@ -382,6 +388,13 @@ bool ResolveOpenRequest(const tyOpenRequest& request, const QStringList& profile
         return fail();
     tyOpenTarget t;
     t.ProfileName = profileNames[p];
+    if (problemOf) {
+        const QString problem = problemOf(t.ProfileName);
+        if (!problem.isEmpty()) {
+            message = UnreadableProfileMessage(t.ProfileName, problem);
+            return fail();
+        }
+    }
     t.Profil = readProfile(t.ProfileName);
 
     const QVector<tyNamedSystem> systems = NamedSystems(t.Profil);
@@ -435,8 +448,9 @@ tyProfil ReadListed(const TProfileStore& store, const QString& name) { return st
 
 bool ResolveOpenRequest(const tyOpenRequest& request, const TProfileStore& store, tyOpenTarget* target, QString* error)
 {
-    return ResolveOpenRequest(request, AllProfileNames(store),
-                              [&store](const QString& name) { return ReadListed(store, name); }, target, error);
+    return ResolveOpenRequest(
+        request, AllProfileNames(store), [&store](const QString& name) { return ReadListed(store, name); }, target, error,
+        [&store](const QString& name) { return store.Problem(store.Find(name)); });
 }
 
 QString SystemNameForLink(const tyProfil& profil, int noSystem, int noSubSystem)
@@ -488,6 +502,11 @@ bool ListText(const QStringList& args, const TProfileStore& store, QString* out,
     const qsizetype p = FindProfile(profiles, args.value(0), &message);
     if (p < 0) {
         *error = message;
+        return false;
+    }
+    const QString problem = store.Problem(store.Find(profiles[p]));
+    if (!problem.isEmpty()) {
+        *error = UnreadableProfileMessage(profiles[p], problem);
         return false;
     }
     const tyProfil profil = ReadListed(store, profiles[p]);

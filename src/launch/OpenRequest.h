@@ -70,10 +70,13 @@ struct tyOpenTarget {
 
 // Finds the profile, system and tool of the request among the profiles listed (base names) and
 // read by readProfile. False with a one-line message naming what was not found, and the
-// nearest names, in *error.
+// nearest names, in *error; or naming the profile and why its file is no profile, when
+// problemOf (given) says so.
 bool ResolveOpenRequest(const tyOpenRequest& request, const QStringList& profileNames,
                         const std::function<tyProfil(const QString&)>& readProfile, tyOpenTarget* target,
-                        QString* error);
+                        QString* error, const std::function<QString(const QString&)>& problemOf = {});
+// The message for a listed profile whose file is no profile.
+QString UnreadableProfileMessage(const QString& name, const QString& problem);
 // The store's own and shared profiles (TProfileStore::ListAll), read on the calling thread.
 bool ResolveOpenRequest(const tyOpenRequest& request, const TProfileStore& store, tyOpenTarget* target,
                         QString* error);

@@ -22,11 +22,11 @@ void TProfileBox::ShowEntries()
     const QList<tyProfileEntry>& entries = FSession->Entries();
     bool same = count() == entries.size();
     for (int i = 0; same && i < count(); ++i)
-        same = itemText(i) == ProfileEntryText(entries.at(i));
+        same = itemText(i) == FSession->EntryText(entries.at(i));
     if (!same) {
         clear();
         for (const tyProfileEntry& entry : entries) {
-            addItem(ProfileEntryText(entry));
+            addItem(FSession->EntryText(entry));
             // The box is too narrow for a long name with its mark: its tooltip tells the whole entry.
             setItemData(count() - 1, FSession->EntryTip(entry), Qt::ToolTipRole);
         }

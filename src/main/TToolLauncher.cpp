@@ -69,7 +69,8 @@ QString TToolLauncher::Resolve(const tyOpenRequest& request, tyOpenTarget* targe
                    : P.Session->Read(P.Session->EntryNamed(name));
     };
     QString error;
-    if (!ResolveOpenRequest(request, P.Session->AllNames(), read, target, &error))
+    const auto problemOf = [this](const QString& name) { return P.Session->EntryProblem(P.Session->EntryNamed(name)); };
+    if (!ResolveOpenRequest(request, P.Session->AllNames(), read, target, &error, problemOf))
         return error;
     const bool sameProfile = !current.isEmpty() && target->ProfileName.compare(current, Qt::CaseInsensitive) == 0;
     if (!sameProfile && P.Session->TabsOpen())

@@ -161,12 +161,37 @@ void ReadProfil(tyProfil& profil, const QString& userPath, const QString& name, 
     if (!QFileInfo(path).isFile())
         return;
     ProfileFields(TFieldReader(TIniFile(path)), profil, yield);
+    // The profile is its file: "FullPath" only says where the file once was written (another
+    // machine's path, or another profile's for a copied file).
+    profil.ProfilFile = path;
 }
 
 void ParseProfil(tyProfil& profil, const QString& fileName, const QByteArray& data)
 {
     ClearProfil(profil);
     ProfileFields(TFieldReader(TIniFile(fileName, data)), profil, {});
+    profil.ProfilFile = fileName;
+}
+
+QString ProfileDataProblem(const QByteArray& data)
+{
+    for (const char c : data) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b < 0x20 && b != '\t' && b != '\n' && b != '\r' && b != '\f' && b != 0x1A)
+            return QStringLiteral("it is not a text file");
+    }
+    // Section names are compared without regard to case, as the INI layer does; a byte-order
+    // mark may come first.
+    qsizetype from = data.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+    while (from < data.size()) {
+        qsizetype end = data.indexOf('\n', from);
+        if (end < 0)
+            end = data.size();
+        if (data.mid(from, end - from).trimmed().compare("[DODE]", Qt::CaseInsensitive) == 0)
+            return QString();
+        from = end + 1;
+    }
+    return QStringLiteral("it has no [DODE] section");
 }
 
 QByteArray RelocatedProfilData(const QString& fileName, const QByteArray& data)

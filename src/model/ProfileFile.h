@@ -21,12 +21,18 @@ QString SafeFileComponent(const QString& name);
 QString ProfileBaseName(const QString& profilName);
 
 // Resets profil, then fills it from userPath + name + ".prf" (name made safe first, see
-// SafeFileComponent). A missing file leaves it empty.
+// SafeFileComponent). A missing file leaves it empty. ProfilFile is the file read, whatever
+// path the file's "FullPath" names.
 void ReadProfil(tyProfil& profil, const QString& userPath, const QString& name, const tyYield& yield = {});
 
 // Resets profil, then fills it from data, the bytes of a profile file (read elsewhere, for
-// instance off the user-interface thread). fileName only names the file in the INI layer.
+// instance off the user-interface thread); ProfilFile becomes fileName.
 void ParseProfil(tyProfil& profil, const QString& fileName, const QByteArray& data);
+
+// Why the bytes of a file are no profile, or empty when they can be one: a profile is text (no
+// NUL or other control byte but tab, line ends, form feed and the old end-of-file mark) with a
+// [DODE] section.
+QString ProfileDataProblem(const QByteArray& data);
 
 // The bytes of a profile file that is to be written as fileName: data with its "FullPath" set
 // to fileName, every other line as it was.

@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <utility>
+
 TProfileSession::TProfileSession(const TProfileStore& store, const TSettings& settings, QObject* parent)
     : QObject(parent), FStore(store), FSettings(settings)
 {
@@ -46,6 +48,12 @@ void TProfileSession::SetEntries(const QList<tyProfileEntry>& entries)
 void TProfileSession::ListOwn()
 {
     FOwn = FStore.List();
+    FOwnProblems.clear();
+    for (const QString& name : std::as_const(FOwn)) {
+        const QString problem = FStore.Problem({name, tyProfileKind::Own});
+        if (!problem.isEmpty())
+            FOwnProblems.insert(name, problem);
+    }
     FSelected = tyProfileEntry();   // listing selects nothing; the caller decides
     SetEntries(MergeProfileEntries(FOwn, FListing.Names()));
 }
@@ -72,12 +80,26 @@ tyProfil TProfileSession::Read(const tyProfileEntry& entry, QByteArray* sharedDa
 
 const tySharedProfile* TProfileSession::SharedProfile(const QString& name) const { return FListing.Find(name); }
 
+QString TProfileSession::EntryProblem(const tyProfileEntry& entry) const
+{
+    return (entry.IsShared() ? FSharedProblems : FOwnProblems).value(entry.Name);
+}
+
+QString TProfileSession::EntryText(const tyProfileEntry& entry) const
+{
+    const QString text = ProfileEntryText(entry);
+    return EntryProblem(entry).isEmpty() ? text : text + QStringLiteral(" \u2014 unreadable");
+}
+
 QString TProfileSession::EntryTip(const tyProfileEntry& entry) const
 {
-    QString tip = ProfileEntryText(entry);
+    QString tip = EntryText(entry);
     if (entry.IsShared())
         if (const tySharedProfile* shared = FListing.Find(entry.Name))
             tip += QStringLiteral(", read-only: %1").arg(QDir::toNativeSeparators(shared->File));
+    const QString problem = EntryProblem(entry);
+    if (!problem.isEmpty())
+        tip += QStringLiteral(": ") + problem;
     return tip;
 }
 
@@ -141,7 +163,13 @@ void TProfileSession::ShowEntry(const tyProfileEntry& entry, bool withTools)
     FEntry = entry;
     FChangeShown.clear();
     FGoneShown = false;
+    // A file that is no profile shows nothing, and says why.
+    const QString problem = EntryProblem(entry);
+    if (!problem.isEmpty())
+        FProfile = tyProfil();
     emit ProfileShown(withTools);
+    if (!problem.isEmpty())
+        emit Status(QStringLiteral("%1 cannot be used as a profile: %2.").arg(entry.Name, problem));
 }
 
 void TProfileSession::SharedListingArrived() { SharedListed(FShared->Listing()); }
@@ -150,8 +178,14 @@ void TProfileSession::SharedListed(const tySharedListing& listing)
 {
     FListing = listing;
     FHasListing = true;
+    const QHash<QString, QString> problemsBefore = std::exchange(FSharedProblems, {});
+    for (const tySharedProfile& p : std::as_const(FListing.Profiles)) {
+        const QString problem = ProfileDataProblem(p.Data);
+        if (!problem.isEmpty())
+            FSharedProblems.insert(p.Name, problem);
+    }
     const QList<tyProfileEntry> entries = MergeProfileEntries(FOwn, FListing.Names());
-    if (entries != FEntries)
+    if (entries != FEntries || problemsBefore != FSharedProblems)
         SetEntries(entries);
 
     // A folder that fails is named once, until it has been read again.

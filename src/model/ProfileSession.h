@@ -12,6 +12,7 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QList>
+#include <QHash>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -52,8 +53,14 @@ public:
     tyProfil Read(const tyProfileEntry& entry, QByteArray* sharedData = nullptr) const;
     // The shared profile of that name in the last listing, or null.
     const tySharedProfile* SharedProfile(const QString& name) const;
-    // What a list shows as an entry's tooltip: its text, and where a shared one is read from.
+    // What a list shows for an entry: its name, marked when shared, and when its file is no
+    // profile (EntryProblem).
+    QString EntryText(const tyProfileEntry& entry) const;
+    // What a list shows as an entry's tooltip: its text, where a shared one is read from, and
+    // why an unreadable one cannot be used.
     QString EntryTip(const tyProfileEntry& entry) const;
+    // Why the entry's file cannot be used as a profile, as last listed; empty when it can.
+    QString EntryProblem(const tyProfileEntry& entry) const;
 
     // ---- the profile shown ----
     const tyProfil& Profile() const { return FProfile; }
@@ -124,6 +131,8 @@ private:
     TSettings FSettings;
     TSharedProfiles* FShared = nullptr;
     QStringList FOwn;                 // the own profiles as last listed
+    QHash<QString, QString> FOwnProblems;      // own files that are no profile, and why
+    QHash<QString, QString> FSharedProblems;   // the same for the last listing
     QList<tyProfileEntry> FEntries;
     tyProfileEntry FSelected;
     tySharedListing FListing;         // the last listing of the shared folder

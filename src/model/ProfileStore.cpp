@@ -67,6 +67,27 @@ tyProfil TProfileStore::Read(const tyProfileEntry& entry) const
     return shared.Profil;
 }
 
+QString TProfileStore::Problem(const tyProfileEntry& entry) const
+{
+    if (entry.Name.isEmpty())
+        return QString();
+    QByteArray data;
+    if (entry.IsShared()) {
+        tySharedProfile shared;
+        if (!ReadSharedProfile(SharedPath(), SafeFileComponent(entry.Name), shared))
+            return QStringLiteral("it cannot be read");
+        data = shared.Data;
+    } else {
+        QFile file(OwnFile(SafeFileComponent(entry.Name)));
+        if (!file.open(QIODevice::ReadOnly))
+            return QStringLiteral("it cannot be read");
+        // A profile is a few kilobytes; what does not show its [DODE] section within the first
+        // megabyte is none.
+        data = file.read(MaxSharedProfileBytes);
+    }
+    return ProfileDataProblem(data);
+}
+
 QString TProfileStore::OwnFile(const QString& name) const { return FUserPath + name + QStringLiteral(".prf"); }
 
 bool TProfileStore::CopyToOwn(const QString& name, const QByteArray& data, QString* error) const

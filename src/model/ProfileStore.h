@@ -62,6 +62,10 @@ public:
     // profile's ProfilFile is where it lies in the shared folder.
     tyProfil Read(const tyProfileEntry& entry) const;
 
+    // Why the entry's file cannot be used as a profile (ProfileDataProblem, or that it cannot be
+    // read); empty when it can.
+    QString Problem(const tyProfileEntry& entry) const;
+
     // Writes data, the bytes of a shared profile, as the own profile name (atomically, with its
     // "FullPath" set to the new file). Refuses when the user has a profile of that name.
     bool CopyToOwn(const QString& name, const QByteArray& data, QString* error = nullptr) const;

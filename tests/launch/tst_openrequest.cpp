@@ -93,6 +93,8 @@ private slots:
     void everyToolFoundAgainFromItsLink();
     void listing();
     void sharedProfiles();
+    void unreadableProfiles_data();
+    void unreadableProfiles();
     void desktopShortcut();
 };
 
@@ -408,6 +410,58 @@ void TestOpenRequest::listing()
     QVERIFY2(error.startsWith(QLatin1String("No profile \"Customer 9\"; nearest: ")), qPrintable(error));
     QVERIFY(!ListText({QStringLiteral("Customer 1"), QStringLiteral("XXX")}, store, &out, &error));
     QVERIFY2(error.startsWith(QLatin1String("No system \"XXX\" in Customer_1")), qPrintable(error));
+}
+
+// A file that is no profile (binary, or text without a [DODE] section), own or shared, is named
+// with the reason by list and open instead of being read as a profile without systems.
+void TestOpenRequest::unreadableProfiles_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("shared");
+    QTest::addColumn<QString>("problem");   // empty: a profile
+    QByteArray random(600, '\0');
+    for (int i = 0; i < random.size(); ++i)
+        random[i] = char((i * 131 + 17) % 256);
+    const QByteArray profile = "[DODE]\r\nName=Broken\r\n[LandscapeType]\r\nPRD=1\r\n[System1]\r\nSID=BRK\r\n";
+    QTest::newRow("random bytes") << random << false << "it is not a text file";
+    QTest::newRow("random bytes, shared") << random << true << "it is not a text file";
+    QTest::newRow("text without [DODE]") << QByteArray("[System1]\r\nSID=BRK\r\n") << false << "it has no [DODE] section";
+    QTest::newRow("empty file") << QByteArray() << true << "it has no [DODE] section";
+    QTest::newRow("a profile") << profile << false << "";
+    QTest::newRow("section name in other case, Latin-1 text") << QByteArray("[dode]\r\nName=Caf\xE9\r\n") << false << "";
+    QTest::newRow("byte-order mark first") << QByteArray("\xEF\xBB\xBF") + profile << true << "";
+}
+
+void TestOpenRequest::unreadableProfiles()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, shared);
+    QFETCH(QString, problem);
+    QTemporaryDir dir;
+    const QString user = dir.filePath(QStringLiteral("user/")), common = dir.filePath(QStringLiteral("common/"));
+    QVERIFY(QDir().mkpath(user) && QDir().mkpath(common + QStringLiteral("Profiles/")));
+    const TProfileStore store(user, common);
+    QFile f((shared ? store.SharedPath() : user) + QStringLiteral("Broken.prf"));
+    QVERIFY(f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size());
+    f.close();
+    QCOMPARE(ProfileDataProblem(bytes), problem);
+    const tyProfileEntry entry = store.Find(QStringLiteral("Broken"));
+    QCOMPARE(entry.IsShared(), shared);
+    QCOMPARE(store.Problem(entry), problem);
+
+    QString out, listError, openError;
+    tyOpenTarget t;
+    const bool listed = ListText({QStringLiteral("Broken")}, store, &out, &listError);
+    const bool opened = ResolveOpenRequest({QStringLiteral("Broken"), QStringLiteral("BRK"), QStringLiteral("sld")}, store,
+                                           &t, &openError);
+    if (problem.isEmpty()) {
+        QVERIFY2(listed, qPrintable(listError));
+        QVERIFY2(opened || !openError.contains(QLatin1String("cannot be used")), qPrintable(openError));
+        return;
+    }
+    QVERIFY(!listed && !opened);
+    QCOMPARE(listError, QStringLiteral("Profile \"Broken\" cannot be used: ") + problem);
+    QCOMPARE(openError, listError);
 }
 
 // The team's shared profiles are listed after the own ones and opened like them; an own profile

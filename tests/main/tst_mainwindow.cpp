@@ -125,6 +125,7 @@ private slots:
     void lastProfile_data();
     void lastProfile();
     void pickingProfileWritesLastProfil();
+    void unreadableProfileSaysWhy();
     void displayFlags_data();
     void displayFlags();
     void hintsAndWebPages();
@@ -251,6 +252,31 @@ void TestMainWindow::lastProfile()
     QCOMPARE(VisibleSystemButtons(w) > 0, !sid.isEmpty());
     QVERIFY(!AnyToolBoxVisible(w));
     QVERIFY(Dlg::TakeShown().isEmpty());
+}
+
+// A file that is no profile is marked in the list; picked, the status line says why.
+void TestMainWindow::unreadableProfileSaysWhy()
+{
+    TTestEnv env;
+    SaveProfile(env, QStringLiteral("Alpha"), QStringLiteral("ALP"));
+    QFile broken(env.userDir + QStringLiteral("Broken.prf"));
+    QVERIFY(broken.open(QIODevice::WriteOnly) && broken.write(QByteArray("\x00\x01binary", 8)) == 8);
+    broken.close();
+    TfrmMain w(nullptr, env.exeDir);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    auto* box = Ctl<QComboBox>(w, "cbxProfil");
+    const int i = box->findText(QStringLiteral("Broken \u2014 unreadable"));
+    QVERIFY(i >= 0);
+    QVERIFY(box->itemData(i, Qt::ToolTipRole).toString().contains(QLatin1String("it is not a text file")));
+    const int alpha = box->findText(QStringLiteral("Alpha"));
+    box->setCurrentIndex(alpha);
+    emit box->activated(alpha);   // as a pick by the user
+    QCOMPARE(VisibleSystemButtons(w), 1);
+    box->setCurrentIndex(i);
+    emit box->activated(i);
+    QCOMPARE(Ctl<QLabel>(w, "lblStatus")->toolTip(), QStringLiteral("Broken cannot be used as a profile: it is not a text file."));
+    QCOMPARE(VisibleSystemButtons(w), 0);
 }
 
 void TestMainWindow::pickingProfileWritesLastProfil()

@@ -3,6 +3,7 @@
 // profile start shows (the last one, also when it is a shared one listed later), how listings of
 // the shared folder change the list and the profile shown, the folder's failures named once,
 // and the rules of publishing. Listings are handed in as the lister would hand them.
+#include "TestFiles.h"
 #include "TestProfiles.h"
 #include "model/ProfileFile.h"
 #include "model/ProfileSession.h"
@@ -19,14 +20,15 @@ namespace {
 
 tyProfil Landscape(const QString& name, const QString& sid) { return OneSystemProfile(name, sid); }
 
-// A shared profile as a listing carries it; data stands for the file's bytes.
-tySharedProfile Shared(const QString& name, const QString& sid, const QByteArray& data = QByteArray("v1"))
+// A shared profile as a listing carries it; version stands for what differs between two states
+// of its file.
+tySharedProfile Shared(const QString& name, const QString& sid, const QByteArray& version = QByteArray("v1"))
 {
     tySharedProfile s;
     s.Name = name;
     s.File = QStringLiteral("/team/") + name + QStringLiteral(".prf");
     s.Modified = QDateTime(QDate(2026, 1, 2), QTime(3, 4));
-    s.Data = data;
+    s.Data = "[DODE]\r\nVersion=" + version + "\r\n";
     s.Profil = Landscape(name, sid);
     s.Profil.ProfilFile = s.File;
     return s;
@@ -180,6 +182,61 @@ private slots:
         f.session->ShowUnlisted(Landscape(QStringLiteral("Loose"), QStringLiteral("LOS")));
         QVERIFY(f.session->Entry().Name.isEmpty());
         QVERIFY(!f.session->CanPublish());
+    }
+
+    // A file that is no profile is listed marked as unreadable; picked, it shows nothing and the
+    // status line says why.
+    void unreadableEntries()
+    {
+        TFixture f({QStringLiteral("Alpha")});
+        QVERIFY(WriteAll(f.user + QStringLiteral("Broken.prf"), QByteArray("\x01\x02\x00\xFFbinary", 10)));
+        f.session->ListOwn();
+        tySharedProfile team = Shared(QStringLiteral("Team"), QStringLiteral("TEA"));
+        team.Data = "[System1]\r\nSID=TEA\r\n";
+        f.session->SharedListed(Listing({team, Shared(QStringLiteral("Good"), QStringLiteral("GOO"))}));
+        QStringList texts;
+        for (const tyProfileEntry& e : f.session->Entries())
+            texts.append(f.session->EntryText(e));
+        texts.sort();
+        QCOMPARE(texts, (QStringList{"Alpha", "Broken \u2014 unreadable", "Good \u2014 shared", "Team \u2014 shared \u2014 unreadable"}));
+        QVERIFY(f.session->EntryTip({QStringLiteral("Broken"), tyProfileKind::Own}).endsWith(QLatin1String(": it is not a text file")));
+
+        f.session->Pick({QStringLiteral("Alpha"), tyProfileKind::Own});
+        QCOMPARE(f.session->Profile().Systems[0].SID, QStringLiteral("OWN"));
+        f.session->Pick({QStringLiteral("Broken"), tyProfileKind::Own});
+        QVERIFY(f.session->Profile().Systems[0].SID.isEmpty());
+        QCOMPARE(f.statuses.last(), QStringLiteral("Broken cannot be used as a profile: it is not a text file."));
+        f.session->Pick({QStringLiteral("Team"), tyProfileKind::Shared});
+        QCOMPARE(f.statuses.last(), QStringLiteral("Team cannot be used as a profile: it has no [DODE] section."));
+        const qsizetype said = f.statuses.size();
+        f.session->Pick({QStringLiteral("Good"), tyProfileKind::Shared});
+        QCOMPARE(f.statuses.size(), said);
+    }
+
+    // A profile is its file: the name it goes by (links, shortcuts, the profile shown) is the
+    // file's base name, whatever path the file says it was written to.
+    void identityIsTheFile_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QByteArray>("fullPath");
+        QTest::newRow("written on Windows") << "Menu_Test" << QByteArray("C:\\Users\\me\\Menu Test.prf");
+        QTest::newRow("copied from another profile") << "Copy" << QByteArray("/home/me/.torvalk/Alpha.prf");
+        QTest::newRow("no path at all") << "Bare" << QByteArray();
+    }
+    void identityIsTheFile()
+    {
+        QFETCH(QString, file);
+        QFETCH(QByteArray, fullPath);
+        TFixture f({QStringLiteral("Alpha")});
+        QVERIFY(WriteAll(f.user + file + QStringLiteral(".prf"),
+                         "[DODE]\r\nName=Alpha\r\nFullPath=" + fullPath
+                             + "\r\n[LandscapeType]\r\nDEV=1\r\n[System1]\r\nSystemType=Development\r\nSID=CPY\r\n"));
+        f.session->ListOwn();
+        f.session->Pick({file, tyProfileKind::Own});
+        QCOMPARE(f.session->Profile().Systems[0].SID, QStringLiteral("CPY"));
+        QCOMPARE(f.session->ListName(), file);
+        QCOMPARE(QFileInfo(f.session->Profile().ProfilFile).completeBaseName(), file);
+        QCOMPARE(f.store.Read(file).ProfilFile, f.user + file + QStringLiteral(".prf"));
     }
 
     // The shared profile shown follows its file: read again when it changed and no web tab is
