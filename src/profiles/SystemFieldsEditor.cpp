@@ -7,9 +7,12 @@
 #include "profiles/uColorBox.h"
 
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QFormLayout>
 #include <QLineEdit>
 #include <QListWidget>
+
+#include <algorithm>
 
 TSystemFieldsEditor::TSystemFieldsEditor(const tySystemFieldNames& names, tyAppTypeLock appTypeLock, QWidget* parent)
     : QWidget(parent), FAppTypeLock(appTypeLock)
@@ -17,6 +20,7 @@ TSystemFieldsEditor::TSystemFieldsEditor(const tySystemFieldNames& names, tyAppT
     setObjectName(QLatin1String(names.Page));
     FList = new QListWidget(this);
     FList->setSelectionMode(QAbstractItemView::SingleSelection);
+    FList->installEventFilter(this);
     FAppType = new QComboBox(this);
     FSID = new QLineEdit(this);
     FSID->setValidator(new TFieldValidator(3, TFieldValidator::UpperCase, FSID));
@@ -55,6 +59,18 @@ TSystemFieldsEditor::TSystemFieldsEditor(const tySystemFieldNames& names, tyAppT
     FForm->addRow(QStringLiteral("System number"), FSystemNumber);
     FForm->addRow(QStringLiteral("Color for this system"), FColor);
     LayOutBesideSystemList(this, FList, FForm, 1);
+}
+
+bool TSystemFieldsEditor::eventFilter(QObject* watched, QEvent* event)
+{
+    // Reached with the keyboard, the list selects the row it shows as current (the first one
+    // when none is): the fields beside it then edit that system, rather than taking what is
+    // typed into them for nobody.
+    if (watched == FList && event->type() == QEvent::FocusIn
+        && static_cast<QFocusEvent*>(event)->reason() != Qt::MouseFocusReason && FList->selectedItems().isEmpty()
+        && FList->count() > 0)
+        FList->setCurrentRow(std::max(0, FList->currentRow()), QItemSelectionModel::ClearAndSelect);
+    return QWidget::eventFilter(watched, event);
 }
 
 void TSystemFieldsEditor::AddRow(QWidget* label, QLayout* field)

@@ -53,6 +53,9 @@ public:
 signals:
     void Edited();   // a field has changed the target record
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     // A change of an enabled control is written to the target record.
     void Write(const QWidget* control, const std::function<void(tyChildSystem&)>& write);

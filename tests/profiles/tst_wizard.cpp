@@ -573,6 +573,30 @@ private slots:
         QVERIFY(shown.first().text.contains(QStringLiteral("URLtools.txt")));
     }
 
+    // Reached with Tab, the system list selects its current row, so what is typed into the
+    // fields beside it goes to that system.
+    void keyboardReachesTheFields()
+    {
+        auto w = wizard();
+        chk(w.get(), "chkDEV")->click();
+        w->cbxJWS->setCurrentIndex(0);
+        clickNext(w.get());
+        QCOMPARE(w->PageControl->currentIndex(), int(wpIdentification));
+        QVERIFY(w->lbxSystems->selectedItems().isEmpty());
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        w->lbxSystems->setFocus(Qt::TabFocusReason);
+        QCOMPARE(texts(w->lbxSystems).value(w->lbxSystems->currentRow()), QStringLiteral("Development"));
+        QCOMPARE(w->lbxSystems->selectedItems().size(), 1);
+        auto* sid = Child<QLineEdit>(w.get(), "ledtSID");
+        QVERIFY(sid->isEnabled());
+        sid->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(sid, QStringLiteral("DEV"));
+        QCOMPARE(w->FProfil.Systems[0].SID, QStringLiteral("DEV"));
+        pickAppType(Child<QComboBox>(w.get(), "cbxAppType"), QStringLiteral("PI71"));
+        QCOMPARE(w->FProfil.Systems[0].ApplicationType, QStringLiteral("PI71"));
+    }
+
     void keyboard()
     {
         tyProfil p = twoSystemsOneChild();
