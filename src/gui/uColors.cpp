@@ -155,11 +155,33 @@ QColor ReadableOn(const QColor& color, const QColor& background, double minimum)
     return Mix(color, end, high);
 }
 
-void SetTextColor(QWidget* widget, int32_t color)
+bool NeedsLightPlate(const QImage& picture, const QColor& background)
+{
+    if (IsLightBackground(background))
+        return false;
+    const QImage image = picture.convertToFormat(QImage::Format_ARGB32);
+    qsizetype opaque = 0, faint = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            if (qAlpha(line[x]) < 128)
+                continue;
+            ++opaque;
+            if (ContrastRatio(QColor::fromRgb(line[x]), background) < MinimumPictureContrast)
+                ++faint;
+        }
+    }
+    return opaque > 0 && faint * 4 > opaque;
+}
+
+QColor LightPlateColor() { return QColor(0xF8, 0xF8, 0xF8); }
+
+void SetTextColor(QWidget* widget, int32_t color, const QColor& background)
 {
     QPalette p = widget->palette();
-    const QColor c = ReadableOn(ColorToQColor(color), p.color(QPalette::Window));
+    const QColor c = ReadableOn(ColorToQColor(color), background.isValid() ? background : p.color(QPalette::Window));
     p.setColor(QPalette::WindowText, c);
     p.setColor(QPalette::ButtonText, c);
+    p.setColor(QPalette::Text, c);   // what text is drawn in on a page that shows its base colour
     widget->setPalette(p);
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QColor>
+#include <QImage>
 #include <QString>
 #include <QVector>
 #include <cstdint>
@@ -35,7 +36,15 @@ bool IsLightBackground(const QColor& background);
 // stands out enough from a dark one; otherwise lightened just until it does.
 QColor ReadableOn(const QColor& color, const QColor& background, double minimum = MinimumTextContrast);
 
+// The minimum contrast of the shapes of a picture with its background.
+inline constexpr double MinimumPictureContrast = 3.0;
+// True when a picture drawn for light backgrounds would be hard to make out on background: on
+// a dark one, when more than a quarter of its opaque pixels fall below MinimumPictureContrast.
+bool NeedsLightPlate(const QImage& picture, const QColor& background);
+// The plate to put behind such a picture.
+QColor LightPlateColor();
+
 class QWidget;
-// Gives a widget's text (window and button text) the colour, made readable on the widget's
-// window colour.
-void SetTextColor(QWidget* widget, int32_t color);
+// Gives a widget's text (window, button and base text) the colour, made readable on background, or
+// on the widget's window colour when none is given.
+void SetTextColor(QWidget* widget, int32_t color, const QColor& background = QColor());

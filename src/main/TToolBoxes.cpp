@@ -10,6 +10,7 @@
 
 #include <QGroupBox>
 #include <QLabel>
+#include <QPalette>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QStyleOptionFocusRect>
@@ -88,6 +89,23 @@ QString GroupControlName(const char* prefix, int j, const char* suffix = "")
     return QLatin1String(prefix) + QString::number(j) + QLatin1String(suffix);
 }
 
+// What the labels and pictures of the boxes are drawn on: the page's own background.
+QColor PageBackground(const QWidget* page) { return page->palette().color(page->backgroundRole()); }
+
+// Shows a picture; one drawn for light backgrounds gets a light plate where the page would
+// swallow its shapes.
+void ShowPicture(QLabel* img, const QPixmap& picture, const QColor& background)
+{
+    img->setPixmap(picture);
+    const bool plate = NeedsLightPlate(picture.toImage(), background);
+    img->setAutoFillBackground(plate);
+    if (plate) {
+        QPalette p = img->palette();
+        p.setColor(img->backgroundRole(), LightPlateColor());   // the role it inherits from the page
+        img->setPalette(p);
+    }
+}
+
 }  // namespace
 
 TToolBoxes::TToolBoxes(QWidget* page, QString commonPath) : QObject(page), FPage(page), FCommonPath(std::move(commonPath)) {}
@@ -122,6 +140,7 @@ void TToolBoxes::CreateToolBoxes(QWidget* page)
     const QFont titleFont = MakeFont("Arial", 16, true);
     const QFont toolFont = MakeFont("Arial", 13, false);
     const int boxLeft = std::max(0, (page->width() - BoxWidth) / 2);
+    const QColor background = PageBackground(page);
 
     auto makeBox = [&](QGroupBox*& box, const char* name, const char* title, int top) {
         box = new QGroupBox(QLatin1String(title), page);
@@ -142,7 +161,7 @@ void TToolBoxes::CreateToolBoxes(QWidget* page)
         lbl->setText(caption);
         lbl->setObjectName(name);
         lbl->setFont(titleFont);
-        SetTextColor(lbl, ToolTextColor);
+        SetTextColor(lbl, ToolTextColor, background);
         lbl->setGeometry(left, top, 256, 19);
         return lbl;
     };
@@ -161,7 +180,7 @@ void TToolBoxes::CreateToolBoxes(QWidget* page)
         lbl->setObjectName(name);
         lbl->setTextFormat(Qt::PlainText);
         lbl->setFont(toolFont);
-        SetTextColor(lbl, ToolTextColor);
+        SetTextColor(lbl, ToolTextColor, background);
         lbl->move(left, top);
         lbl->adjustSize();
         return lbl;
@@ -169,7 +188,8 @@ void TToolBoxes::CreateToolBoxes(QWidget* page)
     auto fillBox = [&](QGroupBox* box, const auto& sections, const auto& tools) {
         for (const tySectionDef& s : sections) {
             QLabel* img = makePicture(box, QLatin1String(s.Picture), s.PictureLeft, s.PictureTop);
-            img->setPixmap(PngPicture(QStringLiteral(":/systems/") + QLatin1String(s.Resource) + QStringLiteral(".png")));
+            ShowPicture(img, PngPicture(QStringLiteral(":/systems/") + QLatin1String(s.Resource) + QStringLiteral(".png")),
+                        background);
             makeTitle(box, QLatin1String(s.Title), s.TitleLeft, s.TitleTop, QLatin1String(s.Caption));
         }
         for (const tyToolLabelDef& t : tools)
@@ -233,7 +253,7 @@ void TToolBoxes::ShowCustomTools(const tyGoupApplications& groups)
         auto* title = gbxTOOLS->findChild<QLabel*>(GroupControlName("lblTOOLS_G", j, "Title"));
         if (g.Enabled) {
             // Missing or unreadable: the same default as the wizard shows.
-            img->setPixmap(LoadToolPicture(FCommonPath + g.PictureFile, DefaultToolsPicture));
+            ShowPicture(img, LoadToolPicture(FCommonPath + g.PictureFile, DefaultToolsPicture), PageBackground(FPage));
             img->show();
             title->setText(g.GroupName);
             title->show();

@@ -174,6 +174,10 @@ void TfrmMain::CreatePages()
     FPageControl->setObjectName(QStringLiteral("PageControl"));
     FtshMain = new QWidget(FPageControl);
     FtshMain->setObjectName(QStringLiteral("tshMain"));
+    // The page paints its own background, so that its labels and pictures are made readable on
+    // the colour they are drawn on, whatever the style draws around its pages.
+    FtshMain->setBackgroundRole(QPalette::Base);
+    FtshMain->setAutoFillBackground(true);
     FPageControl->addTab(FtshMain, QStringLiteral("Main"));
     FHints = new THintsPage(FPageControl, FFolders.Hints_file);
     FPageControl->addTab(FHints, QStringLiteral("Hints"));

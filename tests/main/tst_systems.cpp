@@ -95,6 +95,8 @@ private slots:
     void captionColour_data();
     void captionColour();
     void toolLabels();
+    void readableOnTheDrawnBackground_data();
+    void readableOnTheDrawnBackground();
     void unknownTagReported();
     void emptyProfileHidesBoxes();
     void keyboardReach();
@@ -460,6 +462,83 @@ void TestSystems::captionColour()
         QCOMPARE(Component<TSystemSelector>(w)->findChild<QToolButton*>(name)->palette().color(QPalette::ButtonText), expected);
 }
 
+// Labels, headings and pictures of the tool boxes stand out from the colour the page is really
+// drawn in, on the default palette and on a mid-grey dark one (as Debian's qt6ct "darker"
+// scheme gives: window #222020, base #3d3d3d, button #424245).
+void TestSystems::readableOnTheDrawnBackground_data()
+{
+    QTest::addColumn<bool>("dark");
+    QTest::newRow("default palette") << false;
+    QTest::newRow("darker scheme") << true;
+}
+
+void TestSystems::readableOnTheDrawnBackground()
+{
+    QFETCH(bool, dark);
+    const QPalette before = QApplication::palette();
+    if (dark) {
+        QPalette p = before;
+        const std::pair<QPalette::ColorRole, QColor> roles[] = {
+            {QPalette::Window, QColor(0x22, 0x20, 0x20)}, {QPalette::WindowText, Qt::white},
+            {QPalette::Base, QColor(0x3d, 0x3d, 0x3d)},   {QPalette::Text, Qt::white},
+            {QPalette::Button, QColor(0x42, 0x42, 0x45)}, {QPalette::ButtonText, Qt::white},
+            {QPalette::Light, QColor(0x97, 0x97, 0x97)},  {QPalette::Midlight, QColor(0x5e, 0x5c, 0x5b)},
+            {QPalette::Dark, QColor(0x30, 0x2f, 0x2e)},   {QPalette::Mid, QColor(0x4a, 0x49, 0x47)}};
+        for (const auto& [role, color] : roles)
+            p.setColor(role, color);
+        QApplication::setPalette(p);
+    }
+    const auto restore = qScopeGuard([&before] { QApplication::setPalette(before); });
+
+    TTestEnv env;
+    TfrmMain w(nullptr, env.exeDir);
+    w.resize(900, 650);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    TToolBoxes* t = Component<TToolBoxes>(w);
+    QGroupBox* box = t->Box(u"gbxPO74");
+    box->show();
+    auto* page = Ctl<QWidget>(w, "tshMain");
+    const QImage shown = page->grab().toImage();
+    // The page's colour where nothing is drawn: beside the box.
+    const QColor drawn = shown.pixelColor(box->geometry().topLeft() - QPoint(4, -20));
+
+    int labels = 0, pictures = 0;
+    for (QLabel* l : box->findChildren<QLabel*>()) {
+        if (l->pixmap().isNull()) {
+            const double ratio = ContrastRatio(l->palette().color(l->foregroundRole()), drawn);
+            QVERIFY2(ratio >= MinimumTextContrast, qPrintable(l->objectName() + QStringLiteral(": ") + QString::number(ratio)));
+            if (!dark)
+                QCOMPARE(l->palette().color(l->foregroundRole()), QColor(21, 101, 138));   // as chosen
+            ++labels;
+            continue;
+        }
+        // A picture's shapes read on what lies behind it at least as well as on the white page
+        // they are drawn for, or with at most a quarter of its opaque pixels below 3:1.
+        // What is drawn behind it: its corner, where the picture itself is transparent.
+        const QColor behind = shown.pixelColor(l->parentWidget()->mapTo(page, l->geometry().topLeft()) + QPoint(1, 1));
+        const QImage picture = l->pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
+        const auto faintShare = [&picture](const QColor& background) {
+            int opaque = 0, faint = 0;
+            for (int y = 0; y < picture.height(); ++y)
+                for (int x = 0; x < picture.width(); ++x) {
+                    const QColor c = picture.pixelColor(x, y);
+                    if (c.alpha() < 128)
+                        continue;
+                    ++opaque;
+                    faint += ContrastRatio(c, background) < 3.0 ? 1 : 0;
+                }
+            return opaque ? double(faint) / opaque : 0.0;
+        };
+        const double share = faintShare(behind);
+        QVERIFY2(share <= std::max(0.25, faintShare(Qt::white) + 0.03), qPrintable(l->objectName() + QStringLiteral(": ") + QString::number(share)));
+        if (!dark)
+            QVERIFY(!l->autoFillBackground());   // no plate on the light page
+        ++pictures;
+    }
+    QVERIFY(labels >= 7 && pictures >= 3);
+}
+
 void TestSystems::toolLabels()
 {
     TTestEnv env;
@@ -478,7 +557,7 @@ void TestSystems::toolLabels()
             if (l->objectName().startsWith(QLatin1String("img")))
                 continue;
             QCOMPARE(l->font().family(), QStringLiteral("Arial"));
-            QCOMPARE(l->palette().color(QPalette::WindowText), text);
+            QCOMPARE(l->palette().color(l->foregroundRole()), text);
             if (l->objectName().endsWith(QLatin1String("Title")) || l->font().bold()) {
                 QCOMPARE(l->font().pixelSize(), 16);
                 QCOMPARE(l->size(), QSize(256, 19));
