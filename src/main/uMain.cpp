@@ -5,6 +5,7 @@
 #include "about/uAbout.h"
 #include "gui/EventHooks.h"
 #include "gui/Fonts.h"
+#include "gui/StatusLine.h"
 #include "gui/Pictures.h"
 #include "gui/uDialogs.h"
 #include "gui/uShell.h"
@@ -239,10 +240,9 @@ void TfrmMain::CreateBottomBar()
     bbtQuickOpen->setAccessibleName(QStringLiteral("Quick open"));
     FbbtQuit = button("BitBtn3", "&Quit", 765, 75);
     // A line for what is under way or has just happened, between the buttons.
-    FlblStatus = new QLabel(FpnlMain);
+    FlblStatus = new TStatusLine(FpnlMain);
     FlblStatus->setObjectName(QStringLiteral("lblStatus"));
-    FlblStatus->setTextFormat(Qt::PlainText);
-    FlblStatus->setGeometry(551, 4, 207, 25);
+    FlblStatus->setGeometry(551, 1, 207, 33);   // room for two lines
     new TResizeHook(FpnlMain, [this] {
         FbbtQuit->move(FpnlMain->width() - 8 - FbbtQuit->width(), 4);
         FlblStatus->resize(std::max(0, FbbtQuit->x() - 8 - FlblStatus->x()), FlblStatus->height());
@@ -477,8 +477,7 @@ void TfrmMain::bbtCreateProfileClick()
 
 void TfrmMain::ShowStatus(const QString& text)
 {
-    FlblStatus->setToolTip(text);
-    FlblStatus->setText(FlblStatus->fontMetrics().elidedText(text, Qt::ElideRight, FlblStatus->width()));
+    FlblStatus->SetMessage(text);
 }
 
 void TfrmMain::tshMainResize()

@@ -28,6 +28,7 @@ class QPushButton;
 class QTabWidget;
 class QWidget;
 class TProfileBox;
+class TStatusLine;
 class TProfileSession;
 class TQuickOpenPalette;
 class THintsPage;
@@ -126,7 +127,7 @@ private:
     QWidget* FtshMain = nullptr;
     QWidget* FpnlMain = nullptr;
     QWidget* FpnlNoProfile = nullptr;
-    QLabel* FlblStatus = nullptr;
+    TStatusLine* FlblStatus = nullptr;
     QPushButton* FbbtManageProfiles = nullptr;
     QPushButton* FbbtInformations = nullptr;
     QPushButton* FbbtQuit = nullptr;

@@ -126,6 +126,7 @@ private slots:
     void lastProfile();
     void pickingProfileWritesLastProfil();
     void unreadableProfileSaysWhy();
+    void statusLineUsesItsWidth();
     void displayFlags_data();
     void displayFlags();
     void hintsAndWebPages();
@@ -277,6 +278,31 @@ void TestMainWindow::unreadableProfileSaysWhy()
     emit box->activated(i);
     QCOMPARE(Ctl<QLabel>(w, "lblStatus")->toolTip(), QStringLiteral("Broken cannot be used as a profile: it is not a text file."));
     QCOMPARE(VisibleSystemButtons(w), 0);
+}
+
+// The status line shows what its width allows, on up to two lines, and again as the window
+// grows: a message shown in a narrow window is not left cut at that width.
+void TestMainWindow::statusLineUsesItsWidth()
+{
+    TTestEnv env;
+    TfrmMain w(nullptr, env.exeDir);
+    w.resize(848, 590);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    const QString message = QStringLiteral("The shared profile folder does not exist: /srv/team/landscapes/customers/"
+                                           "all of them/Profiles/");
+    w.ShowStatus(message);
+    auto* status = Ctl<QLabel>(w, "lblStatus");
+    QCOMPARE(status->toolTip(), message);
+    const auto shown = [status] { return QString(status->text()).replace(QLatin1Char('\n'), QLatin1Char(' ')); };
+    QVERIFY(shown() != message);
+    QVERIFY2(shown().startsWith(QStringLiteral("The shared profile folder does not exist:")), qPrintable(shown()));
+    QVERIFY(status->text().contains(QLatin1Char('\n')));   // two lines rather than one cut short
+    for (const QString& line : status->text().split(QLatin1Char('\n')))
+        QVERIFY(status->fontMetrics().horizontalAdvance(line) <= status->contentsRect().width());
+
+    w.resize(1600, 590);
+    QTRY_COMPARE(shown(), message);
 }
 
 void TestMainWindow::pickingProfileWritesLastProfil()
