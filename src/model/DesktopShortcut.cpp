@@ -22,7 +22,7 @@ QString EscapeValue(const QString& s)
         case '\t': out += QStringLiteral("\\t"); break;
         case '\r': out += QStringLiteral("\\r"); break;
         default:
-            if (c.unicode() >= 0x20)
+            if (c.unicode() >= 0x20 && c.unicode() != 0x7f)   // no other control character is allowed
                 out += c;
         }
     }
