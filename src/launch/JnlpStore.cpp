@@ -112,22 +112,45 @@ const QByteArray ETagHeader = QByteArrayLiteral("ETag");
 const QByteArray LastModifiedHeader = QByteArrayLiteral("Last-Modified");
 }  // namespace
 
+bool IsHeaderValue(const QByteArray& value)
+{
+    if (value.isEmpty() || value.size() > MaxValidatorBytes)
+        return false;
+    for (const char c : value) {
+        const auto u = static_cast<unsigned char>(c);
+        if ((u < 0x20 && u != '\t') || u == 0x7f)
+            return false;
+    }
+    return value.front() != ' ' && value.front() != '\t' && value.back() != ' ' && value.back() != '\t';
+}
+
 tyDescriptorValidators ReadValidators(const QString& path)
 {
     tyDescriptorValidators v;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return v;
-    for (const QByteArray& line : file.read(16 * 1024).split('\n')) {
+    // Two lines of at most MaxValidatorBytes each, with their names: anything larger is spoilt.
+    const QByteArray text = file.read(4 * MaxValidatorBytes + 1);
+    if (text.size() > 4 * MaxValidatorBytes)
+        return {};
+    for (QByteArray line : text.split('\n')) {
+        if (line.endsWith('\r'))
+            line.chop(1);
         const qsizetype colon = line.indexOf(':');
         if (colon < 0)
             continue;
         const QByteArray name = line.left(colon).trimmed();
-        const QByteArray value = line.mid(colon + 1).trimmed();
-        if (name.compare(ETagHeader, Qt::CaseInsensitive) == 0)
-            v.ETag = value;
-        else if (name.compare(LastModifiedHeader, Qt::CaseInsensitive) == 0)
-            v.LastModified = value;
+        QByteArray value = line.mid(colon + 1);
+        while (value.startsWith(' ') || value.startsWith('\t'))
+            value.remove(0, 1);
+        const bool etag = name.compare(ETagHeader, Qt::CaseInsensitive) == 0;
+        if (!etag && name.compare(LastModifiedHeader, Qt::CaseInsensitive) != 0)
+            continue;
+        // A mark that could not have come from a header: the file is not what was written.
+        if (!IsHeaderValue(value))
+            return {};
+        (etag ? v.ETag : v.LastModified) = value;
     }
     return v;
 }
@@ -146,16 +169,19 @@ bool WriteValidators(const QString& path, const tyDescriptorValidators& validato
 
 tyDescriptorValidators ReplyValidators(const QNetworkReply* reply)
 {
-    // A header value never holds a line break, so the side file's lines stay whole.
-    auto clean = [](QByteArray value) { return value.replace('\r', ' ').replace('\n', ' ').trimmed(); };
+    // Only what may go out again as a header value is kept; the side file's lines stay whole.
+    auto clean = [](const QByteArray& raw) {
+        const QByteArray value = raw.trimmed();
+        return IsHeaderValue(value) ? value : QByteArray();
+    };
     return {clean(reply->rawHeader(ETagHeader)), clean(reply->rawHeader(LastModifiedHeader))};
 }
 
 void MakeConditional(QNetworkRequest* request, const tyDescriptorValidators& validators)
 {
-    if (!validators.ETag.isEmpty())
+    if (IsHeaderValue(validators.ETag))
         request->setRawHeader("If-None-Match", validators.ETag);
-    if (!validators.LastModified.isEmpty())
+    if (IsHeaderValue(validators.LastModified))
         request->setRawHeader("If-Modified-Since", validators.LastModified);
 }
 

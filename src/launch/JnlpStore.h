@@ -59,11 +59,16 @@ bool WriteDescriptor(const QString& path, const QByteArray& body, QString* error
 // it has not finished within timeLimitMs.
 void LimitDescriptorReply(QNetworkReply* reply, int timeLimitMs = DescriptorTimeoutMs);
 // The side file beside a descriptor: "ETag: ..." and "Last-Modified: ..." lines. A missing or
-// unreadable file gives empty marks.
+// unreadable file gives empty marks, and so does a spoilt one: larger than a side file gets, or
+// with a mark that is no valid header value (IsHeaderValue), which is never sent.
 tyDescriptorValidators ReadValidators(const QString& path);
+// Whether value may go out as an HTTP header value: not empty, at most MaxValidatorBytes, of
+// visible characters, blanks and bytes from 0x80 up; no control byte, no line break.
+bool IsHeaderValue(const QByteArray& value);
+inline constexpr int MaxValidatorBytes = 1024;
 // Writes the marks atomically; with neither mark the side file is removed.
 bool WriteValidators(const QString& path, const tyDescriptorValidators& validators);
-// The marks a reply carries.
+// The marks a reply carries; one that is no valid header value is left out.
 tyDescriptorValidators ReplyValidators(const QNetworkReply* reply);
 // Adds If-None-Match and If-Modified-Since for the marks that are known.
 void MakeConditional(QNetworkRequest* request, const tyDescriptorValidators& validators);

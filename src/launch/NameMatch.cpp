@@ -197,6 +197,9 @@ int EditDistance(const QString& a, const QString& b)
 QStringList NearestNames(const QString& typed, const QStringList& candidates, int max)
 {
     const QString t = FoldForMatch(typed).trimmed();
+    // Distances are counted over the first letters only: their cost grows with the product of
+    // the lengths, and a slip is told as well from a name's start.
+    const QString tStart = t.left(NearestComparedLetters);
     struct Scored {
         int Score;
         qsizetype Index;
@@ -206,12 +209,12 @@ QStringList NearestNames(const QString& typed, const QStringList& candidates, in
         const QString c = FoldForMatch(candidates[i]);
         // A name that the text starts or that contains it is nearer than any spelling slip; a
         // slip is counted against the whole name and against each of its words.
-        int score = EditDistance(t, c);
+        int score = EditDistance(tStart, c.left(NearestComparedLetters));
         if (c.startsWith(t) || (!t.isEmpty() && c.contains(t)))
             score = -1;
         else
             for (const QString& w : SplitName(candidates[i]).Words)
-                score = std::min(score, EditDistance(t, w));
+                score = std::min(score, EditDistance(tStart, w.left(NearestComparedLetters)));
         scored.push_back({score, i});
     }
     std::stable_sort(scored.begin(), scored.end(), [](const Scored& a, const Scored& b) { return a.Score < b.Score; });

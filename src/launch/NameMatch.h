@@ -44,5 +44,7 @@ int MatchName(const QStringList& typedWords, const QString& typedFolded, const t
 QStringList TypedWords(const QString& typed);
 
 // Up to max names from candidates closest to the typed text (by edit distance of the folded
-// texts, a name that starts with the text first), nearest first.
+// texts over their first NearestComparedLetters letters, a name that starts with the text
+// first), nearest first.
 QStringList NearestNames(const QString& typed, const QStringList& candidates, int max = 3);
+inline constexpr int NearestComparedLetters = 64;

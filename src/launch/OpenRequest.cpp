@@ -441,16 +441,25 @@ QStringList AllProfileNames(const TProfileStore& store)
     return names;
 }
 
-// A listed name means one profile, own or shared.
-tyProfil ReadListed(const TProfileStore& store, const QString& name) { return store.Read(store.Find(name)); }
+// A listed name means one profile, own or shared; why a shared one could not be read goes to
+// *error.
+tyProfil ReadListed(const TProfileStore& store, const QString& name, QString* error)
+{
+    return store.Read(store.Find(name), error);
+}
 
 }  // namespace
 
 bool ResolveOpenRequest(const tyOpenRequest& request, const TProfileStore& store, tyOpenTarget* target, QString* error)
 {
-    return ResolveOpenRequest(
-        request, AllProfileNames(store), [&store](const QString& name) { return ReadListed(store, name); }, target, error,
-        [&store](const QString& name) { return store.Problem(store.Find(name)); });
+    // A profile that cannot be read is reported as such, not as one without the system asked.
+    QString readError;
+    const bool found = ResolveOpenRequest(
+        request, AllProfileNames(store), [&store, &readError](const QString& name) { return ReadListed(store, name, &readError); },
+        target, error, [&store](const QString& name) { return store.Problem(store.Find(name)); });
+    if (!found && !readError.isEmpty() && error)
+        *error = readError;
+    return found;
 }
 
 QString SystemNameForLink(const tyProfil& profil, int noSystem, int noSubSystem)
@@ -509,7 +518,12 @@ bool ListText(const QStringList& args, const TProfileStore& store, QString* out,
         *error = UnreadableProfileMessage(profiles[p], problem);
         return false;
     }
-    const tyProfil profil = ReadListed(store, profiles[p]);
+    QString readError;
+    const tyProfil profil = ReadListed(store, profiles[p], &readError);
+    if (!readError.isEmpty()) {
+        *error = readError;
+        return false;
+    }
     const QVector<tyNamedSystem> systems = NamedSystems(profil);
     if (args.size() == 1) {
         for (const tyNamedSystem& s : systems) {

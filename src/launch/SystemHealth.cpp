@@ -4,10 +4,9 @@
 #include "model/uTypes.h"
 
 #include <QElapsedTimer>
-#include <QNetworkAccessManager>
 #include <QNetworkProxy>
-#include <QNetworkReply>
-#include <QNetworkRequest>
+#include <QRegularExpression>
+#include <QTcpSocket>
 #include <QTimer>
 
 #include <algorithm>
@@ -77,11 +76,8 @@ QString HealthText(const tyHealth& health, const QUrl& url, const QDateTime& now
     return QStringLiteral("not checked");
 }
 
-TSystemHealth::TSystemHealth(QObject* parent)
-    : QObject(parent), FHttp(new QNetworkAccessManager(this)), FTimer(new QTimer(this))
+TSystemHealth::TSystemHealth(QObject* parent) : QObject(parent), FTimer(new QTimer(this))
 {
-    // Straight to the systems, as the descriptor fetches go.
-    FHttp->setProxy(QNetworkProxy::NoProxy);
     FTimer->setInterval(DefaultIntervalMs);
     connect(FTimer, &QTimer::timeout, this, &TSystemHealth::CheckAll);
 }
@@ -99,15 +95,18 @@ void TSystemHealth::SetInterval(int ms) { FTimer->setInterval(ms); }
 void TSystemHealth::SetTargets(const QList<tyHealthTarget>& targets)
 {
     FQueue.clear();
-    // Aborting emits finished at once: it must find nothing to report to.
-    const QSet<QNetworkReply*> running = std::exchange(FInFlight, {});
-    for (QNetworkReply* reply : running) {
-        reply->disconnect(this);
-        reply->abort();
-        reply->deleteLater();
-    }
+    for (QTcpSocket* socket : std::exchange(FInFlight, {}))
+        Drop(socket);
     FResults.clear();
     FTargets = targets;
+}
+
+void TSystemHealth::Drop(QTcpSocket* socket)
+{
+    // Nothing it does from now on reports to us.
+    socket->disconnect(this);
+    socket->abort();
+    socket->deleteLater();
 }
 
 void TSystemHealth::SetActive(bool active)
@@ -126,7 +125,7 @@ void TSystemHealth::CheckAll()
             continue;
         const bool queued = std::any_of(FQueue.begin(), FQueue.end(), [&t](const tyHealthTarget& q) { return q.Key == t.Key; });
         const bool running = std::any_of(FInFlight.begin(), FInFlight.end(),
-                                         [&t](const QNetworkReply* r) { return r->property("key").toInt() == t.Key; });
+                                         [&t](const QTcpSocket* s) { return s->property("key").toInt() == t.Key; });
         if (!queued && !running)
             FQueue.append(t);
     }
@@ -141,53 +140,85 @@ void TSystemHealth::StartNext()
 
 void TSystemHealth::Send(const tyHealthTarget& target, bool head)
 {
-    QNetworkRequest request(target.Url);
-    request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
-    request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
-    request.setAttribute(QNetworkRequest::AuthenticationReuseAttribute, QNetworkRequest::Manual);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    // No cookie is sent or kept and no credentials are offered: a check is anonymous.
+    // A request of our own on a connection of its own: no cookie is sent or kept and no
+    // credentials are offered, and straight to the systems, as the descriptor fetches go.
+    auto* socket = new QTcpSocket(this);
+    socket->setProxy(QNetworkProxy::NoProxy);
+    socket->setProperty("key", target.Key);
+    socket->setReadBufferSize(MaxStatusLineBytes);
+    FInFlight.insert(socket);
     auto started = std::make_shared<QElapsedTimer>();
     started->start();
-    QNetworkReply* reply = head ? FHttp->head(request) : FHttp->get(request);
-    reply->setProperty("key", target.Key);
-    FInFlight.insert(reply);
-    // A GET is only the fallback for servers that refuse HEAD: its status line is all that
-    // counts, so the body is never read.
-    if (!head)
-        connect(reply, &QNetworkReply::metaDataChanged, reply, [reply] {
-            if (reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid())
-                reply->abort();
-        });
-    // The limit covers the whole check, however slowly an answer trickles in.
-    QTimer::singleShot(FTimeLimitMs, reply, [reply] { reply->abort(); });
-    connect(reply, &QNetworkReply::finished, this, [this, reply, target, head, started] {
-        reply->setProperty("elapsed", started->elapsed());
-        Finish(reply, target, head);
+    const QUrl& url = target.Url;
+    const QByteArray request = QByteArray(head ? "HEAD " : "GET ") + url.path(QUrl::FullyEncoded).toLatin1()
+                               + (url.hasQuery() ? "?" + url.query(QUrl::FullyEncoded).toLatin1() : QByteArray())
+                               + " HTTP/1.1\r\nHost: " + url.authority(QUrl::FullyEncoded).toLatin1()
+                               + "\r\nAccept: */*\r\nConnection: close\r\n\r\n";
+    connect(socket, &QTcpSocket::connected, this, [socket, request] { socket->write(request); });
+    connect(socket, &QTcpSocket::readyRead, this, [this, socket, target, head, started] {
+        socket->setProperty("elapsed", started->elapsed());
+        Received(socket, target, head);
     });
+    connect(socket, &QTcpSocket::errorOccurred, this, [this, socket, target](QAbstractSocket::SocketError error) {
+        tyHealth h;
+        h.Status = tyHealth::State::Down;
+        h.Detail = error == QAbstractSocket::RemoteHostClosedError ? QStringLiteral("the server closed the connection without an answer")
+                                                                   : socket->errorString();
+        Finish(socket, target, h);
+    });
+    // The limit covers the whole check, however slowly an answer trickles in.
+    QTimer::singleShot(FTimeLimitMs, socket, [this, socket, target] {
+        tyHealth h;
+        h.Status = tyHealth::State::Down;
+        Finish(socket, target, h);
+    });
+    socket->connectToHost(url.host(), quint16(url.port(80)));
 }
 
-void TSystemHealth::Finish(QNetworkReply* reply, const tyHealthTarget& target, bool head)
+void TSystemHealth::Received(QTcpSocket* socket, const tyHealthTarget& target, bool head)
 {
-    FInFlight.remove(reply);
-    reply->deleteLater();
-    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    QByteArray line = socket->property("line").toByteArray();
+    line += socket->read(MaxStatusLineBytes + 1 - line.size());
+    const qsizetype end = line.indexOf('\n');
     tyHealth h;
-    h.CheckedAt = QDateTime::currentDateTime();
-    if (status.isValid()) {
-        const int code = status.toInt();
-        if (head && (code == 405 || code == 501)) {
-            Send(target, false);   // keeps its place among those in flight
+    if (end < 0) {
+        if (line.size() <= MaxStatusLineBytes && !line.contains('\0')) {
+            socket->setProperty("line", line);
             return;
         }
-        h.Status = tyHealth::State::Up;
-        h.HttpStatus = code;
-        h.Milliseconds = reply->property("elapsed").toLongLong();
-    } else {
         h.Status = tyHealth::State::Down;
-        if (reply->error() != QNetworkReply::OperationCanceledError && reply->error() != QNetworkReply::TimeoutError)
-            h.Detail = reply->errorString();
+        h.Detail = QStringLiteral("the server answered something other than HTTP");
+        Finish(socket, target, h);
+        return;
     }
+    static const QRegularExpression statusLine(QStringLiteral("^HTTP/\\d(?:\\.\\d)? ([1-5]\\d\\d)(?: |\\r?$)"));
+    const QRegularExpressionMatch m = statusLine.match(QString::fromLatin1(line.left(end)));
+    if (!m.hasMatch()) {
+        h.Status = tyHealth::State::Down;
+        h.Detail = QStringLiteral("the server answered something other than HTTP");
+        Finish(socket, target, h);
+        return;
+    }
+    const int code = m.captured(1).toInt();
+    if (head && (code == 405 || code == 501)) {
+        // HEAD refused: a GET in its place, of which the status line is all that is read.
+        FInFlight.remove(socket);
+        Drop(socket);
+        Send(target, false);
+        return;
+    }
+    h.Status = tyHealth::State::Up;
+    h.HttpStatus = code;
+    h.Milliseconds = socket->property("elapsed").toLongLong();
+    Finish(socket, target, h);
+}
+
+void TSystemHealth::Finish(QTcpSocket* socket, const tyHealthTarget& target, tyHealth h)
+{
+    if (!FInFlight.remove(socket))
+        return;
+    Drop(socket);
+    h.CheckedAt = QDateTime::currentDateTime();
     FResults.insert(target.Key, h);
     emit ResultChanged(target.Key, h);
     StartNext();

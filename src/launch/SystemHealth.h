@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Whether the systems of a landscape answer: an HTTP request to each system's server now and
 // then, a few at a time, never waiting on the caller. Any HTTP status counts as an answer; a
-// refused connection or none within the time limit counts as none.
+// refused connection or none within the time limit counts as none. Only the status line is
+// read, at most MaxStatusLineBytes of it, and each check has its own connection, so that a
+// server that answers without end holds up nobody.
 #pragma once
 
 #include <QDateTime>
@@ -14,8 +16,7 @@
 
 struct tyProfil;
 
-class QNetworkAccessManager;
-class QNetworkReply;
+class QTcpSocket;
 class QTimer;
 
 struct tyHealth {
@@ -68,6 +69,7 @@ public:
     void SetTimeLimit(int ms) { FTimeLimitMs = ms; }
     void SetInterval(int ms);
     static constexpr int MaxInFlight = 4;
+    static constexpr int MaxStatusLineBytes = 1024;
 
 signals:
     void ResultChanged(int key, const tyHealth& health);
@@ -75,13 +77,14 @@ signals:
 private:
     void StartNext();
     void Send(const tyHealthTarget& target, bool head);
-    void Finish(QNetworkReply* reply, const tyHealthTarget& target, bool head);
+    void Received(QTcpSocket* socket, const tyHealthTarget& target, bool head);
+    void Finish(QTcpSocket* socket, const tyHealthTarget& target, tyHealth h);
+    void Drop(QTcpSocket* socket);
 
-    QNetworkAccessManager* FHttp;
     QTimer* FTimer;
     QList<tyHealthTarget> FTargets;
     QList<tyHealthTarget> FQueue;
-    QSet<QNetworkReply*> FInFlight;
+    QSet<QTcpSocket*> FInFlight;
     QHash<int, tyHealth> FResults;
     bool FActive = false;
     int FTimeLimitMs = 5000;

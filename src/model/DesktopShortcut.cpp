@@ -5,6 +5,9 @@
 #include "platform/AtomicFile.h"
 
 #include <QDir>
+#include <QFile>
+
+#include <algorithm>
 
 namespace {
 
@@ -19,7 +22,7 @@ QString EscapeValue(const QString& s)
         case '\t': out += QStringLiteral("\\t"); break;
         case '\r': out += QStringLiteral("\\r"); break;
         default:
-            if (c.unicode() >= 0x20)
+            if (c.unicode() >= 0x20 && c.unicode() != 0x7f)   // no other control character is allowed
                 out += c;
         }
     }
@@ -48,9 +51,18 @@ QString UserApplicationsFolder()
     return data.isEmpty() ? QString() : QDir::cleanPath(data) + QStringLiteral("/applications/");
 }
 
-QString DesktopShortcutFileName(const QString& profile, const QString& system, const QString& tool)
+QString DesktopShortcutFileName(const QString& profile, const QString& system, const QString& tool, int n)
 {
-    return QStringLiteral("torvalk-%1-%2-%3.desktop").arg(Slug(profile), Slug(system), Slug(tool));
+    const QString number = n > 1 ? QStringLiteral("-%1").arg(n) : QString();
+    return QStringLiteral("torvalk-%1-%2-%3%4.desktop").arg(Slug(profile), Slug(system), Slug(tool), number);
+}
+
+bool DesktopExecCanCarry(const QString& argument)
+{
+    return std::none_of(argument.begin(), argument.end(), [](QChar c) {
+        return (c.unicode() < 0x20 && c != QLatin1Char('\t') && c != QLatin1Char('\n') && c != QLatin1Char('\r'))
+               || c.unicode() == 0x7f;
+    });
 }
 
 QString DesktopExecLine(const QString& program, const QStringList& arguments)
@@ -99,7 +111,31 @@ QString WriteDesktopShortcut(const QString& folder, const QString& program, cons
             *error = QStringLiteral("Unable to create the folder %1").arg(folder);
         return QString();
     }
-    const QString path = QDir(folder).filePath(DesktopShortcutFileName(profile, system, caption));
+    for (const QString& name : {profile, system, tool})
+        if (!DesktopExecCanCarry(name)) {
+            if (error)
+                *error = QStringLiteral("A desktop shortcut cannot hold the control characters in \"%1\".").arg(EscapeValue(name));
+            return QString();
+        }
+    // The file of this tool's shortcut, or the first name that is free: the arguments of its
+    // Exec line tell what a shortcut opens, whatever program path it names.
+    const QStringList args{QStringLiteral("open"), QStringLiteral("--profile"), profile, QStringLiteral("--system"), system,
+                           QStringLiteral("--tool"), tool};
+    const QString execTail = DesktopExecLine(QString(), args).mid(2) + QLatin1Char('\n');
+    QString path;
+    for (int n = 1; path.isEmpty(); ++n) {
+        const QString candidate = QDir(folder).filePath(DesktopShortcutFileName(profile, system, caption, n));
+        QFile existing(candidate);
+        if (!existing.exists())
+            path = candidate;
+        else if (existing.open(QIODevice::ReadOnly)) {
+            const QString text = QString::fromUtf8(existing.read(64 * 1024));
+            const qsizetype exec = text.indexOf(QStringLiteral("\nExec="));
+            const qsizetype end = exec < 0 ? -1 : text.indexOf(QLatin1Char('\n'), exec + 1);
+            if (end >= 0 && text.mid(exec, end - exec + 1).endsWith(execTail))
+                path = candidate;
+        }
+    }
     QString reason;
     if (!WriteFileAtomically(path, DesktopShortcutText(program, icon, profile, system, tool, caption).toUtf8(), &reason)) {
         if (error)

@@ -36,11 +36,24 @@ QString TProfileStore::SharedPath() const
     return path;
 }
 
+bool TProfileStore::WithShared(std::function<void()> work) const
+{
+    if (*FSharedHung)
+        return false;
+    if (RunWithin(FSharedWaitMs, std::move(work)))
+        return true;
+    *FSharedHung = true;
+    return false;
+}
+
 QList<tyProfileEntry> TProfileStore::ListAll() const
 {
-    const QString shared = SharedPath();
-    const bool listable = SharedFolderProblem(shared).isEmpty();
-    return MergeProfileEntries(List(), listable ? ListSharedNames(shared) : QStringList());
+    auto names = std::make_shared<QStringList>();
+    const bool answered = WithShared([names, shared = SharedPath()] {
+        if (SharedFolderProblem(shared).isEmpty())
+            *names = ListSharedNames(shared);
+    });
+    return MergeProfileEntries(List(), answered ? *names : QStringList());
 }
 
 tyProfileEntry TProfileStore::Find(const QString& name) const
@@ -51,20 +64,42 @@ tyProfileEntry TProfileStore::Find(const QString& name) const
         return {};
     if (QFileInfo(OwnFile(safe)).isFile())
         return {name, tyProfileKind::Own};
-    const QFileInfo shared(SharedPath() + safe + QStringLiteral(".prf"));
-    if (shared.exists() && !shared.isDir())
+    auto isProfile = std::make_shared<std::atomic<bool>>(false);
+    const bool answered = WithShared([isProfile, file = SharedPath() + safe + QStringLiteral(".prf")] {
+        *isProfile = IsRegularFile(file);
+    });
+    if (answered && *isProfile)
         return {name, tyProfileKind::Shared};
     return {};
 }
 
-tyProfil TProfileStore::Read(const tyProfileEntry& entry) const
+tyProfil TProfileStore::Read(const tyProfileEntry& entry, QString* error) const
 {
     if (!entry.IsShared())
         return Read(entry.Name);
-    tySharedProfile shared;
-    if (entry.Name.isEmpty() || !ReadSharedProfile(SharedPath(), SafeFileComponent(entry.Name), shared))
+    if (entry.Name.isEmpty())
         return tyProfil();
-    return shared.Profil;
+    struct tyRead {
+        tySharedProfile Profile;
+        QString Error;
+        bool Ok = false;
+    };
+    auto read = std::make_shared<tyRead>();
+    const QString folder = SharedPath();
+    const bool answered = WithShared([read, folder, name = SafeFileComponent(entry.Name)] {
+        read->Ok = ReadSharedProfile(folder, name, read->Profile, &read->Error);
+    });
+    if (!answered) {
+        if (error)
+            *error = QStringLiteral("The shared profile folder is not answering: %1").arg(QDir::toNativeSeparators(folder));
+        return tyProfil();
+    }
+    if (!read->Ok) {
+        if (error)
+            *error = read->Error;
+        return tyProfil();
+    }
+    return read->Profile.Profil;
 }
 
 QString TProfileStore::Problem(const tyProfileEntry& entry) const
@@ -73,10 +108,18 @@ QString TProfileStore::Problem(const tyProfileEntry& entry) const
         return QString();
     QByteArray data;
     if (entry.IsShared()) {
-        tySharedProfile shared;
-        if (!ReadSharedProfile(SharedPath(), SafeFileComponent(entry.Name), shared))
-            return QStringLiteral("it cannot be read");
-        data = shared.Data;
+        // Read as Read reads it, bounded in time; a file that cannot be read is Read's to report.
+        struct tyRead {
+            tySharedProfile Profile;
+            bool Ok = false;
+        };
+        auto read = std::make_shared<tyRead>();
+        const bool answered = WithShared([read, folder = SharedPath(), name = SafeFileComponent(entry.Name)] {
+            read->Ok = ReadSharedProfile(folder, name, read->Profile);
+        });
+        if (!answered || !read->Ok)
+            return QString();
+        data = read->Profile.Data;
     } else {
         QFile file(OwnFile(SafeFileComponent(entry.Name)));
         if (!file.open(QIODevice::ReadOnly))

@@ -10,6 +10,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
+#include <functional>
+#include <memory>
+
 // Whose a listed profile is: the user's own (in the user folder, changed through the wizard) or
 // the team's (in the shared profile folder, read-only here).
 enum class tyProfileKind { Own, Shared };
@@ -51,19 +55,25 @@ public:
     // The profile of that name; an empty record when there is no such file.
     tyProfil Read(const QString& name) const;
 
-    // Own and shared profiles together (MergeProfileEntries). This and the two below read the
-    // shared folder on the calling thread, which a slow network folder holds up: windows take
-    // the shared part from a TSharedProfiles listing instead.
+    // Own and shared profiles together (MergeProfileEntries). This and the two below look at
+    // the shared folder from a thread of their own and wait at most SharedWaitMs for it; once
+    // it has not answered in time, this store (and its copies) leave it out. Windows take the
+    // shared part from a TSharedProfiles listing instead.
     QList<tyProfileEntry> ListAll() const;
     // What a name means: the own profile when there is one, else the shared one; an entry with
     // an empty name when neither exists.
     tyProfileEntry Find(const QString& name) const;
-    // The profile of an entry, own or shared; an empty record when it cannot be read. A shared
-    // profile's ProfilFile is where it lies in the shared folder.
-    tyProfil Read(const tyProfileEntry& entry) const;
+    // The profile of an entry, own or shared; an empty record when it cannot be read, with the
+    // reason for a shared one in *error. A shared profile's ProfilFile is where it lies in the
+    // shared folder.
+    tyProfil Read(const tyProfileEntry& entry, QString* error = nullptr) const;
+    // How long a look at the shared folder may take (test seam; default DefaultSharedWaitMs).
+    void SetSharedWaitMs(int ms) { FSharedWaitMs = ms; }
+    static constexpr int DefaultSharedWaitMs = 3000;
 
-    // Why the entry's file cannot be used as a profile (ProfileDataProblem, or that it cannot be
-    // read); empty when it can.
+    // Why the entry's file cannot be used as a profile (ProfileDataProblem, or that an own one
+    // cannot be read); empty when it can, and for a shared file that cannot be read, whose reason
+    // Read gives.
     QString Problem(const tyProfileEntry& entry) const;
 
     // Writes data, the bytes of a shared profile, as the own profile name (atomically, with its
@@ -86,4 +96,10 @@ private:
     QString FUserPath;
     QString FCommonPath;
     QString FSharedSetting;
+    int FSharedWaitMs = DefaultSharedWaitMs;
+    // Set once the shared folder has not answered in time.
+    std::shared_ptr<std::atomic<bool>> FSharedHung = std::make_shared<std::atomic<bool>>(false);
+
+    // Runs work (which must own what it touches) within the wait; false when the folder hangs.
+    bool WithShared(std::function<void()> work) const;
 };

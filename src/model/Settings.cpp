@@ -47,7 +47,7 @@ QStringList NameList(const QString& value)
 {
     QStringList names;
     for (const QString& part : value.split(QLatin1Char(','), Qt::SkipEmptyParts))
-        names.append(QUrl::fromPercentEncoding(part.trimmed().toLatin1()));
+        names.append(QUrl::fromPercentEncoding(part.trimmed().toUtf8()));   // escapes and raw text, both UTF-8
     return names;
 }
 

@@ -4,6 +4,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/FolderTree.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -11,6 +12,16 @@
 #include <QFileSystemWatcher>
 #include <QThread>
 #include <QTimer>
+
+#include <cerrno>
+#include <condition_variable>
+#include <cstring>
+#include <mutex>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -37,7 +48,61 @@ constexpr int ShutdownWaitMs = 250;
 // Changes come in bursts (a save is a write and a rename): one listing after the last of them.
 constexpr int ChangeSettleMs = 250;
 
+std::mutex ReadHookLock;
+std::function<void(const QString&)> ReadHook;
+
+void CallReadHook(const QString& file)
+{
+    std::function<void(const QString&)> hook;
+    {
+        const std::lock_guard<std::mutex> lock(ReadHookLock);
+        hook = ReadHook;
+    }
+    if (hook)
+        hook(file);
+}
+
+// Closes a descriptor when it goes out of scope.
+struct TFd {
+    int Fd;
+    ~TFd()
+    {
+        if (Fd >= 0)
+            ::close(Fd);
+    }
+};
+
 }  // namespace
+
+void SetSharedReadHook(std::function<void(const QString& file)> hook)
+{
+    const std::lock_guard<std::mutex> lock(ReadHookLock);
+    ReadHook = std::move(hook);
+}
+
+bool RunWithin(int ms, std::function<void()> work)
+{
+    struct tyState {
+        std::mutex Lock;
+        std::condition_variable Ended;
+        bool Done = false;
+    };
+    auto state = std::make_shared<tyState>();
+    std::thread([state, work = std::move(work)] {
+        work();
+        const std::lock_guard<std::mutex> lock(state->Lock);
+        state->Done = true;
+        state->Ended.notify_all();
+    }).detach();
+    std::unique_lock<std::mutex> lock(state->Lock);
+    return state->Ended.wait_for(lock, std::chrono::milliseconds(ms), [&state] { return state->Done; });
+}
+
+bool IsRegularFile(const QString& path)
+{
+    struct stat st;
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
+}
 
 const tySharedProfile* tySharedListing::Find(const QString& name) const
 {
@@ -73,41 +138,64 @@ QStringList ListSharedNames(const QString& folder)
     QStringList names;
     if (folder.isEmpty())
         return names;
-    // Entries of every type but folders: reading them sorts out what is no profile, and a read
-    // that hangs (a stale network mount, a pipe) holds up only the thread that lists. The
-    // extension is compared here, as for own profiles, rather than by a name filter's pattern.
+    // Regular files only, links followed: a pipe would hold up whoever opens it until someone
+    // writes to it. The extension is compared here, as for own profiles, rather than by a name
+    // filter's pattern.
     QDirIterator it(folder, QDir::Files | QDir::System | QDir::Hidden);
     while (it.hasNext()) {
         it.next();
         if (!it.fileName().endsWith(Ext))
             continue;
         const QString base = it.fileName().chopped(Ext.size());
-        if (!base.isEmpty())
+        if (!base.isEmpty() && IsRegularFile(it.filePath()))
             names.append(base);
     }
     return names;
 }
 
-bool ReadSharedProfile(const QString& folder, const QString& name, tySharedProfile& out)
+bool ReadSharedProfile(const QString& folder, const QString& name, tySharedProfile& out, QString* error)
 {
     out = tySharedProfile();
     out.Name = name;
     out.File = WithSeparator(folder) + name + Ext;
-    QFile file(out.File);
-    if (!file.open(QIODevice::ReadOnly))
+    const QString shown = QDir::toNativeSeparators(out.File);
+    auto fail = [error](const QString& text) {
+        if (error)
+            *error = text;
         return false;
-    // Read to the end in pieces: a pipe or a network file may deliver less than asked each time.
+    };
+    // Without O_NONBLOCK, opening a pipe waits for a writer; whatever it opens is looked at
+    // before anything is read from it.
+    const TFd fd{::open(QFile::encodeName(out.File).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY)};
+    if (fd.Fd < 0)
+        return fail(QStringLiteral("The shared profile %1 cannot be read: %2").arg(shown, QString::fromLocal8Bit(strerror(errno))));
+    struct stat st;
+    if (::fstat(fd.Fd, &st) != 0 || !S_ISREG(st.st_mode))
+        return fail(QStringLiteral("The shared profile %1 is no regular file.").arg(shown));
+    const QString tooLarge = QStringLiteral("The shared profile %1 is larger than %2 KB.").arg(shown).arg(MaxSharedProfileBytes / 1024);
+    if (st.st_size > MaxSharedProfileBytes)
+        return fail(tooLarge);
+    CallReadHook(out.File);
+    // Read to the end in pieces, bounded in size and in time: a network file may deliver less
+    // than asked each time, and a file that grows while it is read must not be read forever.
+    const QDeadlineTimer deadline(SharedReadTimeMs);
+    char piece[64 * 1024];
     for (;;) {
-        const QByteArray piece = file.read(64 * 1024);
-        if (piece.isEmpty())
+        const ssize_t got = ::read(fd.Fd, piece, sizeof piece);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return fail(QStringLiteral("The shared profile %1 cannot be read: %2").arg(shown, QString::fromLocal8Bit(strerror(errno))));
+        if (got == 0)
             break;
-        out.Data += piece;
+        out.Data.append(piece, got);
         if (out.Data.size() > MaxSharedProfileBytes)
-            return false;
+            return fail(tooLarge);
+        if (deadline.hasExpired())
+            return fail(QStringLiteral("The shared profile %1 took too long to read.").arg(shown));
     }
-    if (file.error() != QFileDevice::NoError)
-        return false;
-    out.Modified = file.fileTime(QFileDevice::FileModificationTime);
+    if (::fstat(fd.Fd, &st) == 0)
+        out.Modified = QDateTime::fromMSecsSinceEpoch(qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000);
     ParseProfil(out.Profil, out.File, out.Data);
     // Where it lies now, whatever the folder of the member who published it.
     out.Profil.ProfilFile = out.File;

@@ -15,6 +15,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QThread;
 class QTimer;
 class TSharedWorker;
@@ -48,12 +50,23 @@ struct tySharedListing {
 
 // Why folder cannot be listed, as a sentence that ends with its path; empty when it can.
 QString SharedFolderProblem(const QString& folder);
-// Base names of the profile files (*.prf) of folder, in folder order. Every entry that is not a
-// folder counts: whatever cannot be read is left out when it is read.
+// Base names of the profile files (*.prf) of folder, in folder order: regular files, or links
+// to them. A pipe, a device or a socket is no profile, and is never opened.
 QStringList ListSharedNames(const QString& folder);
-// Reads folder + name + ".prf" into out; false when it cannot be read or is too large. Blocks
-// as long as the file system does.
-bool ReadSharedProfile(const QString& folder, const QString& name, tySharedProfile& out);
+// Whether path is a regular file once links are followed.
+bool IsRegularFile(const QString& path);
+// Reads folder + name + ".prf" into out; false with the reason in *error when it is no regular
+// file, cannot be read, is too large or takes longer than SharedReadTimeMs between its start
+// and its last piece. The open never waits for a writer; a file system that hangs in a read
+// still holds up the caller, which is why windows list on a thread of their own.
+bool ReadSharedProfile(const QString& folder, const QString& name, tySharedProfile& out, QString* error = nullptr);
+inline constexpr int SharedReadTimeMs = 2000;
+// Test seam: called on the reading thread with each shared file's path once it is open and
+// before it is read, so that a test can make a read hang. Empty: none (the default).
+void SetSharedReadHook(std::function<void(const QString& file)> hook);
+// Runs work on a thread of its own and waits at most ms for it. False when it has not ended by
+// then: it is left to end on its own, so it must hold everything it touches.
+bool RunWithin(int ms, std::function<void()> work);
 // Lists and reads the whole folder on the calling thread. optional: a folder that does not
 // exist means no shared profiles (State None) rather than a failure.
 tySharedListing ScanSharedProfiles(const QString& folder, bool optional);

@@ -11,10 +11,16 @@
 #include <QLocalSocket>
 #include <QLockFile>
 #include <QPointer>
+#include <QSocketNotifier>
 #include <QTimer>
 
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace {
@@ -135,9 +141,23 @@ tyHandOverResult HandOver(const QString& socketPath, const QJsonObject& request,
 
 TInstanceServer::TInstanceServer(tyHandler handler, QObject* parent) : QObject(parent), FHandler(std::move(handler)) {}
 
-TInstanceServer::~TInstanceServer() = default;
+TInstanceServer::~TInstanceServer() { Close(); }
 
-QString TInstanceServer::SocketPath() const { return FServer ? FServer->fullServerName() : QString(); }
+QString TInstanceServer::SocketPath() const { return FListenFd >= 0 ? FPath : QString(); }
+
+void TInstanceServer::Close()
+{
+    delete FNotifier;
+    FNotifier = nullptr;
+    if (FListenFd >= 0) {
+        ::close(FListenFd);
+        ::unlink(QFile::encodeName(FPath).constData());
+    }
+    FListenFd = -1;
+    if (FSpareFd >= 0)
+        ::close(FSpareFd);
+    FSpareFd = -1;
+}
 
 bool TInstanceServer::Listen(const QString& socketPath, QString* error)
 {
@@ -151,6 +171,12 @@ bool TInstanceServer::Listen(const QString& socketPath, QString* error)
     const QString foreign = ForeignSocketReason(socketPath);
     if (!foreign.isEmpty())
         return fail(foreign);
+    const QByteArray encoded = QFile::encodeName(socketPath);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    if (size_t(encoded.size()) >= sizeof addr.sun_path)
+        return fail(QStringLiteral("the socket path %1 is too long").arg(socketPath));
+    std::memcpy(addr.sun_path, encoded.constData(), size_t(encoded.size()) + 1);
     // One program at a time looks for a stale socket and takes its place.
     QLockFile lock(socketPath + QStringLiteral(".lock"));
     if (!lock.tryLock(2000))
@@ -162,37 +188,103 @@ bool TInstanceServer::Listen(const QString& socketPath, QString* error)
             return fail(QStringLiteral("another program listens at %1").arg(socketPath));
         QLocalServer::removeServer(socketPath);
     }
-    auto* server = new QLocalServer(this);
-    server->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!server->listen(socketPath)) {
-        const QString text = server->errorString();
-        delete server;
-        return fail(text);
+    // The socket is accepted from here rather than by QLocalServer, which closes itself and
+    // removes the socket file when an accept fails for want of descriptors.
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return fail(QString::fromLocal8Bit(strerror(errno)));
+    // Only the user may connect: the folder is closed to others already, and the file is made so
+    // before anybody could find it listening.
+    if (::bind(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) != 0
+        || ::chmod(encoded.constData(), S_IRUSR | S_IWUSR) != 0 || ::listen(fd, 64) != 0) {
+        const QString text = QString::fromLocal8Bit(strerror(errno));
+        ::close(fd);
+        return fail(QStringLiteral("cannot listen at %1: %2").arg(socketPath, text));
     }
-    delete FServer;
-    FServer = server;
-    connect(FServer, &QLocalServer::newConnection, this, &TInstanceServer::Accept);
+    Close();
+    FPath = socketPath;
+    FListenFd = fd;
+    FSpareFd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    FNotifier = new QSocketNotifier(fd, QSocketNotifier::Read, this);
+    connect(FNotifier, &QSocketNotifier::activated, this, &TInstanceServer::Accept);
+    if (!FPause) {
+        // Without a spare descriptor, a waiting connection cannot be refused; it is looked at
+        // again a little later instead of at once, over and over.
+        FPause = new QTimer(this);
+        FPause->setSingleShot(true);
+        FPause->setInterval(100);
+        connect(FPause, &QTimer::timeout, this, [this] {
+            if (FNotifier)
+                FNotifier->setEnabled(true);
+        });
+    }
     return true;
 }
 
 void TInstanceServer::Accept()
 {
-    while (QLocalSocket* socket = FServer->nextPendingConnection()) {
-        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        if (PeerUserId(*socket) != long(::getuid())) {
-            socket->abort();
-            socket->deleteLater();
+    for (;;) {
+        const int fd = ::accept4(FListenFd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        if (fd >= 0) {
+            if (FConnections >= MaxConnections)
+                ::close(fd);
+            else
+                Serve(fd);
             continue;
         }
-        // A client that says nothing is not waited for.
-        QTimer::singleShot(5000, socket, [socket] {
-            if (!socket->property("answered").toBool())
-                socket->abort();
-        });
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { Read(socket); });
-        if (socket->bytesAvailable() > 0)
-            Read(socket);
+        if (errno == EINTR || errno == ECONNABORTED)
+            continue;
+        if (errno == EMFILE || errno == ENFILE) {
+            // Out of descriptors: the spare one makes room to take the connection and close it.
+            if (FSpareFd >= 0) {
+                ::close(FSpareFd);
+                const int shed = ::accept4(FListenFd, nullptr, nullptr, SOCK_CLOEXEC);
+                if (shed >= 0)
+                    ::close(shed);
+                FSpareFd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+                if (shed >= 0)
+                    continue;
+            }
+            FNotifier->setEnabled(false);
+            FPause->start();
+        }
+        return;   // EAGAIN: none waiting; anything else: looked at on the next wake-up
     }
+}
+
+void TInstanceServer::Serve(int fd)
+{
+    auto* socket = new QLocalSocket(this);
+    if (!socket->setSocketDescriptor(fd, QLocalSocket::ConnectedState, QIODevice::ReadWrite)) {
+        ::close(fd);
+        delete socket;
+        return;
+    }
+    // Counted until it is closed, whenever its object goes.
+    ++FConnections;
+    socket->setProperty("counted", true);
+    const auto closed = [this, socket] {
+        if (socket->property("counted").toBool()) {
+            socket->setProperty("counted", false);
+            --FConnections;
+        }
+    };
+    connect(socket, &QLocalSocket::disconnected, this, closed);
+    connect(socket, &QObject::destroyed, this, closed);
+    connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+    if (PeerUserId(*socket) != long(::getuid())) {
+        socket->abort();
+        socket->deleteLater();
+        return;
+    }
+    // A client that says nothing is not waited for.
+    QTimer::singleShot(5000, socket, [socket] {
+        if (!socket->property("answered").toBool())
+            socket->abort();
+    });
+    connect(socket, &QLocalSocket::readyRead, this, [this, socket] { Read(socket); });
+    if (socket->bytesAvailable() > 0)
+        Read(socket);
 }
 
 void TInstanceServer::Read(QLocalSocket* socket)

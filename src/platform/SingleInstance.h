@@ -14,8 +14,9 @@
 
 #include <functional>
 
-class QLocalServer;
 class QLocalSocket;
+class QSocketNotifier;
+class QTimer;
 
 // <runtime folder>/torvalk-<key>.socket, the key derived from the per-user folder, so that a
 // portable copy with a folder of its own runs beside an installed one. The runtime folder is
@@ -52,16 +53,29 @@ public:
     ~TInstanceServer() override;
 
     // Listens at socketPath, removing a stale socket there first; false with the reason when the
-    // path is not safe or another program listens there already.
+    // path is not safe or another program listens there already. Once listening, it listens
+    // until destroyed: when descriptors run out, connections beyond them are taken and closed
+    // at once, and so are those beyond MaxConnections.
     bool Listen(const QString& socketPath, QString* error = nullptr);
     QString SocketPath() const;
+    // Connections served at the same time; more are refused.
+    static constexpr int MaxConnections = 32;
 
 private:
     void Accept();
+    void Serve(int fd);
     void Read(QLocalSocket* socket);
+    void Close();
 
     tyHandler FHandler;
-    QLocalServer* FServer = nullptr;
+    QString FPath;
+    int FListenFd = -1;
+    // Kept open to be given up when descriptors run out, so that a waiting connection can
+    // still be taken off the queue and closed rather than wake the server again and again.
+    int FSpareFd = -1;
+    int FConnections = 0;
+    QSocketNotifier* FNotifier = nullptr;
+    QTimer* FPause = nullptr;
 };
 
 // The user id of the process at the other end of a connected local socket, -1 when unknown.

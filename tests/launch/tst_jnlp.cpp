@@ -555,6 +555,46 @@ private slots:
         QCOMPARE(read.LastModified, lastModified);
     }
 
+    // A side file spoilt on disk: a mark that is no valid header value (a control byte, a line
+    // break, overlong) makes the whole file count as none, and the check asks unconditionally
+    // without sending a byte of it.
+    void corruptValidators_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<bool>("valid");
+        QTest::newRow("good") << QByteArray("ETag: \"abc\"\r\nLast-Modified: Sun, 01 Nov 2026 00:00:00 GMT\r\n") << true;
+        QTest::newRow("CR inside the ETag") << QByteArray("ETag: \"abc\"\rX-Injected: yes\r\n") << false;
+        QTest::newRow("NUL inside the ETag") << QByteArray("ETag: \"a\0bc\"\r\n", 14) << false;
+        QTest::newRow("escape inside the date") << QByteArray("Last-Modified: Sun,\x1b 01 Nov 2026\r\n") << false;
+        QTest::newRow("DEL") << QByteArray("ETag: \"a\x7f\"\r\n") << false;
+        QTest::newRow("20 KB ETag") << "ETag: \"" + QByteArray(20 * 1024, 'a') + "\"\r\n" << false;
+        QTest::newRow("good ETag, bad date") << QByteArray("ETag: \"abc\"\r\nLast-Modified: \x01\r\n") << false;
+    }
+    void corruptValidators()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(bool, valid);
+        TLaunchEnv env;
+        TTestServer server;
+        server.Routes["/rep/repository.jnlp"] = QByteArray("HTTP/1.1 304 Not Modified\r\nConnection: close\r\n\r\n");
+        env.launcher.SetCheckDescriptors(true);
+        env.launcher.SetCheckTimeLimit(2000);
+        const QString javaws = MakeJavaws(env);
+        const QString stored = StoreOld(env, Descriptor, {"\"v1\"", {}});
+        QVERIFY(WriteAll(stored + QStringLiteral(".validators"), file));
+        const tyDescriptorValidators read = ReadValidators(stored + QStringLiteral(".validators"));
+        QCOMPARE(read.ETag.isEmpty() && read.LastModified.isEmpty(), !valid);
+
+        env.Launch(server.Url("/rep/repository.jnlp"), QStringLiteral("DEV"), QStringLiteral("Customer"), javaws,
+                   QStringLiteral("DEV: Enterprise Services Builder"));
+        WaitForFetches(env.launcher);
+        QCOMPARE(server.Heads.size(), 1);
+        const QByteArray head = server.Heads.first();
+        QCOMPARE(Header(head, "If-None-Match"), valid ? QStringLiteral("\"abc\"") : QString());
+        QCOMPARE(Header(head, "If-Modified-Since"), valid ? QStringLiteral("Sun, 01 Nov 2026 00:00:00 GMT") : QString());
+        QVERIFY2(!head.contains("X-Injected") && !head.contains('\0') && head.size() < 4096, head.constData());
+    }
+
     // Setting off: a stored descriptor runs without a request, even with marks beside it.
     // "Fetch the descriptor again" asks unconditionally, replaces the descriptor and its marks,
     // and runs the new one.

@@ -5,8 +5,10 @@
 #include "model/DesktopShortcut.h"
 #include "model/ProfileFile.h"
 #include "model/ProfileStore.h"
+#include "TestFiles.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QJsonObject>
@@ -68,6 +70,12 @@ tyProfil Small(const char* name, const char* sid)
     return p;
 }
 
+QString ReadAllText(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
 }  // namespace
 
 class TestOpenRequest : public QObject {
@@ -96,6 +104,10 @@ private slots:
     void unreadableProfiles_data();
     void unreadableProfiles();
     void desktopShortcut();
+    void desktopShortcutNamesAndControls();
+    void unreadableSharedProfileSaysWhy_data();
+    void unreadableSharedProfileSaysWhy();
+    void hugeNameAgainstManyProfiles();
 };
 
 void TestOpenRequest::initTestCase()
@@ -526,6 +538,109 @@ void TestOpenRequest::desktopShortcut()
                                             QStringLiteral("--tool"), QStringLiteral("rwb")});
     QCOMPARE(cmd.Kind, tyCommandKind::Open);
     QCOMPARE(cmd.Open, (tyOpenRequest{QStringLiteral("Customer 1"), QStringLiteral("PRD"), QStringLiteral("rwb")}));
+}
+
+// Names whose slugs are the same get files of their own; the same tool again replaces its own
+// file; a name with a control character a desktop file cannot hold is refused, not cut.
+void TestOpenRequest::desktopShortcutNamesAndControls()
+{
+    QTemporaryDir dir;
+    const QString apps = dir.path() + QStringLiteral("/applications/");
+    QString error;
+    auto write = [&](const char* profile, const char* system, const char* program = "/usr/bin/torvalk") {
+        return WriteDesktopShortcut(apps, QLatin1String(program), QStringLiteral("icon"), QLatin1String(profile),
+                                    QLatin1String(system), QStringLiteral("rwb"), QStringLiteral("c"), &error);
+    };
+    const QString first = write("a-b", "c");
+    const QString second = write("a", "b-c");
+    QVERIFY2(!first.isEmpty() && !second.isEmpty(), qPrintable(error));
+    QCOMPARE(QFileInfo(first).fileName(), QStringLiteral("torvalk-a-b-c-c.desktop"));
+    QCOMPARE(QFileInfo(second).fileName(), QStringLiteral("torvalk-a-b-c-c-2.desktop"));
+    QVERIFY(ReadAllText(first).contains(QStringLiteral("\"--profile\" \"a-b\" \"--system\" \"c\"")));
+    QVERIFY(ReadAllText(second).contains(QStringLiteral("\"--profile\" \"a\" \"--system\" \"b-c\"")));
+    // Again, from a program installed elsewhere: each replaces its own.
+    QCOMPARE(write("a", "b-c", "/opt/torvalk/torvalk"), second);
+    QCOMPARE(write("a-b", "c"), first);
+    QCOMPARE(QDir(apps).entryList(QDir::Files).size(), 2);
+
+    for (const char* bad : {"a\x01b", "a\x1b[31mb", "a\x7f"}) {
+        error.clear();
+        QCOMPARE(write(bad, "c"), QString());
+        QVERIFY2(error.startsWith(QStringLiteral("A desktop shortcut cannot hold the control characters")), qPrintable(error));
+    }
+    QCOMPARE(QDir(apps).entryList(QDir::Files).size(), 2);
+    // Tab and line break are carried, escaped.
+    const QString tabbed = write("a\tb", "c");
+    QVERIFY2(!tabbed.isEmpty(), qPrintable(error));
+    QVERIFY(ReadAllText(tabbed).contains(QStringLiteral("\"--profile\" \"a\\tb\"")));
+}
+
+// A shared profile that cannot be read is reported with the reason, on list and on open.
+void TestOpenRequest::unreadableSharedProfileSaysWhy_data()
+{
+    QTest::addColumn<QString>("make");
+    QTest::addColumn<QString>("reason");   // %1: the file
+    QTest::newRow("too large") << "large" << "The shared profile %1 is larger than 1024 KB.";
+    QTest::newRow("unreadable") << "unreadable" << "The shared profile %1 cannot be read: Permission denied";
+}
+void TestOpenRequest::unreadableSharedProfileSaysWhy()
+{
+    QFETCH(QString, make);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    const QString user = dir.filePath(QStringLiteral("user/")), common = dir.filePath(QStringLiteral("common/"));
+    const QString shared = common + QStringLiteral("Profiles/");
+    QVERIFY(QDir().mkpath(user) && QDir().mkpath(shared));
+    const TProfileStore store(user, common);
+    tyProfil p = Small("Broken", "BRK");
+    QVERIFY(SaveProfil(p, shared));
+    const QString file = shared + QStringLiteral("Broken.prf");
+    if (make == QLatin1String("large")) {
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::Append));
+        QVERIFY(f.write(QByteArray(1024 * 1024, ';')) > 0);
+    }
+    QString out, error;
+    tyOpenTarget t;
+    bool listed = true, opened = true;
+    {
+        if (make == QLatin1String("unreadable"))
+            QVERIFY(QFile::setPermissions(file, QFile::WriteOwner));
+        TPermissionsBind bind;
+        listed = ListText({QStringLiteral("Broken")}, store, &out, &error);
+        QCOMPARE(error, reason.arg(file));
+        error.clear();
+        opened = ResolveOpenRequest({QStringLiteral("Broken"), QStringLiteral("BRK"), QStringLiteral("sld")}, store, &t, &error);
+    }
+    QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+    QVERIFY(!listed);
+    QVERIFY(!opened);
+    QCOMPARE(error, reason.arg(file));
+}
+
+// A name of 100,000 letters against 10,000 profiles: answered at once, nearest names included.
+void TestOpenRequest::hugeNameAgainstManyProfiles()
+{
+    QStringList names;
+    for (int i = 0; i < 10000; ++i)
+        names.append(QStringLiteral("Customer %1 Landscape").arg(i, 5, 10, QLatin1Char('0')));
+    QString typed;
+    for (int i = 0; i < 100000; ++i)
+        typed += QChar(u"qzxw vj"[i % 7]);
+    QElapsedTimer clock;
+    clock.start();
+    tyOpenTarget t;
+    QString error;
+    QVERIFY(!ResolveOpenRequest({typed, QStringLiteral("PRD"), QStringLiteral("sld")}, names,
+                                [](const QString&) { return tyProfil(); }, &t, &error));
+    const qint64 ms = clock.elapsed();
+    qInfo("a name of %lld letters against %lld profiles: %lld ms", qint64(typed.size()), qint64(names.size()), ms);
+    QVERIFY2(error.contains(QStringLiteral("; nearest: ")), qPrintable(error.right(200)));
+    QVERIFY2(ms < 3000, qPrintable(QString::number(ms)));
+    // A slip in a name of ordinary length still finds it.
+    QVERIFY(!ResolveOpenRequest({QStringLiteral("Custmer 00042 Landscape"), QStringLiteral("PRD"), QStringLiteral("sld")}, names,
+                                [](const QString&) { return tyProfil(); }, &t, &error));
+    QVERIFY2(error.contains(QStringLiteral("nearest: Customer 00042 Landscape")), qPrintable(error));
 }
 
 QTEST_GUILESS_MAIN(TestOpenRequest)

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // System checks against servers on 127.0.0.1: one that answers, a port that refuses, one that
-// accepts and never answers, one that refuses HEAD; the limit on checks at once; a change of
-// targets during a check; the texts.
+// accepts and never answers, one that refuses HEAD, one whose headers never end; the limit on
+// checks at once; a change of targets during a check; the texts.
 #include "launch/SystemHealth.h"
 #include "model/uTypes.h"
 
@@ -40,6 +40,41 @@ public:
         });
     }
     QUrl Url() const { return QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(serverPort())); }
+};
+
+// Answers "200" and then header lines without end, as fast as they are taken, up to 64 MB.
+class TEndlessHeaders : public QTcpServer {
+public:
+    qint64 Sent = 0;
+    TEndlessHeaders()
+    {
+        listen(QHostAddress::LocalHost);
+        connect(this, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket* s = nextPendingConnection()) {
+                connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
+                connect(s, &QTcpSocket::readyRead, s, [this, s] {
+                    s->readAll();
+                    s->write("HTTP/1.1 200 OK\r\n");
+                    More(s);
+                });
+                connect(s, &QTcpSocket::bytesWritten, s, [this, s] {
+                    if (s->bytesToWrite() < 256 * 1024)
+                        More(s);
+                });
+            }
+        });
+    }
+    QUrl Url() const { return QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(serverPort())); }
+
+private:
+    void More(QTcpSocket* s)
+    {
+        static const QByteArray lines = QByteArray("X-Filler: ").append(QByteArray(1000, 'a')).append("\r\n").repeated(512);
+        if (Sent < 64 * 1024 * 1024) {
+            Sent += lines.size();
+            s->write(lines);
+        }
+    }
 };
 
 // The result for key once there is one (Unknown when none came within ten seconds).
@@ -147,6 +182,50 @@ private slots:
         else
             QVERIFY2(text.startsWith(QStringLiteral("no answer from 127.0.0.1:%1: ").arg(url.port())), qPrintable(text));
         QCOMPARE(health.InFlight(), 0);
+    }
+
+    // A server whose headers never end is checked first, beside healthy ones: they are found up
+    // within their own limit, and it takes no more of the headers than a status line needs.
+    void endlessHeadersHoldUpNobody()
+    {
+        TEndlessHeaders endless;
+        TServer healthy;
+        TSystemHealth health;
+        health.SetTimeLimit(1500);
+        QList<tyHealthTarget> targets{{1, endless.Url()}};
+        for (int k = 2; k <= 7; ++k)
+            targets.append({k, healthy.Url()});
+        health.SetTargets(targets);
+        health.CheckAll();
+        for (int k = 2; k <= 7; ++k) {
+            const tyHealth h = WaitFor(health, k);
+            QVERIFY2(h.Status == tyHealth::State::Up, qPrintable(QStringLiteral("%1: %2").arg(k).arg(h.Detail)));
+            QCOMPARE(h.HttpStatus, 200);
+        }
+        const tyHealth bad = WaitFor(health, 1);
+        QCOMPARE(int(bad.Status), int(tyHealth::State::Up));
+        QCOMPARE(bad.HttpStatus, 200);
+        QTRY_COMPARE(health.InFlight(), 0);
+        // What was sent is whatever the sockets took before the check hung up; far from all.
+        QVERIFY2(endless.Sent < 16 * 1024 * 1024, qPrintable(QString::number(endless.Sent)));
+    }
+
+    // What is not an HTTP status line is no answer.
+    void notHttp()
+    {
+        QTcpServer server;
+        QVERIFY(server.listen(QHostAddress::LocalHost));
+        connect(&server, &QTcpServer::newConnection, &server, [&server] {
+            while (QTcpSocket* s = server.nextPendingConnection())
+                s->write(QByteArray(4096, 'z'));
+        });
+        TSystemHealth health;
+        health.SetTimeLimit(1000);
+        health.SetTargets({{1, QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(server.serverPort()))}});
+        health.CheckAll();
+        const tyHealth h = WaitFor(health, 1);
+        QCOMPARE(int(h.Status), int(tyHealth::State::Down));
+        QCOMPARE(h.Detail, QStringLiteral("the server answered something other than HTTP"));
     }
 
     // Six hanging systems: never more than four checks at once, and all end within the limit.

@@ -105,6 +105,35 @@ private slots:
         QVERIFY(settings.AskBeforeProduction(names[2]));
     }
 
+    // A list written by hand: raw characters and percent-encoding are read as UTF-8, so that
+    // a name beyond Latin-1 never stands for another one that differs in it.
+    void namesWrittenByHand_data()
+    {
+        QTest::addColumn<QByteArray>("value");
+        QTest::addColumn<QStringList>("silenced");
+        QTest::addColumn<QStringList>("asked");
+        QTest::newRow("raw euro sign") << QByteArray("Prod\xe2\x82\xac") << QStringList{"Prod€"} << QStringList{"Prod?", "Prod"};
+        QTest::newRow("percent-encoded euro sign") << QByteArray("Prod%E2%82%AC") << QStringList{"Prod€"} << QStringList{"Prod?"};
+        QTest::newRow("raw umlaut, encoded comma") << QByteArray("Z\xc3\xbcrich,A%2C B") << QStringList{"Zürich", "A, B"}
+                                                   << QStringList{"Z?rich", "A"};
+        QTest::newRow("raw CJK") << QByteArray("\xe6\x9c\xac\xe7\x95\xaa") << QStringList{"本番"} << QStringList{"??"};
+    }
+    void namesWrittenByHand()
+    {
+        QFETCH(QByteArray, value);
+        QFETCH(QStringList, silenced);
+        QFETCH(QStringList, asked);
+        QFile f(File());
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("[Common]\r\nProductionNoConfirm=" + value + "\r\n");
+        f.close();
+        const TSettings settings(File());
+        for (const QString& name : silenced)
+            QVERIFY2(!settings.AskBeforeProduction(name), qPrintable(name));
+        for (const QString& name : asked)
+            QVERIFY2(settings.AskBeforeProduction(name), qPrintable(name));
+    }
+
     // A settings file that cannot be written says so and keeps what it held.
     void unwritableFile()
     {

@@ -2,13 +2,14 @@
 // The team's shared profile folder beside the user's own: which folder it is, what the lists
 // show and which file a name means, the folder's failures, copies to the own folder,
 // publication over older and newer shared files, and the listing off the caller's thread with
-// a file whose open blocks.
+// a file whose read hangs; pipes in the folder.
 #include "TestProfiles.h"
 #include "EventLoop.h"
 #include "TestFiles.h"
 #include "model/ProfileFile.h"
 #include "model/ProfileStore.h"
 #include "model/SharedProfiles.h"
+#include "launch/OpenRequest.h"
 #include "platform/IniFile.h"
 
 #include <QDir>
@@ -18,6 +19,9 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
+
+#include <condition_variable>
+#include <mutex>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -55,25 +59,49 @@ QString Key(const QByteArray& data, const char* key)
     return TIniFile(QStringLiteral("x.prf"), data).ReadString(QStringLiteral("DODE"), QLatin1String(key));
 }
 
-// A named pipe: opening it to read blocks until someone opens it to write, as a read from a
-// network file system that hangs.
+// A shared file whose read hangs, as on a network file system that stops answering: the read
+// hook holds the reading thread once the file is open, until Release.
 struct TBlockingFile {
     QString Path;
-    explicit TBlockingFile(QString path) : Path(std::move(path)) { Ok = mkfifo(QFile::encodeName(Path).constData(), 0644) == 0; }
-    // Lets the blocked reader go with bytes as the file's content, and takes the pipe away so
-    // that no later listing blocks on it.
+    bool Ok = false;
+    explicit TBlockingFile(QString path) : Path(std::move(path))
+    {
+        Ok = WriteAll(Path, QByteArray());
+        SetSharedReadHook([this](const QString& file) {
+            if (file != Path)
+                return;
+            std::unique_lock<std::mutex> lock(FLock);
+            FReleased.wait(lock, [this] { return FGo; });
+        });
+    }
+    ~TBlockingFile()
+    {
+        Go();
+        SetSharedReadHook({});
+    }
+    // Lets the hung reader go with bytes as the file's content, and takes the file away so that
+    // no later listing finds it (the reader holds it open).
     bool Release(const QByteArray& bytes)
     {
-        const int fd = ::open(QFile::encodeName(Path).constData(), O_WRONLY);
-        if (fd < 0)
-            return false;
-        ::unlink(QFile::encodeName(Path).constData());
-        const bool written = ::write(fd, bytes.constData(), size_t(bytes.size())) == bytes.size();
-        ::close(fd);
+        const bool written = WriteAll(Path, bytes) && QFile::remove(Path);
+        Go();
         return written;
     }
-    bool Ok = false;
+
+private:
+    void Go()
+    {
+        const std::lock_guard<std::mutex> lock(FLock);
+        FGo = true;
+        FReleased.notify_all();
+    }
+    std::mutex FLock;
+    std::condition_variable FReleased;
+    bool FGo = false;
 };
+
+// A named pipe: whoever opens it to read without O_NONBLOCK waits for a writer for good.
+bool MakeFifo(const QString& path) { return mkfifo(QFile::encodeName(path).constData(), 0644) == 0; }
 
 }  // namespace
 
@@ -237,6 +265,87 @@ private slots:
         QCOMPARE(listing.Names(), QStringList{"Good"});
         QCOMPARE(listing.Find(QStringLiteral("Good"))->Data, ReadAll(FShared + QStringLiteral("Good.prf")));
         QCOMPARE(listing.Find(QStringLiteral("Good"))->Modified, Modified(FShared + QStringLiteral("Good.prf")));
+    }
+
+    // A pipe, or a link to one, is no profile: neither a listing nor the store (the command
+    // line's way in) opens it, and a name that means it finds nothing. Each look runs bounded,
+    // so that a regression fails here rather than hangs.
+    void pipesAreSkipped()
+    {
+        Store(FShared, QStringLiteral("Good"), QStringLiteral("GOO"));
+        QVERIFY(MakeFifo(FShared + QStringLiteral("pipe.prf")));
+        QVERIFY(MakeFifo(FCommon + QStringLiteral("elsewhere")));
+        QVERIFY(QFile::link(FCommon + QStringLiteral("elsewhere"), FShared + QStringLiteral("pipelink.prf")));
+        Store(FUser, QStringLiteral("Mine"), QStringLiteral("MIN"));
+        const TProfileStore store(FUser, FCommon);
+
+        tySharedListing listing;
+        QVERIFY(RunWithin(5000, [&listing, folder = FShared] { listing = ScanSharedProfiles(folder, false); }));
+        QCOMPARE(listing.State, tySharedState::Listed);
+        QCOMPARE(listing.Names(), QStringList{"Good"});
+
+        QList<tyProfileEntry> all;
+        QElapsedTimer clock;
+        clock.start();
+        all = store.ListAll();
+        QCOMPARE(all.size(), 2);
+        QCOMPARE(all[1], (tyProfileEntry{QStringLiteral("Good"), tyProfileKind::Shared}));
+        for (const char* name : {"pipe", "pipelink"}) {
+            QCOMPARE(store.Find(QLatin1String(name)).Name, QString());
+            QString error;
+            QCOMPARE(store.Read({QLatin1String(name), tyProfileKind::Shared}, &error), tyProfil());
+            QCOMPARE(error, QStringLiteral("The shared profile %1 is no regular file.").arg(FShared + QLatin1String(name) + QStringLiteral(".prf")));
+        }
+        // As "torvalk list pipe" and "torvalk open pipe ..." ask, a prefix included.
+        QString text, error;
+        QVERIFY(!ListText({QStringLiteral("pipe")}, store, &text, &error));
+        QVERIFY2(error.startsWith(QStringLiteral("No profile")), qPrintable(error));
+        tyOpenTarget target;
+        QVERIFY(!ResolveOpenRequest(tyOpenRequest{QStringLiteral("pip"), QStringLiteral("GOO"), QStringLiteral("1")}, store, &target, &error));
+        QVERIFY2(error.startsWith(QStringLiteral("No profile")), qPrintable(error));
+        QVERIFY(ListText({QStringLiteral("Good")}, store, &text, &error));
+        QVERIFY2(text.startsWith(QStringLiteral("GOO\t")), qPrintable(text));
+        QVERIFY2(clock.elapsed() < 2000, qPrintable(QString::number(clock.elapsed())));
+        // Still nothing left waiting in the pipe: the store's looks all answered.
+        QCOMPARE(store.ListAll().size(), 2);
+
+        // The listing thread is not held up either: it lists, and lists again.
+        TSharedProfiles shared;
+        QSignalSpy listed(&shared, &TSharedProfiles::Listed);
+        QSignalSpy notAnswering(&shared, &TSharedProfiles::NotAnswering);
+        shared.SetAnswerTime(1000);
+        shared.SetFolder(FShared, false);
+        QTRY_COMPARE(listed.count(), 1);
+        QCOMPARE(shared.Listing().Names(), QStringList{"Good"});
+        shared.Refresh();
+        QTRY_COMPARE(listed.count(), 2);
+        QCOMPARE(notAnswering.count(), 0);
+    }
+
+    // A shared folder that hangs holds the store up for its wait at most, and only once.
+    void storeGivesUpOnAHungFolder()
+    {
+        Store(FShared, QStringLiteral("Hanging"), QStringLiteral("HAN"));
+        Store(FUser, QStringLiteral("Mine"), QStringLiteral("MIN"));
+        TProfileStore store(FUser, FCommon);
+        store.SetSharedWaitMs(300);
+        QCOMPARE(store.ListAll().size(), 2);
+        TBlockingFile stuck(FShared + QStringLiteral("Hanging.prf"));
+        QVERIFY(stuck.Ok);
+
+        QElapsedTimer clock;
+        clock.start();
+        QString error;
+        QCOMPARE(store.Read({QStringLiteral("Hanging"), tyProfileKind::Shared}, &error), tyProfil());
+        QCOMPARE(error, QStringLiteral("The shared profile folder is not answering: %1").arg(FShared));
+        QVERIFY(clock.elapsed() >= 250);
+        // From now on the shared folder is left out without waiting; the own profiles remain.
+        const TProfileStore copy = store;
+        QCOMPARE(copy.ListAll(), (QList<tyProfileEntry>{{QStringLiteral("Mine"), tyProfileKind::Own}}));
+        QCOMPARE(store.Find(QStringLiteral("Hanging")).Name, QString());
+        QCOMPARE(store.Read(QStringLiteral("Mine")).Systems[0].SID, QStringLiteral("MIN"));
+        QVERIFY2(clock.elapsed() < 1500, qPrintable(QString::number(clock.elapsed())));
+        QVERIFY(stuck.Release(QByteArray()));
     }
 
     void copyToOwn()

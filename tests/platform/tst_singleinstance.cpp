@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // One running program per user folder: the hand-over of a request over a real local socket, a
-// socket left behind by a program that died, and sockets that are not ours.
+// socket left behind by a program that died, sockets that are not ours, and a flood of
+// connections while descriptors run out.
 #include "platform/SingleInstance.h"
 
 #include <QDir>
@@ -11,8 +12,15 @@
 #include <QTest>
 #include <QThread>
 
+#include <QDirIterator>
+#include <QElapsedTimer>
+
+#include <csignal>
+
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -50,6 +58,38 @@ bool MakeDeadSocket(const QString& path)
     const bool bound = ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
     ::close(fd);
     return bound;
+}
+
+int OpenDescriptors()
+{
+    int n = 0;
+    for (QDirIterator it(QStringLiteral("/proc/self/fd"), QDir::System | QDir::Files | QDir::NoDotAndDotDot); it.hasNext(); it.next())
+        ++n;
+    return n;
+}
+
+// A process of its own that opens count connections to path and keeps them until killed.
+pid_t StartFlood(const QString& path, int count)
+{
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    const QByteArray p = QFile::encodeName(path);
+    std::memcpy(addr.sun_path, p.constData(), size_t(p.size()) + 1);
+    const pid_t pid = ::fork();
+    if (pid != 0)
+        return pid;
+    // Only calls that are safe after a fork from here on.
+    rlimit many{};
+    ::getrlimit(RLIMIT_NOFILE, &many);
+    many.rlim_cur = many.rlim_max;
+    ::setrlimit(RLIMIT_NOFILE, &many);
+    for (int i = 0; i < count; ++i) {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0);
+        if (fd >= 0)
+            ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    }
+    for (;;)
+        ::pause();
 }
 
 }  // namespace
@@ -127,6 +167,63 @@ private slots:
         TInstanceServer server([](const QJsonObject&, const TInstanceServer::tyReply& reply) { reply({{QStringLiteral("ok"), true}}); });
         QString error;
         QVERIFY2(server.Listen(path, &error), qPrintable(error));
+        QCOMPARE(HandOverFromAnotherThread(path, {}).Result, tyHandOverResult::Delivered);
+    }
+
+    // Connections while the server has hardly any descriptors left: it refuses what it cannot
+    // take, and keeps its socket and its listening; the next start reaches it.
+    void floodWhileDescriptorsRunOut()
+    {
+        const QString path = FRun + QStringLiteral("/flood.socket");
+        int served = 0;
+        TInstanceServer server([&served](const QJsonObject&, const TInstanceServer::tyReply& reply) {
+            ++served;
+            reply({{QStringLiteral("ok"), true}});
+        });
+        QString error;
+        QVERIFY2(server.Listen(path, &error), qPrintable(error));
+
+        rlimit saved{};
+        QVERIFY(::getrlimit(RLIMIT_NOFILE, &saved) == 0);
+        rlimit low = saved;
+        low.rlim_cur = rlim_t(OpenDescriptors() + 6);
+        QVERIFY(::setrlimit(RLIMIT_NOFILE, &low) == 0);
+        const pid_t flood = StartFlood(path, 400);
+        bool stillThere = true;
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 1500) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+            stillThere = stillThere && QFileInfo::exists(path);
+        }
+        ::kill(flood, SIGKILL);
+        ::waitpid(flood, nullptr, 0);
+        ::setrlimit(RLIMIT_NOFILE, &saved);
+        QVERIFY(flood > 0);
+        QVERIFY(stillThere);
+        QCOMPARE(server.SocketPath(), path);
+
+        // The flood's connections go with it; once the server has seen them close, a start is
+        // answered.
+        QTest::qWait(300);
+        const tyClientResult r = HandOverFromAnotherThread(path, {{QStringLiteral("command"), QStringLiteral("open")}});
+        QCOMPARE(r.Result, tyHandOverResult::Delivered);
+        QCOMPARE(r.Answer.value(QStringLiteral("ok")).toBool(), true);
+        QCOMPARE(served, 1);
+
+        // More connections than it serves at once, with descriptors to spare: the extra ones are
+        // closed at once, and a start after them is still answered.
+        const int before = OpenDescriptors();
+        const pid_t many = StartFlood(path, TInstanceServer::MaxConnections * 3);
+        QVERIFY(many > 0);
+        clock.restart();
+        while (clock.elapsed() < 500)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        const int held = OpenDescriptors() - before;
+        ::kill(many, SIGKILL);
+        ::waitpid(many, nullptr, 0);
+        QVERIFY2(held <= TInstanceServer::MaxConnections, qPrintable(QString::number(held)));
+        QTest::qWait(300);
         QCOMPARE(HandOverFromAnotherThread(path, {}).Result, tyHandOverResult::Delivered);
     }
 
