@@ -10,6 +10,7 @@
 #include "TestEnv.h"
 #include "EventLoop.h"
 #include "TestFiles.h"
+#include "BlockingSharedFile.h"
 
 #include "main/TQuickOpenPalette.h"
 #include "main/TToolBoxes.h"
@@ -307,15 +308,14 @@ private slots:
         QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
 
-    // A shared file whose open blocks (a named pipe, as a hung network mount): the window keeps
-    // turning, says so once, lets own profiles be picked, and adds the shared ones when the read
-    // returns.
+    // A shared file whose read hangs (as on a hung network mount): the window keeps turning,
+    // says so once, lets own profiles be picked, and adds the shared ones when the read returns.
     void slowFolderKeepsWindowResponsive()
     {
         Save(env->userDir, QStringLiteral("Alpha"), QStringLiteral("ALP"));
         const QString fine = Save(shared, QStringLiteral("Fine"), QStringLiteral("FIN"));
-        const QByteArray stuck = QFile::encodeName(shared + QStringLiteral("Stuck.prf"));
-        QVERIFY(mkfifo(stuck.constData(), 0644) == 0);
+        TBlockingFile stuck(shared + QStringLiteral("Stuck.prf"));
+        QVERIFY(stuck.Ok);
 
         QElapsedTimer clock;
         clock.start();
@@ -336,13 +336,8 @@ private slots:
         Pick(*w, QStringLiteral("Alpha"));
         QCOMPARE(w->Session()->Profile().Systems[0].SID, QStringLiteral("ALP"));
 
-        // The pipe is taken away while its reader is let go with a profile's bytes.
-        const int fd = ::open(stuck.constData(), O_WRONLY);
-        QVERIFY(fd >= 0);
-        ::unlink(stuck.constData());
-        const QByteArray bytes = ReadAll(fine);
-        QCOMPARE(::write(fd, bytes.constData(), size_t(bytes.size())), ssize_t(bytes.size()));
-        ::close(fd);
+        // The file is taken away while its reader is let go with a profile's bytes.
+        QVERIFY(stuck.Release(ReadAll(fine)));
         QTRY_VERIFY(Lines(Ctl<QComboBox>(*w, "cbxProfil")).contains(QStringLiteral("Fine — shared")));
         QCOMPARE(Ctl<QComboBox>(*w, "cbxProfil")->currentText(), QStringLiteral("Alpha"));
     }

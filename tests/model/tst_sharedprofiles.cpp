@@ -6,6 +6,7 @@
 #include "TestProfiles.h"
 #include "EventLoop.h"
 #include "TestFiles.h"
+#include "BlockingSharedFile.h"
 #include "model/ProfileFile.h"
 #include "model/ProfileStore.h"
 #include "model/SharedProfiles.h"
@@ -59,46 +60,6 @@ QString Key(const QByteArray& data, const char* key)
     return TIniFile(QStringLiteral("x.prf"), data).ReadString(QStringLiteral("DODE"), QLatin1String(key));
 }
 
-// A shared file whose read hangs, as on a network file system that stops answering: the read
-// hook holds the reading thread once the file is open, until Release.
-struct TBlockingFile {
-    QString Path;
-    bool Ok = false;
-    explicit TBlockingFile(QString path) : Path(std::move(path))
-    {
-        Ok = WriteAll(Path, QByteArray());
-        SetSharedReadHook([this](const QString& file) {
-            if (file != Path)
-                return;
-            std::unique_lock<std::mutex> lock(FLock);
-            FReleased.wait(lock, [this] { return FGo; });
-        });
-    }
-    ~TBlockingFile()
-    {
-        Go();
-        SetSharedReadHook({});
-    }
-    // Lets the hung reader go with bytes as the file's content, and takes the file away so that
-    // no later listing finds it (the reader holds it open).
-    bool Release(const QByteArray& bytes)
-    {
-        const bool written = WriteAll(Path, bytes) && QFile::remove(Path);
-        Go();
-        return written;
-    }
-
-private:
-    void Go()
-    {
-        const std::lock_guard<std::mutex> lock(FLock);
-        FGo = true;
-        FReleased.notify_all();
-    }
-    std::mutex FLock;
-    std::condition_variable FReleased;
-    bool FGo = false;
-};
 
 // A named pipe: whoever opens it to read without O_NONBLOCK waits for a writer for good.
 bool MakeFifo(const QString& path) { return mkfifo(QFile::encodeName(path).constData(), 0644) == 0; }
