@@ -75,7 +75,9 @@ void TJnlpLauncher::LaunchJavaWebStart(const tyJnlpLaunch& launch)
         if (check && !unchanged && !replaced)
             emit Status(QStringLiteral("%1: the stored descriptor was used. %2").arg(what, error));
         else if (!unchanged && !replaced)
-            emit Failed(error);
+            // Said once this handler has returned and the reply, with its connection, is gone:
+            // a message box must not hold a stalled connection open while it is read.
+            QMetaObject::invokeMethod(this, [this, error] { emit Failed(error); }, Qt::QueuedConnection);
         // A failed forced fetch runs nothing: the stored copy is what the user wanted replaced.
         if (replaced || check)
             Run(launch, paths.File, paths.Folder);

@@ -16,13 +16,15 @@
 #include <QMenu>
 #include <QTabWidget>
 
+#include <utility>
+
 TToolLauncher::TToolLauncher(const tyParts& parts, const tyFolders& folders, const TSettings& settings, bool safeguardOn,
                              QObject* parent)
     : QObject(parent), P(parts), FFolders(folders), FSettings(settings), FSafeguard(settings, safeguardOn),
       FJnlp(new TJnlpLauncher(this))
 {
     P.WebTabs->SetProductionBandsShown(safeguardOn);
-    connect(FJnlp, &TJnlpLauncher::Failed, this, &TToolLauncher::Error);
+    connect(FJnlp, &TJnlpLauncher::Failed, this, &TToolLauncher::LaunchFailed);
     // A descriptor fetch can take a while: the tool boxes show it, and the status bar names it.
     connect(FJnlp, &TJnlpLauncher::FetchStarted, this, [this](const QString& what) {
         emit Busy(true);
@@ -44,6 +46,25 @@ TToolLauncher::TToolLauncher(const tyParts& parts, const tyFolders& folders, con
 TToolLauncher::~TToolLauncher() = default;
 
 void TToolLauncher::Error(const QString& text) { Dlg::Error(P.Window, text); }
+
+void TToolLauncher::LaunchFailed(const QString& text)
+{
+    FLaunchFailures.append(text);
+    if (FLaunchFailuresQueued || FShowingLaunchFailures)
+        return;
+    FLaunchFailuresQueued = true;
+    QMetaObject::invokeMethod(this, &TToolLauncher::ShowLaunchFailures, Qt::QueuedConnection);
+}
+
+void TToolLauncher::ShowLaunchFailures()
+{
+    FLaunchFailuresQueued = false;
+    FShowingLaunchFailures = true;
+    // What fails while a message is on screen waits for the next one, never a second box on top.
+    while (!FLaunchFailures.isEmpty())
+        Error(std::exchange(FLaunchFailures, {}).join(QStringLiteral("\n\n")));
+    FShowingLaunchFailures = false;
+}
 
 tyOpenTarget TToolLauncher::LabelTarget(const tyToolClick& click) const
 {

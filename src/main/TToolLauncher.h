@@ -13,6 +13,7 @@
 #include "model/Folders.h"
 
 #include <QObject>
+#include <QStringList>
 #include <QString>
 #include <QVector>
 
@@ -107,6 +108,10 @@ private:
     bool ConfirmProduction(const tyToolResolution& r);
     void JavawsFailed(const tyJnlpLaunch& launch, const QString& text);
     void Error(const QString& text);
+    // A launch failure: those that come together, or while one is on screen, are said together
+    // in one message, after it.
+    void LaunchFailed(const QString& text);
+    void ShowLaunchFailures();
 
     tyParts P;
     tyFolders FFolders;
@@ -114,4 +119,7 @@ private:
     TProductionSafeguard FSafeguard;
     TPaletteCache FPaletteCache;
     TJnlpLauncher* FJnlp;
+    QStringList FLaunchFailures;        // said in the next message
+    bool FLaunchFailuresQueued = false;
+    bool FShowingLaunchFailures = false;
 };

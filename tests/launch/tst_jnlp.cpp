@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -455,6 +456,7 @@ private slots:
             QVERIFY(finished.wait(10000));
             QCOMPARE(finished.size(), click);
             QCOMPARE(finished.last().at(1).toBool(), false);
+            QTRY_COMPARE(env.failed.size(), 1);   // said once the fetch's handler has returned
             QCOMPARE(env.TakeFailures(),
                      QStringList{QStringLiteral("No answer from %1 within 1 seconds.").arg(server.Url())});
             QCOMPARE(env.launcher.FetchesUnderWay(), 0);
@@ -463,6 +465,25 @@ private slots:
         QVERIFY(server.Trickled >= 5);   // the answer kept flowing, so an idle limit never fired
         QVERIFY(!QFileInfo::exists(env.userPath + QStringLiteral("Customer/DEV_repository.jnlp")));
         QVERIFY(!QFileInfo::exists(javaws + QStringLiteral(".record")));
+    }
+
+    // A failed fetch is said once its reply, and the connection it held, are gone: a message on
+    // screen must not keep a stalled connection open.
+    void failureSaidAfterTheReplyIsGone()
+    {
+        TLaunchEnv env;
+        TTrickleServer server;
+        env.launcher.SetFetchTimeLimit(300);
+        QPointer<QNetworkReply> reply;
+        bool seen = false, goneWhenSaid = false;
+        connect(env.launcher.Http(), &QNetworkAccessManager::finished, &env.launcher, [&](QNetworkReply* r) {
+            reply = r;
+            seen = true;
+        });
+        connect(&env.launcher, &TJnlpLauncher::Failed, &env.launcher, [&] { goneWhenSaid = seen && reply.isNull(); });
+        env.Launch(server.Url(), QStringLiteral("DEV"), QStringLiteral("Customer"), MakeJavaws(env));
+        QTRY_COMPARE(env.failed.size(), 1);
+        QVERIFY(goneWhenSaid);
     }
 
     // A window learns when a fetch starts and ends, and when the same tool is clicked again
@@ -508,11 +529,10 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(log.contains(QStringLiteral("all done")), 10000);
         QStringList expected{QStringLiteral("started ") + what, QStringLiteral("again ") + what};
         if (answered)
-            expected << QStringLiteral("finished %1 stored").arg(what);
-        else
-            expected << QStringLiteral("finished %1 not stored").arg(what) << QStringLiteral("failed");
-        expected << QStringLiteral("all done");
-        QCOMPARE(log, expected);
+            expected << QStringLiteral("finished %1 stored").arg(what) << QStringLiteral("all done");
+        else   // the failure is said after the fetch has ended, its busy signs gone
+            expected << QStringLiteral("finished %1 not stored").arg(what) << QStringLiteral("all done") << QStringLiteral("failed");
+        QTRY_COMPARE(log, expected);
         QCOMPARE(server.TotalHits(), 1);
 
         // Once stored, a click runs the tool without a fetch and so without a sign of one.

@@ -127,6 +127,7 @@ private slots:
     void pickingProfileWritesLastProfil();
     void unreadableProfileSaysWhy();
     void statusLineUsesItsWidth();
+    void launchFailuresInOneMessage();
     void displayFlags_data();
     void displayFlags();
     void hintsAndWebPages();
@@ -303,6 +304,21 @@ void TestMainWindow::statusLineUsesItsWidth()
 
     w.resize(1600, 590);
     QTRY_COMPARE(shown(), message);
+}
+
+// Launch failures that come together are said in one message, not one box on top of another.
+void TestMainWindow::launchFailuresInOneMessage()
+{
+    TTestEnv env;
+    TfrmMain w(nullptr, env.exeDir);
+    Dlg::ClearShown();
+    emit w.Launcher()->Jnlp()->Failed(QStringLiteral("No answer from http://127.0.0.1:50100/a.jnlp within 30 seconds."));
+    emit w.Launcher()->Jnlp()->Failed(QStringLiteral("No answer from http://127.0.0.1:50200/b.jnlp within 30 seconds."));
+    QVERIFY(Dlg::TakeShown().isEmpty());   // nothing shown from inside the handler that failed
+    QCoreApplication::sendPostedEvents(w.Launcher(), QEvent::MetaCall);
+    const QList<Dlg::Shown> shown = Dlg::TakeShown();
+    QCOMPARE(shown.size(), 1);
+    QVERIFY(shown.first().text.contains(QLatin1String("50100/a.jnlp")) && shown.first().text.contains(QLatin1String("50200/b.jnlp")));
 }
 
 void TestMainWindow::pickingProfileWritesLastProfil()
