@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "launch/JavawsSearch.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSet>
 #include <QThread>
 
@@ -217,6 +219,35 @@ TJavawsSearch::~TJavawsSearch()
     }
 }
 
+QStringList OnePerProgram(const QStringList& found, const QStringList& pathFolders)
+{
+    QStringList programs;   // the real file of each entry of shown, in order
+    QStringList shown;
+    const auto known = [&pathFolders](const QString& path) { return pathFolders.contains(QFileInfo(path).path()); };
+    for (const QString& path : found) {
+        const QString program = QFileInfo(path).canonicalFilePath();
+        const qsizetype at = program.isEmpty() ? -1 : programs.indexOf(program);
+        if (at < 0) {
+            programs.append(program);
+            shown.append(path);
+            continue;
+        }
+        const QString& current = shown[at];
+        const bool better = known(path) != known(current) ? known(path) : path.size() < current.size();
+        if (better)
+            shown[at] = path;
+    }
+    return shown;
+}
+
+QStringList OnePerProgram(const QStringList& found)
+{
+    QStringList folders;
+    for (const QString& f : QString::fromLocal8Bit(qgetenv("PATH")).split(QLatin1Char(':'), Qt::SkipEmptyParts))
+        folders.append(QDir::cleanPath(f));
+    return OnePerProgram(found, folders);
+}
+
 void TJavawsSearch::Start(const QStringList& roots)
 {
     if (FThread)
@@ -224,7 +255,7 @@ void TJavawsSearch::Start(const QStringList& roots)
     FCancel = false;
     FFound.clear();
     FThread = QThread::create([this, roots] {
-        FFound = WalkForJavaws(roots, [this](const QString& dir) { emit DirectoryChanged(dir); }, &FCancel, 50);
+        FFound = OnePerProgram(WalkForJavaws(roots, [this](const QString& dir) { emit DirectoryChanged(dir); }, &FCancel, 50));
     });
     connect(FThread, &QThread::finished, this, [this] {
         FThread->wait();

@@ -26,6 +26,14 @@ QStringList WalkForJavaws(const QStringList& roots,
                           const std::function<void(const QString&)>& onDirectory = {},
                           const std::atomic<bool>* cancel = nullptr, int minIntervalMs = 0);
 
+// One path per program among those found: paths that lead to the same file (links such as
+// /usr/bin/javaws -> /etc/alternatives/javaws -> the JRE's own) count once, under the name a user
+// knows: the one in a folder of the command search path (pathFolders, each without a trailing
+// separator), else the shortest. Kept in the order of each program's first path.
+QStringList OnePerProgram(const QStringList& found, const QStringList& pathFolders);
+// The same with the folders of this process's PATH.
+QStringList OnePerProgram(const QStringList& found);
+
 // Shortens a folder path until fits accepts it: leading folders give way one at a time to
 // ".../", then the root goes; the last folder stays. Returns the shortest form when none fits.
 QString MinimizePath(const QString& path, const std::function<bool(const QString&)>& fits);

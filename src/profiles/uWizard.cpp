@@ -393,6 +393,7 @@ void TfrmWizard::LoadProfile(const tyProfil& profil, const QString& jwsListFile)
     FIdentification->FillApplicationTypes(appTypes);
     FNonCentral->FillApplicationTypes(appTypes);
     FProfil = profil;
+    FProfil.JavaWebStart = ChosenJavaWebStart();   // the one preselected for a profile that named none
     for (std::size_t i = 0; i < chkLandscape.size(); ++i)
         chkLandscape[i]->setChecked(profil.LandscapeType.*landscapeBoxes[i].Flag);
     ledtProfilName->setText(profil.ProfilName);
@@ -416,10 +417,13 @@ void TfrmWizard::LoadJavaWebStartList(const QString& path, const QString& javaWe
         if (lines[i].compare(javaWebStart, Qt::CaseInsensitive) == 0)
             index = i;
     // The profile's own javaws stays offered when no search found it (one picked with Browse),
-    // so that editing the profile does not drop it.
+    // so that editing the profile does not drop it. A profile that names none yet gets the
+    // first one found.
     if (index < 0 && !javaWebStart.isEmpty()) {
         cbxJWS->addItem(javaWebStart);
         index = cbxJWS->count() - 1;
+    } else if (index < 0 && javaWebStart.isEmpty() && !lines.isEmpty()) {
+        index = 0;
     }
     cbxJWS->setCurrentIndex(index);
     ShowJavaWebStartNotice();

@@ -573,6 +573,17 @@ private slots:
         QVERIFY(shown.first().text.contains(QStringLiteral("URLtools.txt")));
     }
 
+    // A new profile gets the first javaws of the list; one that names its own keeps it.
+    void javawsPreselected()
+    {
+        auto w = wizard();
+        QCOMPARE(w->cbxJWS->currentText(), jre1);
+        tyProfil p;
+        p.JavaWebStart = jre2;
+        auto edited = wizard(p);
+        QCOMPARE(edited->cbxJWS->currentText(), jre2);
+    }
+
     // Reached with Tab, the system list selects its current row, so what is typed into the
     // fields beside it goes to that system.
     void keyboardReachesTheFields()

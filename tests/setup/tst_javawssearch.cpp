@@ -93,6 +93,24 @@ private slots:
         QCOMPARE(visited.count(R + QStringLiteral("a/b/")), 1);
     }
 
+    // Links to one program count once, under the path a user knows: the one on the command
+    // search path, else the shortest.
+    void onePerProgram()
+    {
+        QTemporaryDir dir;
+        const QString r = dir.path() + QLatin1Char('/');
+        MakeFile(r + QStringLiteral("usr/lib/jvm/jre/bin/javaws"), true);
+        MakeLink(r + QStringLiteral("usr/lib/jvm/jre/bin/javaws"), r + QStringLiteral("etc/alt/javaws"));
+        MakeLink(r + QStringLiteral("etc/alt/javaws"), r + QStringLiteral("usr/bin/javaws"));
+        MakeFile(r + QStringLiteral("opt/other/javaws"), true);
+        const QStringList found{r + QStringLiteral("usr/lib/jvm/jre/bin/javaws"), r + QStringLiteral("etc/alt/javaws"),
+                                r + QStringLiteral("opt/other/javaws"), r + QStringLiteral("usr/bin/javaws")};
+        QCOMPARE(OnePerProgram(found, {r + QStringLiteral("usr/bin"), QStringLiteral("/bin")}),
+                 (QStringList{r + QStringLiteral("usr/bin/javaws"), r + QStringLiteral("opt/other/javaws")}));
+        QCOMPARE(OnePerProgram(found, {}), (QStringList{r + QStringLiteral("etc/alt/javaws"), r + QStringLiteral("opt/other/javaws")}));
+        QCOMPARE(OnePerProgram({}, {}), QStringList{});
+    }
+
     void unreadableFolder()
     {
         if (geteuid() == 0)
