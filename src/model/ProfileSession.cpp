@@ -85,6 +85,11 @@ QString TProfileSession::EntryProblem(const tyProfileEntry& entry) const
     return (entry.IsShared() ? FSharedProblems : FOwnProblems).value(entry.Name);
 }
 
+QString TProfileSession::UnusableMessage(const tyProfileEntry& entry, const QString& problem)
+{
+    return QStringLiteral("%1 cannot be used as a profile: %2.").arg(entry.Name, problem);
+}
+
 QString TProfileSession::EntryText(const tyProfileEntry& entry) const
 {
     const QString text = ProfileEntryText(entry);
@@ -131,8 +136,13 @@ void TProfileSession::Start(const QString& lastProfile)
     } else {
         FProfile = tyProfil();
     }
+    const QString problem = EntryProblem(FEntry);
+    if (!problem.isEmpty())
+        FProfile = tyProfil();
     emit EntriesChanged();
     emit ProfileShown(false);
+    if (!problem.isEmpty())
+        emit Status(UnusableMessage(FEntry, problem));
 }
 
 void TProfileSession::Pick(const tyProfileEntry& entry)
@@ -169,7 +179,7 @@ void TProfileSession::ShowEntry(const tyProfileEntry& entry, bool withTools)
         FProfile = tyProfil();
     emit ProfileShown(withTools);
     if (!problem.isEmpty())
-        emit Status(QStringLiteral("%1 cannot be used as a profile: %2.").arg(entry.Name, problem));
+        emit Status(UnusableMessage(entry, problem));
 }
 
 void TProfileSession::SharedListingArrived() { SharedListed(FShared->Listing()); }

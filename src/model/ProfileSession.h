@@ -124,6 +124,7 @@ private:
     void SharedListingArrived();
     void Published(const tyPublishResult& result);
     void ShowEntry(const tyProfileEntry& entry, bool withTools);
+    static QString UnusableMessage(const tyProfileEntry& entry, const QString& problem);
     void CheckShownSharedProfile();
     void SetEntries(const QList<tyProfileEntry>& entries);
 

@@ -211,6 +211,11 @@ private slots:
         const qsizetype said = f.statuses.size();
         f.session->Pick({QStringLiteral("Good"), tyProfileKind::Shared});
         QCOMPARE(f.statuses.size(), said);
+
+        // The last profile of the previous run, shown at start, says so too.
+        f.session->Start(QStringLiteral("broken"));
+        QVERIFY(f.session->Profile().Systems[0].SID.isEmpty());
+        QCOMPARE(f.statuses.last(), QStringLiteral("Broken cannot be used as a profile: it is not a text file."));
     }
 
     // A profile is its file: the name it goes by (links, shortcuts, the profile shown) is the
