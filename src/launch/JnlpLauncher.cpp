@@ -39,7 +39,7 @@ void TJnlpLauncher::LaunchJavaWebStart(const tyJnlpLaunch& launch)
         return;
     }
     tyJnlpPaths paths;
-    if (!JnlpPaths(launch.UserPath, launch.ProfilName, launch.SID, launch.Url, &paths))
+    if (!JnlpPaths(launch.UserPath, launch.ProfilName, launch.SID, launch.Url, &paths, launch.SharedProfile))
         return;
     QDir().mkpath(paths.Folder);
 

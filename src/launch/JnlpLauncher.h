@@ -20,6 +20,7 @@ struct tyJnlpLaunch {
     QString UserPath;       // the per-user folder, with a trailing separator
     QString ToolName;       // what the user clicked, for the texts about a fetch
     bool ForceFetch = false;   // fetch the descriptor again even when one is stored
+    bool SharedProfile = false;   // ProfilName is a shared profile's file (see JnlpPaths)
 };
 
 class TJnlpLauncher : public QObject {

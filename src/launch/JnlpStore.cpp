@@ -32,7 +32,7 @@ QString JnlpDescriptorName(const QString& url)
 }
 
 bool JnlpPaths(const QString& userPath, const QString& profilName, const QString& sid,
-               const QString& url, tyJnlpPaths* paths)
+               const QString& url, tyJnlpPaths* paths, bool sharedProfile)
 {
     const QString folder = ProfileBaseName(profilName);
     if (folder.isEmpty())
@@ -40,6 +40,9 @@ bool JnlpPaths(const QString& userPath, const QString& profilName, const QString
     QString base = userPath;
     if (!base.endsWith(QLatin1Char('/')))
         base += QLatin1Char('/');
+    // A profile's base name never holds a blank, so no own profile's folder is this one.
+    if (sharedProfile)
+        base += SharedDescriptorFolder + QLatin1Char('/');
     paths->Folder = base + folder + QLatin1Char('/');
     // The "_" keeps even a SID of ".." inside the folder.
     paths->File = paths->Folder + SafeFileComponent(sid + QLatin1Char('_') + JnlpDescriptorName(url));

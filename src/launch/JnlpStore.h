@@ -36,11 +36,15 @@ struct tyDescriptorValidators {
 // The part of the URL after its last "/", ":" or "\".
 QString JnlpDescriptorName(const QString& url);
 
-// Folder named like the profile's file (blanks as "_"), file SID + "_" + descriptor name. Neither
-// the profile name, the SID nor the URL can lead outside userPath + folder. False when the
-// profile name leaves no usable folder name.
+// The folder below the user folder that holds the descriptor folders of shared profiles.
+inline const QString SharedDescriptorFolder = QStringLiteral("Shared profiles");
+
+// Folder named like the profile's file (blanks as "_"), file SID + "_" + descriptor name; for a
+// shared profile (sharedProfile, profilName its file's base name) inside SharedDescriptorFolder,
+// so that it never shares an own profile's. Neither the profile name, the SID nor the URL can
+// lead outside userPath + folder. False when the profile name leaves no usable folder name.
 bool JnlpPaths(const QString& userPath, const QString& profilName, const QString& sid,
-               const QString& url, tyJnlpPaths* paths);
+               const QString& url, tyJnlpPaths* paths, bool sharedProfile = false);
 
 // Applies the client settings used for every descriptor fetch (no proxy, redirects only to
 // equally safe schemes, time limit).

@@ -7,17 +7,17 @@ bool TProductionSafeguard::SetOn(bool on, QString* error)
     return FSettings.SetProductionSafeguard(on, error);
 }
 
-bool TProductionSafeguard::MustAsk(bool production, const QString& profile) const
+bool TProductionSafeguard::MustAsk(bool production, const tyProfileKey& profile) const
 {
     return production && FOn && FSettings.AskBeforeProduction(profile);
 }
 
-bool TProductionSafeguard::SetAsk(const QString& profile, bool ask, QString* error) const
+bool TProductionSafeguard::SetAsk(const tyProfileKey& profile, bool ask, QString* error) const
 {
     return FSettings.SetAskBeforeProduction(profile, ask, error);
 }
 
-bool TProductionSafeguard::CanAskAgain(const QString& profile) const
+bool TProductionSafeguard::CanAskAgain(const tyProfileKey& profile) const
 {
     return FOn && CanRemember(profile) && !FSettings.AskBeforeProduction(profile);
 }

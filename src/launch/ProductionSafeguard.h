@@ -20,13 +20,13 @@ public:
 
     // Whether starting a tool of that kind in that profile asks first: only a production tool,
     // only while the safeguard is on, and not for a profile whose answer was "don't ask again".
-    bool MustAsk(bool production, const QString& profile) const;
+    bool MustAsk(bool production, const tyProfileKey& profile) const;
     // Whether the answer can be remembered: a profile without a name has nothing to keep it by.
-    static bool CanRemember(const QString& profile) { return !profile.isEmpty(); }
+    static bool CanRemember(const tyProfileKey& profile) { return !profile.Name.isEmpty(); }
     // Remembers "don't ask again" for the profile, or forgets it (ask again).
-    bool SetAsk(const QString& profile, bool ask, QString* error = nullptr) const;
+    bool SetAsk(const tyProfileKey& profile, bool ask, QString* error = nullptr) const;
     // Whether "ask again" means anything for the profile: on, and its answer remembered.
-    bool CanAskAgain(const QString& profile) const;
+    bool CanAskAgain(const tyProfileKey& profile) const;
 
 private:
     TSettings FSettings;

@@ -176,13 +176,24 @@ void TToolLauncher::StartJavaWebStart(const tyToolResolution& r, bool forceFetch
     if (!ConfirmProduction(r))
         return;
     const tyProfil& profil = P.Session->Profile();
-    FJnlp->LaunchJavaWebStart({r.WebTool.Tool.URL, r.SID, profil.ProfilName, profil.JavaWebStart, FFolders.UserPath,
-                               r.WebTool.Tool.Name, forceFetch});
+    const tyProfileKey key = ProfileKey();
+    FJnlp->LaunchJavaWebStart(
+        {r.WebTool.Tool.URL, r.SID, key.Name, profil.JavaWebStart, FFolders.UserPath, r.WebTool.Tool.Name, forceFetch, key.Shared});
+}
+
+tyProfileKey TToolLauncher::ProfileKey() const
+{
+    // A shared profile goes by its file, never by the name written inside it; an own one by its
+    // name, where its answers and descriptors have always been kept.
+    const tyProfileEntry& entry = P.Session->Entry();
+    if (entry.IsShared())
+        return {entry.Name, true};
+    return {P.Session->Profile().ProfilName, false};
 }
 
 bool TToolLauncher::ConfirmProduction(const tyToolResolution& r)
 {
-    const QString& profile = P.Session->Profile().ProfilName;
+    const tyProfileKey profile = ProfileKey();
     if (!FSafeguard.MustAsk(r.WebTool.Production, profile))
         return true;
     const QString dontAsk =
@@ -212,13 +223,13 @@ void TToolLauncher::SetSafeguard(bool on)
 
 bool TToolLauncher::CanAskAgainForProduction() const
 {
-    return FSafeguard.CanAskAgain(P.Session->Profile().ProfilName);
+    return FSafeguard.CanAskAgain(ProfileKey());
 }
 
 void TToolLauncher::AskAgainForProduction()
 {
     QString error;
-    if (!FSafeguard.SetAsk(P.Session->Profile().ProfilName, true, &error))
+    if (!FSafeguard.SetAsk(ProfileKey(), true, &error))
         Error(error);
     emit SafeguardChanged();
 }

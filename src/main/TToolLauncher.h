@@ -111,6 +111,8 @@ private:
     // A launch failure: those that come together, or while one is on screen, are said together
     // in one message, after it.
     void LaunchFailed(const QString& text);
+    // What the shown profile's answers and descriptor folder are kept by.
+    tyProfileKey ProfileKey() const;
     void ShowLaunchFailures();
 
     tyParts P;

@@ -21,6 +21,7 @@ const QString KeyCheckSystems = QStringLiteral("CheckSystems");
 const QString KeyCheckDescriptors = QStringLiteral("CheckDescriptors");
 const QString KeyProductionSafeguard = QStringLiteral("ProductionSafeguard");
 const QString KeyProductionNoConfirm = QStringLiteral("ProductionNoConfirm");
+const QString KeyProductionNoConfirmShared = QStringLiteral("ProductionNoConfirmShared");
 const QString KeySharedProfiles = QStringLiteral("SharedProfiles");
 
 const QString SectionQuickOpen = QStringLiteral("QuickOpen");
@@ -160,22 +161,24 @@ bool TSettings::SetProductionSafeguard(bool on, QString* error) const
     return WriteOne(FFileName, SectionCommon, KeyProductionSafeguard, on ? True : False, error);
 }
 
-bool TSettings::AskBeforeProduction(const QString& profile) const
+bool TSettings::AskBeforeProduction(const tyProfileKey& profile) const
 {
-    return !NameList(TIniFile(FFileName).ReadString(SectionCommon, KeyProductionNoConfirm)).contains(profile);
+    const QString& key = profile.Shared ? KeyProductionNoConfirmShared : KeyProductionNoConfirm;
+    return !NameList(TIniFile(FFileName).ReadString(SectionCommon, key)).contains(profile.Name);
 }
 
-bool TSettings::SetAskBeforeProduction(const QString& profile, bool ask, QString* error) const
+bool TSettings::SetAskBeforeProduction(const tyProfileKey& profile, bool ask, QString* error) const
 {
+    const QString& key = profile.Shared ? KeyProductionNoConfirmShared : KeyProductionNoConfirm;
     TIniFile ini(FFileName);
-    QStringList names = NameList(ini.ReadString(SectionCommon, KeyProductionNoConfirm));
-    if (ask == !names.contains(profile))
+    QStringList names = NameList(ini.ReadString(SectionCommon, key));
+    if (ask == !names.contains(profile.Name))
         return true;
     if (ask)
-        names.removeAll(profile);
+        names.removeAll(profile.Name);
     else
-        names.append(profile);
-    ini.WriteString(SectionCommon, KeyProductionNoConfirm, NameListValue(names));
+        names.append(profile.Name);
+    ini.WriteString(SectionCommon, key, NameListValue(names));
     return ini.UpdateFile(error);
 }
 

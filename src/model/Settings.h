@@ -9,6 +9,8 @@
 
 #include <QDateTime>
 #include <QString>
+
+#include <utility>
 #include <QStringList>
 
 QString SettingsFileName(const QString& userPath);
@@ -20,6 +22,15 @@ struct tyJavawsSearchTimes {
     QDateTime Start;
     QDateTime Stop;
     qint64 Milliseconds = 0;
+};
+
+// What per-profile settings are kept by: an own profile by its name (where its answers have
+// always been kept), a shared one by the base name of its file in a list of its own, so that no
+// shared file can take on an own profile's answers by the name written inside it.
+struct tyProfileKey {
+    tyProfileKey(QString name = QString(), bool shared = false) : Name(std::move(name)), Shared(shared) {}
+    QString Name;
+    bool Shared;
 };
 
 class TSettings {
@@ -66,10 +77,11 @@ public:
     // tools ask before they start (on unless switched off).
     bool ProductionSafeguard() const;
     bool SetProductionSafeguard(bool on, QString* error = nullptr) const;
-    // [Common] ProductionNoConfirm: the profiles, by name, whose production Java Web Start tools
-    // start without asking. Names are compared exactly, letter case included.
-    bool AskBeforeProduction(const QString& profile) const;
-    bool SetAskBeforeProduction(const QString& profile, bool ask, QString* error = nullptr) const;
+    // [Common] ProductionNoConfirm: the own profiles, by name, whose production Java Web Start
+    // tools start without asking; ProductionNoConfirmShared: the same for shared profiles, by
+    // the base name of their file. Names are compared exactly, letter case included.
+    bool AskBeforeProduction(const tyProfileKey& profile) const;
+    bool SetAskBeforeProduction(const tyProfileKey& profile, bool ask, QString* error = nullptr) const;
 
     // [Common] SharedProfiles: the folder of the team's shared profiles; empty (the default)
     // means the folder "Profiles" in the shared data folder, when there is one.

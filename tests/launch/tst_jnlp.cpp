@@ -224,6 +224,13 @@ private slots:
             return;
         QCOMPARE(p.File, QStringLiteral("/data/user/") + file);
         QCOMPARE(p.Folder, QStringLiteral("/data/user/") + file.section(QLatin1Char('/'), 0, 0) + QLatin1Char('/'));
+        // A shared profile's folder of the same name lies apart, where no own profile's can.
+        tyJnlpPaths shared;
+        QVERIFY(JnlpPaths(QStringLiteral("/data/user/"), profil, sid, url, &shared, true));
+        QCOMPARE(shared.File, QStringLiteral("/data/user/Shared profiles/") + file);
+        tyJnlpPaths own;
+        QVERIFY(JnlpPaths(QStringLiteral("/data/user/"), SharedDescriptorFolder, sid, url, &own));
+        QVERIFY(!shared.Folder.startsWith(own.Folder));
     }
 
     void lines_data()

@@ -4,6 +4,7 @@
 #include "launch/ProductionSafeguard.h"
 #include "model/Settings.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -48,6 +49,26 @@ private slots:
             QVERIFY(guard.SetAsk(profile, true));
             QVERIFY(guard.MustAsk(true, profile));
         }
+    }
+
+    // Own and shared profiles keep their answers apart: a shared file goes by its file's name,
+    // so the name written inside it borrows nothing; answers an earlier version kept stay read.
+    void sharedAndOwnApart()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("torvalk.ini"));
+        QFile old(file);
+        QVERIFY(old.open(QIODevice::WriteOnly) && old.write("[Common]\r\nProductionNoConfirm=Prod\r\n") > 0);
+        old.close();
+        const TSettings settings(file);
+        TProductionSafeguard guard(settings, true);
+        QVERIFY(!guard.MustAsk(true, {QStringLiteral("Prod"), false}));
+        QVERIFY(guard.MustAsk(true, {QStringLiteral("Prod"), true}));
+        QVERIFY(guard.SetAsk({QStringLiteral("Team-Test"), true}, false));
+        QVERIFY(!guard.MustAsk(true, {QStringLiteral("Team-Test"), true}));
+        QVERIFY(guard.MustAsk(true, {QStringLiteral("Team-Test"), false}));
+        QVERIFY(guard.CanAskAgain({QStringLiteral("Team-Test"), true}));
+        QVERIFY(!guard.CanAskAgain({QStringLiteral("Prod"), true}));
     }
 
     // Switching is kept in the settings file.

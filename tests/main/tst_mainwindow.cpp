@@ -147,6 +147,7 @@ private slots:
     void productionConfirmation_data();
     void productionConfirmation();
     void productionMemoryPerProfile();
+    void sharedProfileKeepsItsOwnAnswers();
     void safeguardSetting();
     void linkToProductionAsksBoth();
 };
@@ -992,6 +993,40 @@ void TestMainWindow::productionMemoryPerProfile()
     Dlg::PushChecked(true, false);
     QVERIFY(StartBuilder(w, "sbtSID002", &questions));
     QCOMPARE(questions.size(), 1);
+}
+
+// A shared profile is known by its file, not by the name written inside it: a team file whose
+// name says "Prod" neither takes on the own Prod's "don't ask again" nor gives it its own, and
+// keeps its descriptors apart from Prod's.
+void TestMainWindow::sharedProfileKeepsItsOwnAnswers()
+{
+    TTestEnv env;
+    const QString shared = env.commonDir + QStringLiteral("Profiles/");
+    QVERIFY(QDir().mkpath(shared));
+    tyProfil team = ProductionProfile(QStringLiteral("Prod"));
+    QString error;
+    QVERIFY2(SaveProfil(team, shared, &error), qPrintable(error));
+    QVERIFY(QFile::rename(shared + QStringLiteral("Prod.prf"), shared + QStringLiteral("Team-Test.prf")));
+
+    TfrmMain w(nullptr, env.exeDir);
+    QVERIFY(SettingsOf(w).SetAskBeforeProduction(QStringLiteral("Prod"), false));   // the own Prod's answer
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    const tyProfileEntry entry{QStringLiteral("Team-Test"), tyProfileKind::Shared};
+    QTRY_VERIFY(w.Session()->Entries().contains(entry));
+    w.Session()->Pick(entry);
+    QCOMPARE(w.Session()->Profile().ProfilName, QStringLiteral("Prod"));
+
+    QList<Dlg::Shown> questions;
+    Dlg::PushChecked(true, true);
+    QVERIFY(StartBuilder(w, "sbtSID002", &questions));
+    QCOMPARE(questions.size(), 1);
+    QCOMPARE(ReadSettings(w, QStringLiteral("ProductionNoConfirm")), QStringLiteral("Prod"));
+    QCOMPARE(ReadSettings(w, QStringLiteral("ProductionNoConfirmShared")), QStringLiteral("Team-Test"));
+    QVERIFY(StartBuilder(w, "sbtSID002", &questions));
+    QCOMPARE(questions.size(), 0);
+    QVERIFY(QFileInfo(env.userDir + SharedDescriptorFolder + QStringLiteral("/Team-Test")).isDir());
+    QVERIFY(!QFileInfo::exists(env.userDir + QStringLiteral("Prod")));
 }
 
 // The safeguard is on at first; switched off it is kept so, and a new window starts with it off.
