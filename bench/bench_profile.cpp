@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -95,6 +96,17 @@ int main(int argc, char** argv)
         saves.push_back(s);
         both.push_back(r + s);
     }
+    // Reading alone, as a switch of profile or quick open does, per KB of the file.
+    const double kb = double(QFileInfo(profil.ProfilFile).size()) / 1024.0;
+    std::vector<double> readOnly;
+    for (int n = 0; n < iterations; ++n) {
+        tyProfil p;
+        t.start();
+        ReadProfil(p, userPath, name);
+        readOnly.push_back(t.nsecsElapsed() / 1e6);
+    }
+    std::printf("bench_profile: read alone of the same profile (%.1f KB): median %.3f ms, %.1f us per KB\n", kb,
+                Median(readOnly), Median(readOnly) * 1e3 / kb);
     std::printf("bench_profile: read+save of a full profile (6 systems x 9 children): median %.3f ms over %d runs "
                 "(read %.3f ms, save %.3f ms; processor time %.3f ms; aim < 5 ms)\n",
                 Median(both), iterations, Median(reads), Median(saves), Median(cpu));

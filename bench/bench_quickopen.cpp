@@ -128,6 +128,44 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "the entries read from the files differ: %lld, %lld\n", qlonglong(fromFiles.size()),
                      qlonglong(again.size()));
     std::printf("gathering the word lists once per opening: %.1f ms\n", indexMs);
+
+    // A consultant with many customers: 200 profiles of the same shape, read from their files.
+    {
+        TTestEnv many;
+        TProfileStore bigStore(many.userDir, many.commonDir);
+        for (int n = 1; n <= 200; ++n) {
+            tyProfil p = Landscape(n);
+            bigStore.Save(p);
+        }
+        TPaletteCache bigCache;
+        const auto bigFileOf = [&many](const QString& n) -> QString { return many.userDir + n + QStringLiteral(".prf"); };
+        const auto bigRead = [&bigStore](const QString& n) { return bigStore.Read(n); };
+        QElapsedTimer bigTimer;
+        bigTimer.start();
+        const QVector<tyPaletteEntry> bigEntries = bigCache.Entries(bigStore.List(), bigFileOf, bigRead);
+        const double firstMs = double(bigTimer.nsecsElapsed()) / 1e6;
+        bigTimer.restart();
+        bigCache.Entries(bigStore.List(), bigFileOf, bigRead);
+        const double againMs = double(bigTimer.nsecsElapsed()) / 1e6;
+        bigTimer.restart();
+        const TPaletteIndex bigIndex(bigEntries);
+        const double bigIndexMs = double(bigTimer.nsecsElapsed()) / 1e6;
+        std::vector<double> bigFilter;
+        for (int round = 0; round < 3; ++round)
+            for (const QString& text : typings)
+                for (qsizetype k = 1; k <= text.size(); ++k) {
+                    QElapsedTimer timer;
+                    timer.start();
+                    const QVector<int> shown = bigIndex.Filter(text.left(k), {}, 200);
+                    bigFilter.push_back(double(timer.nsecsElapsed()) / 1e6);
+                    if (shown.isEmpty() && k == text.size() && round == 0)
+                        std::fprintf(stderr, "200 profiles: no match for %s\n", qPrintable(text));
+                }
+        std::printf("200 profiles (%lld entries): first opening %.1f ms (reading the 200 files), then %.1f ms with no file "
+                    "changed; word lists %.1f ms; filter per keystroke median %.2f ms (worst %.2f)\n",
+                    qlonglong(bigEntries.size()), firstMs, againMs, bigIndexMs, Median(bigFilter),
+                    *std::max_element(bigFilter.begin(), bigFilter.end()));
+    }
     std::printf("per keystroke, %zu keystrokes: filter median %.2f ms (worst %.2f); palette with the list painted median "
                 "%.2f ms (worst %.2f) (aim: below 5 ms)\n",
                 t.Filter.size(), Median(t.Filter), *std::max_element(t.Filter.begin(), t.Filter.end()), Median(t.Palette),

@@ -16,15 +16,43 @@ QString tyPaletteEntry::Text() const
 }
 
 
+namespace {
+
+// The short key of a role as users type it ("qas" for "Quality Insurance"), in role order; empty
+// for a role that is none of the known ones.
+QString RoleKey(const QString& systemType)
+{
+    static const char* const keys[MaxSystem] = {"sbx", "dev", "qas", "ppr", "prd", "sld"};
+    const QString type = systemType.trimmed();
+    for (int r = 0; r < MaxSystem; ++r)
+        if (type.compare(QLatin1String(SystemTypeNames[r]), Qt::CaseInsensitive) == 0)
+            return QLatin1String(keys[r]);
+    return QString();
+}
+
+}  // namespace
+
 QVector<tyPaletteEntry> PaletteEntries(const QStringList& profileNames,
                                        const std::function<tyProfil(const QString&)>& readProfile)
 {
     QVector<tyPaletteEntry> entries;
+    // Tool labels repeat on every system: each is split into words once.
+    QHash<QString, QStringList> labelWords;
+    const auto wordsOf = [&labelWords](const QString& label) -> const QStringList& {
+        auto it = labelWords.find(label);
+        if (it == labelWords.end())
+            it = labelWords.insert(label, SplitName(label).Words);
+        return *it;
+    };
     for (const QString& name : profileNames) {
         const tyProfil profil = readProfile(name);
         const QStringList profileWords = SplitName(name).Words;
         for (const tyNamedSystem& s : NamedSystems(profil)) {
-            const QStringList roleWords = SplitName(s.Role).Words;
+            QStringList roleWords = SplitName(s.Role).Words;
+            // An engine's role is its main system's.
+            const QString roleKey = RoleKey(profil.Systems[size_t(s.NoSystem - 1)].SystemType);
+            if (!roleKey.isEmpty() && !roleWords.contains(roleKey))
+                roleWords.append(roleKey);
             QStringList sidWords = SplitName(s.Name).Words;
             if (!s.System->SID.isEmpty())
                 sidWords.append(FoldForMatch(s.System->SID));
@@ -44,7 +72,7 @@ QVector<tyPaletteEntry> PaletteEntries(const QStringList& profileNames,
                 e.ProfileWords = profileWords;
                 e.RoleWords = roleWords;
                 e.SidWords = sidWords;
-                e.ToolWords = SplitName(tool.Label).Words;
+                e.ToolWords = wordsOf(tool.Label);
                 e.RecentKey = name + QLatin1Char('|') + s.Name + QLatin1Char('|') + QString::number(tool.Tag);
                 entries.append(std::move(e));
             }

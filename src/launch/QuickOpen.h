@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The entries of the quick-open palette, one per tool of each system of each profile, and their
-// filtering: every typed word must start a word of the profile, the role, the SID or the tool,
+// filtering: every typed word must start a word of the profile, the role (or its short key:
+// "qas" for the quality role), the SID or the tool,
 // or abbreviate the tool ("rwb") or the profile ("c2"), in any order; the better matches come first, then the ones
 // opened more recently.
 #pragma once

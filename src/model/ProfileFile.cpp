@@ -24,10 +24,22 @@ void Yield(const tyYield& yield)
 int ClampNbChild(int n) { return qBound(0, n, MaxChild); }
 
 // Section names: "System1", "System1.Sub2", "System1.Sub2.App3", "System1.Sub2.App3.Tool1".
-QString SystemSection(int i) { return QStringLiteral("System") + QString::number(i); }
-QString ChildSection(const QString& system, int c) { return system + QStringLiteral(".Sub") + QString::number(c); }
-QString GroupSection(const QString& owner, int j) { return owner + QStringLiteral(".App") + QString::number(j); }
-QString ToolSection(const QString& group, int k) { return group + QStringLiteral(".Tool") + QString::number(k); }
+// Each is made in one go: a profile has hundreds of them.
+QString Numbered(QStringView owner, QLatin1StringView part, int n)
+{
+    QString s;
+    s.reserve(owner.size() + part.size() + 11);
+    s.append(owner).append(part);
+    if (n >= 0 && n < 10)
+        s.append(QChar(u'0' + n));
+    else
+        s.append(QString::number(n));
+    return s;
+}
+QString SystemSection(int i) { return Numbered({}, QLatin1StringView("System"), i); }
+QString ChildSection(const QString& system, int c) { return Numbered(system, QLatin1StringView(".Sub"), c); }
+QString GroupSection(const QString& owner, int j) { return Numbered(owner, QLatin1StringView(".App"), j); }
+QString ToolSection(const QString& group, int k) { return Numbered(group, QLatin1StringView(".Tool"), k); }
 
 // The fields of a profile file, in the order they are written: one table, walked by the reader
 // and by the writer alike, so that a key is spelt once. Io is TFieldReader (which fills the
@@ -36,14 +48,27 @@ QString ToolSection(const QString& group, int k) { return group + QStringLiteral
 class TFieldReader {
 public:
     explicit TFieldReader(const TIniFile& ini) : FIni(ini) {}
-    void Text(const QString& s, const QString& key, QString& v) const { v = FIni.ReadString(s, key); }
-    void Number(const QString& s, const QString& key, int32_t& v) const { v = FIni.ReadInteger(s, key); }
-    void Byte(const QString& s, const QString& key, uint8_t& v) const { v = static_cast<uint8_t>(FIni.ReadInteger(s, key) & 0xFF); }
-    void Flag(const QString& s, const QString& key, bool& v) const { v = FIni.ReadBool(s, key); }
-    void Count(const QString& s, const QString& key, int32_t& v) const { v = ClampNbChild(FIni.ReadInteger(s, key)); }
+    void Text(const QString& s, const QString& key, QString& v) const { v = FIni.ReadString(Section(s), key); }
+    void Number(const QString& s, const QString& key, int32_t& v) const { v = FIni.ReadInteger(Section(s), key); }
+    void Byte(const QString& s, const QString& key, uint8_t& v) const { v = static_cast<uint8_t>(FIni.ReadInteger(Section(s), key) & 0xFF); }
+    void Flag(const QString& s, const QString& key, bool& v) const { v = FIni.ReadInteger(Section(s), key) != 0; }
+    void Count(const QString& s, const QString& key, int32_t& v) const { v = ClampNbChild(FIni.ReadInteger(Section(s), key)); }
 
 private:
+    // The table reads a section's keys one after the other: the section is looked up once.
+    TIniFile::TSectionRef Section(const QString& s) const
+    {
+        if (!FHasLast || s != FLastName) {
+            FLast = FIni.FindSection(s, {FLast.Index + 1});
+            FLastName = s;
+            FHasLast = true;
+        }
+        return FLast;
+    }
     const TIniFile& FIni;
+    mutable QString FLastName;
+    mutable TIniFile::TSectionRef FLast;
+    mutable bool FHasLast = false;
 };
 
 class TFieldWriter {

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The file is held as its lines, grouped by section. A line that is never written keeps its
-// original bytes (terminator included), so comments, junk and foreign encodings survive a save.
-// Sections and keys are found through hashes, so a file of thousands of sections stays fast.
+// The file is held as its bytes and, in one pass over them, an index of its lines: where each
+// line lies, and for a header or a key line where its name and value lie. Nothing is decoded
+// until it is read: a value becomes a string when it is asked for, a name only when it is not
+// plain ASCII. A line that is never written keeps its original bytes (terminator included), so
+// comments, junk and foreign encodings survive a save. Sections and keys are found through one
+// open-addressing hash table, so a file of thousands of sections stays fast.
 #include "platform/IniFile.h"
 
 #include "platform/AtomicFile.h"
@@ -10,7 +13,10 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <unordered_map>
+#include <cstring>
+#include <deque>
+#include <limits>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -59,21 +65,7 @@ bool IsAscii(const QByteArray& bytes)
     return true;
 }
 
-bool IsBlank(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); }
-
-// Trims blanks and tabs only, as the INI rules ask.
-QStringView TrimBlanks(QStringView s)
-{
-    qsizetype b = 0, e = s.size();
-    while (b < e && IsBlank(s.at(b)))
-        ++b;
-    while (e > b && IsBlank(s.at(e - 1)))
-        --e;
-    return s.mid(b, e - b);
-}
-
-// Names match without regard to case. Lookups hash and compare folded characters on the fly,
-// so finding a key allocates nothing; a key is (section number, name), a section is (-1, name).
+// Names match without regard to case: they are hashed and compared by folded UTF-16 units.
 char16_t FoldUnit(char16_t c)
 {
     if (c < 0x80)
@@ -82,91 +74,298 @@ char16_t FoldUnit(char16_t c)
     return f <= 0xFFFF ? char16_t(f) : c;
 }
 
-struct TNameView {
-    qsizetype owner;
-    QStringView name;
+// A name in the file: plain ASCII bytes of the loaded file, or UTF-16 units (a UTF-16 file's, a
+// name that is not plain ASCII, decoded once, or one written).
+struct TNameRef {
+    const char* bytes = nullptr;
+    const char16_t* units = nullptr;
+    qsizetype size = 0;
+    char16_t At(qsizetype i) const { return bytes ? char16_t(uchar(bytes[i])) : units[i]; }
 };
 
-struct TName {
-    qsizetype owner;
-    QString name;
-    operator TNameView() const { return {owner, name}; }
-};
+// Equal folded units hash alike: an ASCII unit by its lower-case bit set, any other by its
+// folded unit (which may be ASCII: the Kelvin sign folds to "k").
+inline size_t HashUnit(char16_t c)
+{
+    if (c >= 0x80)
+        c = FoldUnit(c);
+    return c < 0x80 ? size_t(c | 0x20) : size_t(c);
+}
 
-struct TNameHash {
-    using is_transparent = void;
-    size_t operator()(const TNameView& k) const
-    {
-        size_t h = 1469598103934665603ull ^ size_t(k.owner);
-        for (QChar c : k.name)
-            h = (h ^ FoldUnit(c.unicode())) * 1099511628211ull;
-        return h;
+size_t HashName(qsizetype owner, const TNameRef& name)
+{
+    size_t h = 1469598103934665603ull ^ size_t(owner);
+    if (name.bytes) {
+        for (qsizetype i = 0; i < name.size; ++i)
+            h = (h ^ size_t(uchar(name.bytes[i]) | 0x20)) * 1099511628211ull;   // ASCII only
+    } else {
+        for (qsizetype i = 0; i < name.size; ++i)
+            h = (h ^ HashUnit(name.units[i])) * 1099511628211ull;
     }
-};
+    return h;
+}
 
-struct TNameEq {
-    using is_transparent = void;
-    bool operator()(const TNameView& a, const TNameView& b) const
-    {
-        if (a.owner != b.owner || a.name.size() != b.name.size())
-            return false;
-        for (qsizetype i = 0; i < a.name.size(); ++i)
-            if (FoldUnit(a.name[i].unicode()) != FoldUnit(b.name[i].unicode()))
+inline bool SameUnit(char16_t x, char16_t y)
+{
+    if (x == y)
+        return true;
+    if (x < 0x80 && y < 0x80) {
+        const char16_t lx = x | 0x20;
+        return lx == (y | 0x20) && lx >= 'a' && lx <= 'z';
+    }
+    return FoldUnit(x) == FoldUnit(y);
+}
+
+bool SameName(const TNameRef& a, const TNameRef& b)
+{
+    if (a.size != b.size)
+        return false;
+    if (a.bytes && !b.bytes) {
+        for (qsizetype i = 0; i < a.size; ++i)
+            if (!SameUnit(char16_t(uchar(a.bytes[i])), b.units[i]))
                 return false;
         return true;
     }
+    for (qsizetype i = 0; i < a.size; ++i)
+        if (!SameUnit(a.At(i), b.At(i)))
+            return false;
+    return true;
+}
+
+TNameRef NameOf(QStringView s) { return {nullptr, reinterpret_cast<const char16_t*>(s.utf16()), s.size()}; }
+
+// Sections and keys: a section is (-1, name) -> its number, a key is (section, name) -> its line.
+// Open addressing with linear probing; the first of equal names stays.
+class TNameTable {
+public:
+    qsizetype Find(qsizetype owner, const TNameRef& name) const
+    {
+        if (FSlots.empty())
+            return Missing;
+        const size_t h = HashName(owner, name);
+        for (size_t i = h & FMask;; i = (i + 1) & FMask) {
+            const TSlot& s = FSlots[i];
+            if (s.owner == Empty)
+                return Missing;
+            if (s.hash == h && s.owner == owner && SameName(s.name, name))
+                return s.target;
+        }
+    }
+    // False when the name is there already (it keeps its target).
+    bool Insert(qsizetype owner, const TNameRef& name, qsizetype target)
+    {
+        if ((FUsed + 1) * 2 > FSlots.size())
+            Grow();
+        const size_t h = HashName(owner, name);
+        for (size_t i = h & FMask;; i = (i + 1) & FMask) {
+            TSlot& s = FSlots[i];
+            if (s.owner == Empty) {
+                s = {h, owner, target, name};
+                ++FUsed;
+                return true;
+            }
+            if (s.hash == h && s.owner == owner && SameName(s.name, name))
+                return false;
+        }
+    }
+    void Reserve(size_t count)
+    {
+        while (FSlots.size() < count * 2)
+            Grow();
+    }
+    void Clear()
+    {
+        FSlots.clear();
+        FMask = 0;
+        FUsed = 0;
+    }
+
+    static constexpr qsizetype Missing = std::numeric_limits<qsizetype>::min();
+
+private:
+    static constexpr qsizetype Empty = -2;
+    struct TSlot {
+        size_t hash = 0;
+        qsizetype owner = Empty;
+        qsizetype target = 0;
+        TNameRef name;
+    };
+    void Grow()
+    {
+        std::vector<TSlot> old = std::move(FSlots);
+        const size_t size = old.empty() ? 64 : old.size() * 2;
+        FSlots.assign(size, TSlot{});
+        FMask = size - 1;
+        for (const TSlot& s : old) {
+            if (s.owner == Empty)
+                continue;
+            size_t i = s.hash & FMask;
+            while (FSlots[i].owner != Empty)
+                i = (i + 1) & FMask;
+            FSlots[i] = s;
+        }
+    }
+    std::vector<TSlot> FSlots;
+    size_t FMask = 0;
+    size_t FUsed = 0;
 };
 
-// Maps a name to the first section of that name, or a key to its first line in its section.
-using TNameIndex = std::unordered_map<TName, qsizetype, TNameHash, TNameEq>;
+// How a line's text is held: bytes of the loaded file read as UTF-8 or as Windows-1252, units
+// of the decoded UTF-16 file, or a string of its own (a line written).
+enum class TKind : quint8 { Utf8, Cp1252, Utf16, Own };
 
 struct TLine {
-    QString text;             // decoded, without its terminator
-    qsizetype rawPos = -1;    // its original bytes (terminator included) in the loaded file;
-    qsizetype rawLen = 0;     // rawPos -1 for a line we wrote
+    QString own;               // Own: the text, without terminator
+    qsizetype pos = 0;         // else: where the text starts, in the loaded bytes or UTF-16 units
+    qsizetype len = 0;         // its length in those units
+    qsizetype rawPos = -1;     // its original bytes (terminator included) in the loaded file;
+    qsizetype rawLen = 0;      // rawPos -1 for a line we wrote
+    qsizetype keyPos = -1;     // a key line's name within the text; -1 for other lines
+    qsizetype keyLen = 0;
+    qsizetype valPos = -1;     // a key line's value (trimmed, quotes kept) within the text; -1
+    qsizetype valLen = 0;      // for other lines
     bool hasEol = true;
+    bool ascii = false;        // a loaded line of ASCII bytes only
+    TKind kind = TKind::Own;
 };
 
-struct TSection {
-    std::vector<TLine> lines;   // header first (none for the lines before the first section)
-    qsizetype lastEntry = 0;    // index of the last key line, or of the header
+// What a line is: a "[name]" header, a "key=value" entry, or anything else; the places are
+// offsets within the line's text.
+struct TShape {
+    enum { Other, Header, Entry } what = Other;
+    qsizetype nameB = 0, nameE = 0, valB = 0, valE = 0;
 };
 
-// Key name and raw (trimmed, quotes kept) value of a "key=value" line; false for other lines.
-bool SplitEntry(const QString& text, QStringView& key, QStringView& value)
+template <class C>
+bool IsBlankUnit(C c) { return c == C(' ') || c == C('\t'); }
+
+template <class C>
+void Trim(const C* p, qsizetype& b, qsizetype& e)
 {
-    const QStringView t = TrimBlanks(text);
-    if (t.isEmpty() || t.front() == QLatin1Char(';') || t.front() == QLatin1Char('['))
-        return false;
-    const qsizetype eq = t.indexOf(QLatin1Char('='));
-    if (eq < 0)
-        return false;
-    key = TrimBlanks(t.left(eq));
-    value = TrimBlanks(t.mid(eq + 1));
+    while (b < e && IsBlankUnit(p[b]))
+        ++b;
+    while (e > b && IsBlankUnit(p[e - 1]))
+        --e;
+}
+
+// The INI rules, on the text's units: blanks and tabs are trimmed; "[" starts a header, which
+// ends at the first "]"; ";" starts a comment; a key ends at the first "=".
+template <class C>
+TShape ShapeOf(const C* p, qsizetype n)
+{
+    TShape r;
+    qsizetype b = 0, e = n;
+    Trim(p, b, e);
+    if (b == e || p[b] == C(';'))
+        return r;
+    if (p[b] == C('[')) {
+        qsizetype close = b + 1;
+        while (close < e && p[close] != C(']'))
+            ++close;
+        if (close == e)
+            return r;
+        r.what = TShape::Header;
+        r.nameB = b + 1;
+        r.nameE = close;
+        Trim(p, r.nameB, r.nameE);
+        return r;
+    }
+    qsizetype eq = b;
+    while (eq < e && p[eq] != C('='))
+        ++eq;
+    if (eq == e)
+        return r;
+    r.what = TShape::Entry;
+    r.nameB = b;
+    r.nameE = eq;
+    Trim(p, r.nameB, r.nameE);
+    r.valB = eq + 1;
+    r.valE = e;
+    Trim(p, r.valB, r.valE);
+    return r;
+}
+
+bool AllAscii(const char* p, qsizetype n)
+{
+    for (qsizetype i = 0; i < n; ++i)
+        if (uchar(p[i]) >= 0x80)
+            return false;
     return true;
 }
 
-// The value of a key line as read: trimmed, one outer pair of matching quotes removed.
-QStringView Unquoted(const QString& text)
+// Where the next '\r' or '\n' at or after from lies (n when none), and whether a byte of 0x80 or
+// more comes before it. Eight bytes at a time while none of them is below 0x0E.
+qsizetype LineEnd(const char* p, qsizetype from, qsizetype n, bool& high)
 {
-    QStringView k, v;
-    SplitEntry(text, k, v);
-    if (v.size() >= 2 && v.front() == v.back() && (v.front() == QLatin1Char('"') || v.front() == QLatin1Char('\'')))
-        v = v.mid(1, v.size() - 2);
-    return v;
+    constexpr quint64 ones = 0x0101010101010101ull, highs = 0x8080808080808080ull;
+    quint64 seen = 0;
+    qsizetype i = from;
+    for (; i + 8 <= n; i += 8) {
+        quint64 w;
+        std::memcpy(&w, p + i, 8);
+        if (((w - ones * 0x0E) & ~w & highs) != 0)
+            break;   // some byte below 0x0E: looked at one by one
+        seen |= w;
+    }
+    high = (seen & highs) != 0;
+    for (; i < n; ++i) {
+        const char c = p[i];
+        if (c == '\r' || c == '\n')
+            return i;
+        high |= uchar(c) >= 0x80;
+    }
+    return n;
 }
 
-// Section name of a "[name]" line; false for other lines.
-bool SplitHeader(const QString& text, QStringView& name)
+// The value as read: one outer pair of matching quotes removed.
+template <class C>
+void Unquote(const C* p, qsizetype& b, qsizetype& n)
 {
-    const QStringView t = TrimBlanks(text);
-    if (t.isEmpty() || t.front() != QLatin1Char('['))
-        return false;
-    const qsizetype close = t.indexOf(QLatin1Char(']'));
-    if (close < 0)
-        return false;
-    name = TrimBlanks(t.mid(1, close - 1));
-    return true;
+    if (n >= 2 && p[b] == p[b + n - 1] && (p[b] == C('"') || p[b] == C('\''))) {
+        ++b;
+        n -= 2;
+    }
+}
+
+template <class C>
+int ParseIntegerUnits(const C* s, qsizetype n, int def)
+{
+    qsizetype i = 0;
+    bool negative = false;
+    if (i < n && (s[i] == C('+') || s[i] == C('-'))) {
+        negative = s[i] == C('-');
+        ++i;
+    }
+    int base = 10;
+    if (n - i >= 2 && s[i] == C('0') && (s[i + 1] == C('x') || s[i + 1] == C('X'))) {
+        base = 16;
+        i += 2;
+    } else if (i < n && s[i] == C('$')) {
+        base = 16;
+        ++i;
+    }
+    if (i == n)
+        return def;
+    // Decimal must fit in 32 signed bits; hexadecimal may use all 32 bits ("$FFFFFFFF" is -1).
+    const qint64 limit = base == 16 ? 0xFFFFFFFFLL : (negative ? 0x80000000LL : 0x7FFFFFFFLL);
+    qint64 v = 0;
+    for (; i < n; ++i) {
+        int digit;
+        const auto u = static_cast<std::make_unsigned_t<C>>(s[i]);
+        if (u >= '0' && u <= '9')
+            digit = u - '0';
+        else if (base == 16 && u >= 'a' && u <= 'f')
+            digit = u - 'a' + 10;
+        else if (base == 16 && u >= 'A' && u <= 'F')
+            digit = u - 'A' + 10;
+        else
+            return def;
+        v = v * base + digit;
+        if (v > limit)
+            return def;
+    }
+    const auto bits = static_cast<quint32>(v);
+    return static_cast<qint32>(negative ? 0u - bits : bits);
 }
 
 // Values never span lines: a line break inside one would create new keys or sections.
@@ -180,53 +379,178 @@ QString OneLine(const QString& s)
     return r;
 }
 
+// A section: its loaded lines flat[first, end) (first -1 for a section written), and the lines
+// written into it, which go right after flat[insertAfter] (its last key line or its header).
+// The keys of a small section are looked for line by line; a section with more than
+// IndexedKeys keys has them in the hash table.
+struct TSection {
+    qsizetype first = -1;
+    qsizetype end = -1;
+    qsizetype insertAfter = -1;
+    std::vector<TLine> added;
+    TNameRef name;            // as the table keeps it
+    qsizetype keys = 0;       // how many key lines it holds
+    bool indexed = false;     // its keys are in the table
+    bool duplicate = false;   // a later section of a name seen before (never found by name)
+};
+constexpr qsizetype IndexedKeys = 12;
+
 } // namespace
 
 struct TIniFile::Data {
     QString fileName;
     TEncoding encoding = TEncoding::Utf8;
     QByteArray original;              // the bytes as loaded
+    QString wide;                     // a UTF-16 file, decoded
+    std::vector<TLine> lines;         // the loaded lines, in file order
     std::vector<TSection> sections;   // [0] holds the lines before the first section
-    TNameIndex index;                 // (-1, section name) -> first section of that name
-    TNameIndex keys;                  // (section, key name) -> its first line in that section
+    std::deque<QString> names;        // names that the table cannot point into the file for
+    TNameTable table;                 // (-1, section name) -> section; (section, key) -> line ref
     bool dirty = false;
     bool unreadable = false;          // exists but could not be read: never overwrite it
 
     void Load();
     void Parse(QByteArray bytes);
-    void AddLine(TLine line);
-    const TLine* FindEntry(const QString& section, const QString& key) const;
+    template <class C>
+    void AddLine(TLine line, const C* text);
+    TNameRef StoredName(const TLine& line, qsizetype b, qsizetype e);
+    TNameRef KeyName(const TLine& line) { return StoredName(line, line.keyPos, line.keyPos + line.keyLen); }
+    bool KeyIs(const TLine& line, QStringView key) const;
+    void CountKey(qsizetype section);
+    qsizetype FindKey(qsizetype section, QStringView key) const;
+    // A key line: >= 0 a loaded line, < 0 the section's added line -ref - 1.
+    TLine* Line(qsizetype section, qsizetype ref)
+    {
+        return ref >= 0 ? &lines[size_t(ref)] : &sections[size_t(section)].added[size_t(-ref - 1)];
+    }
+    const TLine* FindEntry(qsizetype section, QStringView key) const;
+    QString Text(const TLine& line, qsizetype b, qsizetype n) const;
+    QString Value(const TLine& line) const;
+    int IntegerValue(const TLine& line, int def) const;
     QByteArray Encode(const QString& text) const;
     QByteArray Serialize() const;
 };
 
-void TIniFile::Data::AddLine(TLine line)
+// The name at [b, e) of the line's text, as the table keeps it.
+TNameRef TIniFile::Data::StoredName(const TLine& line, qsizetype b, qsizetype e)
 {
-    QStringView name, key, value;
-    if (SplitHeader(line.text, name)) {
-        sections.emplace_back();
-        index.try_emplace(TName{-1, name.toString()}, qsizetype(sections.size() - 1));   // the first stays
-        sections.back().lines.push_back(std::move(line));
+    switch (line.kind) {
+    case TKind::Utf8:
+    case TKind::Cp1252: {
+        const char* p = original.constData() + line.pos + b;
+        if (line.ascii || AllAscii(p, e - b))
+            return {p, nullptr, e - b};
+        names.push_back(Text(line, b, e - b));
+        return NameOf(names.back());
+    }
+    case TKind::Utf16:
+        return {nullptr, reinterpret_cast<const char16_t*>(wide.utf16()) + line.pos + b, e - b};
+    case TKind::Own:
+        break;
+    }
+    names.push_back(line.own.mid(b, e - b));
+    return NameOf(names.back());
+}
+
+template <class C>
+void TIniFile::Data::AddLine(TLine line, const C* text)
+{
+    const TShape shape = ShapeOf(text, line.len);
+    const qsizetype at = qsizetype(lines.size());
+    if (shape.what == TShape::Header) {
+        sections.back().end = at;
+        TSection sec{at, at + 1, at, {}, StoredName(line, shape.nameB, shape.nameE)};
+        sec.duplicate = !table.Insert(-1, sec.name, qsizetype(sections.size()));   // the first stays
+        sections.push_back(std::move(sec));
+        lines.push_back(std::move(line));
         return;
     }
-    TSection& sec = sections.back();
-    if (sections.size() > 1 && SplitEntry(line.text, key, value)) {
-        sec.lastEntry = qsizetype(sec.lines.size());
-        keys.try_emplace(TName{qsizetype(sections.size() - 1), key.toString()}, sec.lastEntry);   // the first stays
+    if (sections.size() > 1 && shape.what == TShape::Entry) {
+        line.keyPos = shape.nameB;
+        line.keyLen = shape.nameE - shape.nameB;
+        line.valPos = shape.valB;
+        line.valLen = shape.valE - shape.valB;
+        sections.back().insertAfter = at;
+        lines.push_back(std::move(line));
+        sections.back().end = at + 1;
+        CountKey(qsizetype(sections.size() - 1));
+        return;
     }
-    sec.lines.push_back(std::move(line));
+    lines.push_back(std::move(line));
+    sections.back().end = at + 1;
+}
+
+// Whether the line's key is key, without regard to case.
+bool TIniFile::Data::KeyIs(const TLine& line, QStringView key) const
+{
+    if (line.keyPos < 0)
+        return false;
+    // keyLen counts bytes for a line of bytes: it is the name's length only when they are ASCII.
+    const bool decoded = (line.kind == TKind::Utf8 || line.kind == TKind::Cp1252) && !line.ascii;
+    if (!decoded && line.keyLen != key.size())
+        return false;
+    const auto* k = reinterpret_cast<const char16_t*>(key.utf16());
+    switch (line.kind) {
+    case TKind::Utf8:
+    case TKind::Cp1252:
+        if (line.ascii)
+            return SameName({original.constData() + line.pos + line.keyPos, nullptr, line.keyLen}, {nullptr, k, key.size()});
+        return SameName(NameOf(Text(line, line.keyPos, line.keyLen)), {nullptr, k, key.size()});
+    case TKind::Utf16:
+        return SameName({nullptr, reinterpret_cast<const char16_t*>(wide.utf16()) + line.pos + line.keyPos, line.keyLen},
+                        {nullptr, k, key.size()});
+    case TKind::Own:
+        break;
+    }
+    return SameName(NameOf(QStringView(line.own).mid(line.keyPos, line.keyLen)), {nullptr, k, key.size()});
+}
+
+// A key line was added to the section (as its last): a section that grows large gets its keys
+// into the table, the first of equal names staying.
+void TIniFile::Data::CountKey(qsizetype si)
+{
+    TSection& sec = sections[size_t(si)];
+    ++sec.keys;
+    if (sec.indexed) {
+        if (sec.added.empty())
+            table.Insert(si, KeyName(lines[size_t(sec.end - 1)]), sec.end - 1);
+        else
+            table.Insert(si, KeyName(sec.added.back()), -qsizetype(sec.added.size()));
+        return;
+    }
+    if (sec.keys <= IndexedKeys)
+        return;
+    sec.indexed = true;
+    for (qsizetype i = std::max<qsizetype>(sec.first, 0); i < sec.end; ++i)
+        if (lines[size_t(i)].keyPos >= 0)
+            table.Insert(si, KeyName(lines[size_t(i)]), i);
+    for (size_t i = 0; i < sec.added.size(); ++i)
+        if (sec.added[i].keyPos >= 0)
+            table.Insert(si, KeyName(sec.added[i]), -qsizetype(i + 1));
+}
+
+// The key's first line in the section: >= 0 a loaded line, < 0 an added one (see Line), or
+// TNameTable::Missing.
+qsizetype TIniFile::Data::FindKey(qsizetype si, QStringView key) const
+{
+    const TSection& sec = sections[size_t(si)];
+    if (sec.indexed)
+        return table.Find(si, NameOf(key));
+    if (sec.first >= 0)
+        for (qsizetype i = sec.first; i < sec.end; ++i)
+            if (KeyIs(lines[size_t(i)], key))
+                return i;
+    for (size_t i = 0; i < sec.added.size(); ++i)
+        if (KeyIs(sec.added[i], key))
+            return -qsizetype(i + 1);
+    return TNameTable::Missing;
 }
 
 void TIniFile::Data::Load()
 {
-    sections.clear();
-    index.clear();
-    sections.emplace_back();
     QFile f(fileName);
-    if (!f.exists())
-        return;
     if (!f.open(QIODevice::ReadOnly)) {
-        unreadable = true;
+        unreadable = f.exists();
         return;
     }
     Parse(f.readAll());
@@ -235,30 +559,45 @@ void TIniFile::Data::Load()
 void TIniFile::Data::Parse(QByteArray data)
 {
     original = std::move(data);
+    lines.clear();
+    sections.clear();
+    names.clear();
+    table.Clear();
+    sections.push_back(TSection{0, 0, -1, {}, {}});
     const QByteArray& bytes = original;
+    // A guess from the size (about 25 bytes a line) saves growing the table.
+    lines.reserve(size_t(bytes.size() / 24 + 4));
+    table.Reserve(size_t(bytes.size() / 24 + 4));
 
     if (bytes.startsWith("\xFF\xFE")) {
         encoding = TEncoding::Utf16Le;
         // A dangling last byte is half a character: it is dropped.
         const qsizetype units = (bytes.size() - 2) / 2;
-        QString all(units, Qt::Uninitialized);
+        wide = QString(units, Qt::Uninitialized);
         const auto* p = reinterpret_cast<const unsigned char*>(bytes.constData()) + 2;
         for (qsizetype i = 0; i < units; ++i)
-            all[i] = QChar(char16_t(p[2 * i] | (p[2 * i + 1] << 8)));
+            wide[i] = QChar(char16_t(p[2 * i] | (p[2 * i + 1] << 8)));
+        const auto* all = reinterpret_cast<const char16_t*>(wide.utf16());
         qsizetype start = 0;
         while (start < units) {
             qsizetype end = start;
-            while (end < units && all.at(end) != QLatin1Char('\r') && all.at(end) != QLatin1Char('\n'))
+            while (end < units && all[end] != u'\r' && all[end] != u'\n')
                 ++end;
             qsizetype next = end;
-            if (next < units && all.at(next) == QLatin1Char('\r'))
+            if (next < units && all[next] == u'\r')
                 ++next;
-            if (end < units && all.at(end) == QLatin1Char('\n'))
+            if (end < units && all[end] == u'\n')
                 ++next;
-            else if (next < units && next > end && all.at(next) == QLatin1Char('\n'))
+            else if (next < units && next > end && all[next] == u'\n')
                 ++next;
-            TLine line{all.mid(start, end - start), 2 + 2 * start, 2 * (next - start), next > end};
-            AddLine(std::move(line));
+            TLine line;
+            line.kind = TKind::Utf16;
+            line.pos = start;
+            line.len = end - start;
+            line.rawPos = 2 + 2 * start;
+            line.rawLen = 2 * (next - start);
+            line.hasEol = next > end;
+            AddLine(std::move(line), all + start);
             start = next;
         }
         return;
@@ -272,9 +611,8 @@ void TIniFile::Data::Parse(QByteArray data)
     const qsizetype n = bytes.size();
     const char* p = bytes.constData();
     while (start < n) {
-        qsizetype end = start;
-        while (end < n && p[end] != '\r' && p[end] != '\n')
-            ++end;
+        bool high = false;
+        const qsizetype end = LineEnd(p, start, n, high);
         qsizetype next = end;
         if (next < n && p[next] == '\r')
             ++next;
@@ -282,31 +620,96 @@ void TIniFile::Data::Parse(QByteArray data)
             ++next;
         else if (next < n && next > end && p[next] == '\n')
             ++next;
-        const QByteArrayView content(p + start, end - start);
         TLine line;
         // Each line decodes as UTF-8 when it is valid UTF-8, else as Windows-1252.
-        if (content.isValidUtf8()) {
-            line.text = QString::fromUtf8(content);
-        } else {
-            line.text = DecodeCp1252(content.data(), content.size());
-            if (encoding == TEncoding::Utf8)
-                encoding = TEncoding::Cp1252;
-        }
+        line.kind = !high || QByteArrayView(p + start, end - start).isValidUtf8() ? TKind::Utf8 : TKind::Cp1252;
+        line.ascii = !high;
+        if (line.kind == TKind::Cp1252 && encoding == TEncoding::Utf8)
+            encoding = TEncoding::Cp1252;
+        line.pos = start;
+        line.len = end - start;
         line.rawPos = start;
         line.rawLen = next - start;
         line.hasEol = next > end;
-        AddLine(std::move(line));
+        AddLine(std::move(line), p + start);
         start = next;
     }
 }
 
-const TLine* TIniFile::Data::FindEntry(const QString& section, const QString& key) const
+QString TIniFile::Data::Text(const TLine& line, qsizetype b, qsizetype n) const
 {
-    const auto si = index.find(TNameView{-1, section});
-    if (si == index.end())
+    if (n == 0)
+        return QStringLiteral("");   // empty, not null, as a value that is there but empty
+    switch (line.kind) {
+    case TKind::Utf8:
+        if (line.ascii)
+            return QString::fromLatin1(original.constData() + line.pos + b, n);
+        return QString::fromUtf8(original.constData() + line.pos + b, n);
+    case TKind::Cp1252:
+        return DecodeCp1252(original.constData() + line.pos + b, n);
+    case TKind::Utf16:
+        return wide.mid(line.pos + b, n);
+    case TKind::Own:
+        break;
+    }
+    return line.own.mid(b, n);
+}
+
+QString TIniFile::Data::Value(const TLine& line) const
+{
+    if (line.valPos < 0)
+        return QString();
+    qsizetype b = line.valPos, n = line.valLen;
+    switch (line.kind) {
+    case TKind::Utf8:
+    case TKind::Cp1252:
+        Unquote(original.constData() + line.pos, b, n);
+        break;
+    case TKind::Utf16:
+        Unquote(reinterpret_cast<const char16_t*>(wide.utf16()) + line.pos, b, n);
+        break;
+    case TKind::Own:
+        Unquote(reinterpret_cast<const char16_t*>(line.own.utf16()), b, n);
+        break;
+    }
+    return Text(line, b, n);
+}
+
+int TIniFile::Data::IntegerValue(const TLine& line, int def) const
+{
+    if (line.valPos < 0)
+        return def;
+    qsizetype b = line.valPos, n = line.valLen;
+    switch (line.kind) {
+    case TKind::Utf8:
+    case TKind::Cp1252: {
+        // Every byte that is no ASCII digit, sign or letter makes the value no number, whichever
+        // way the line decodes.
+        const char* p = original.constData() + line.pos;
+        Unquote(p, b, n);
+        return ParseIntegerUnits(p + b, n, def);
+    }
+    case TKind::Utf16: {
+        const auto* p = reinterpret_cast<const char16_t*>(wide.utf16()) + line.pos;
+        Unquote(p, b, n);
+        return ParseIntegerUnits(p + b, n, def);
+    }
+    case TKind::Own:
+        break;
+    }
+    const auto* p = reinterpret_cast<const char16_t*>(line.own.utf16());
+    Unquote(p, b, n);
+    return ParseIntegerUnits(p + b, n, def);
+}
+
+const TLine* TIniFile::Data::FindEntry(qsizetype section, QStringView key) const
+{
+    if (section < 0)
         return nullptr;
-    const auto it = keys.find(TNameView{si->second, key});
-    return it == keys.end() ? nullptr : &sections[size_t(si->second)].lines[size_t(it->second)];
+    const qsizetype ref = FindKey(section, key);
+    if (ref == TNameTable::Missing)
+        return nullptr;
+    return ref >= 0 ? &lines[size_t(ref)] : &sections[size_t(section)].added[size_t(-ref - 1)];
 }
 
 QByteArray TIniFile::Data::Encode(const QString& text) const
@@ -341,44 +744,54 @@ QByteArray TIniFile::Data::Encode(const QString& text) const
 QByteArray TIniFile::Data::Serialize() const
 {
     QByteArray out;
+    out.reserve(original.size() + 64);
     if (encoding == TEncoding::Utf16Le)
         out.append("\xFF\xFE", 2);
     else if (encoding == TEncoding::Utf8Bom)
         out.append("\xEF\xBB\xBF", 3);
     const QByteArray crlf = Encode(QStringLiteral("\r\n"));
-    for (const TSection& sec : sections)
-        for (const TLine& line : sec.lines) {
-            if (line.rawPos < 0) {
-                out.append(Encode(line.text));
+    const TLine* last = nullptr;
+    const auto put = [&](const TLine& line) {
+        if (line.rawPos < 0) {
+            out.append(Encode(line.own));
+            out.append(crlf);
+        } else {
+            out.append(original.constData() + line.rawPos, line.rawLen);
+            if (!line.hasEol)   // only the old last line; anything may follow it now
                 out.append(crlf);
-            } else {
-                out.append(original.constData() + line.rawPos, line.rawLen);
-                if (!line.hasEol)   // only the old last line; anything may follow it now
-                    out.append(crlf);
-            }
         }
-    // The old last line keeps its missing line break when nothing follows it.
-    if (!sections.empty()) {
-        const TSection& lastSec = sections.back();
-        if (!lastSec.lines.empty()) {
-            const TLine& last = lastSec.lines.back();
-            if (last.rawPos >= 0 && !last.hasEol)
-                out.chop(crlf.size());
+        last = &line;
+    };
+    for (const TSection& sec : sections) {
+        if (sec.first < 0) {
+            for (const TLine& line : sec.added)
+                put(line);
+            continue;
         }
+        qsizetype i = sec.first;
+        for (; i <= sec.insertAfter && i < sec.end; ++i)
+            put(lines[size_t(i)]);
+        for (const TLine& line : sec.added)
+            put(line);
+        for (; i < sec.end; ++i)
+            put(lines[size_t(i)]);
     }
+    // The old last line keeps its missing line break when nothing follows it.
+    if (last && last->rawPos >= 0 && !last->hasEol)
+        out.chop(crlf.size());
     return out;
 }
 
 TIniFile::TIniFile(const QString& fileName) : d(std::make_unique<Data>())
 {
     d->fileName = fileName;
+    d->sections.push_back(TSection{0, 0, -1, {}, {}});
     d->Load();
 }
 
 TIniFile::TIniFile(const QString& fileName, const QByteArray& contents) : d(std::make_unique<Data>())
 {
     d->fileName = fileName;
-    d->sections.emplace_back();
     d->Parse(contents);
 }
 
@@ -386,17 +799,38 @@ TIniFile::~TIniFile() = default;
 
 QByteArray TIniFile::Contents() const { return d->Serialize(); }
 
+TIniFile::TSectionRef TIniFile::FindSection(const QString& section, TSectionRef hint) const
+{
+    // A file read in order names the section after the last one found: no hashing then.
+    if (hint.Index > 0 && size_t(hint.Index) < d->sections.size()) {
+        const TSection& sec = d->sections[size_t(hint.Index)];
+        if (!sec.duplicate && SameName(sec.name, NameOf(section)))
+            return hint;
+    }
+    const qsizetype si = d->table.Find(-1, NameOf(section));
+    return {si == TNameTable::Missing ? -1 : si};
+}
+
+QString TIniFile::ReadString(TSectionRef section, QStringView key, const QString& def) const
+{
+    const TLine* line = d->FindEntry(section.Index, key);
+    return line ? d->Value(*line) : def;
+}
+
+int TIniFile::ReadInteger(TSectionRef section, QStringView key, int def) const
+{
+    const TLine* line = d->FindEntry(section.Index, key);
+    return line ? d->IntegerValue(*line, def) : def;
+}
 
 QString TIniFile::ReadString(const QString& section, const QString& key, const QString& def) const
 {
-    const TLine* line = d->FindEntry(section, key);
-    return line ? Unquoted(line->text).toString() : def;
+    return ReadString(FindSection(section), key, def);
 }
 
 int TIniFile::ReadInteger(const QString& section, const QString& key, int def) const
 {
-    const TLine* line = d->FindEntry(section, key);
-    return line ? ParseInteger(Unquoted(line->text), def) : def;
+    return ReadInteger(FindSection(section), key, def);
 }
 
 bool TIniFile::ReadBool(const QString& section, const QString& key, bool def) const
@@ -404,43 +838,59 @@ bool TIniFile::ReadBool(const QString& section, const QString& key, bool def) co
     return ReadInteger(section, key, def ? 1 : 0) != 0;
 }
 
-bool TIniFile::SectionExists(const QString& section) const
-{
-    return d->index.find(TNameView{-1, section}) != d->index.end();
-}
+bool TIniFile::SectionExists(const QString& section) const { return FindSection(section).Index >= 0; }
 
 void TIniFile::WriteString(const QString& section, const QString& key, const QString& value)
 {
     const QString k = OneLine(key);
     const QString v = OneLine(value);
-    const auto it = d->index.find(TNameView{-1, section});
-    qsizetype si;
-    if (it == d->index.end()) {
+    qsizetype si = FindSection(section).Index;
+    if (si < 0) {
         TSection sec;
-        sec.lines.push_back(TLine{QLatin1Char('[') + OneLine(section) + QLatin1Char(']'), -1, 0, true});
+        TLine header;
+        header.own = QLatin1Char('[') + OneLine(section) + QLatin1Char(']');
+        header.len = header.own.size();
+        sec.added.push_back(std::move(header));
+        d->names.push_back(section);
+        sec.name = NameOf(d->names.back());
         d->sections.push_back(std::move(sec));
         si = qsizetype(d->sections.size() - 1);
-        d->index.try_emplace(TName{-1, section}, si);
-    } else {
-        si = it->second;
+        d->table.Insert(-1, d->sections.back().name, si);
     }
     TSection& sec = d->sections[size_t(si)];
-    const auto kit = d->keys.find(TNameView{si, k});
-    if (kit != d->keys.end()) {
-        TLine& line = sec.lines[size_t(kit->second)];
-        QStringView fileKey, oldValue;
-        SplitEntry(line.text, fileKey, oldValue);
+    const qsizetype ref = d->FindKey(si, k);
+    const auto setText = [](TLine& line, QString text) {
+        const TShape shape = ShapeOf(reinterpret_cast<const char16_t*>(text.utf16()), text.size());
+        line.own = std::move(text);
+        line.kind = TKind::Own;
+        line.pos = 0;
+        line.len = line.own.size();
+        line.rawPos = -1;
+        line.rawLen = 0;
+        line.hasEol = true;
+        line.keyPos = shape.what == TShape::Entry ? shape.nameB : -1;
+        line.keyLen = shape.what == TShape::Entry ? shape.nameE - shape.nameB : 0;
+        line.valPos = shape.what == TShape::Entry ? shape.valB : -1;
+        line.valLen = shape.what == TShape::Entry ? shape.valE - shape.valB : 0;
+    };
+    if (ref != TNameTable::Missing) {
+        TLine& line = *d->Line(si, ref);
+        // The key as the file spells it, and the value as it stands (trimmed, quotes kept).
+        QString fileKey, oldValue;
+        const QString text = d->Text(line, 0, line.len);
+        const TShape shape = ShapeOf(reinterpret_cast<const char16_t*>(text.utf16()), text.size());
+        if (shape.what == TShape::Entry) {
+            fileKey = text.mid(shape.nameB, shape.nameE - shape.nameB);
+            oldValue = text.mid(shape.valB, shape.valE - shape.valB);
+        }
         if (oldValue == v)
             return;
-        line.text = fileKey.toString() + QLatin1Char('=') + v;
-        line.rawPos = -1;
-        line.hasEol = true;
+        setText(line, fileKey + QLatin1Char('=') + v);
     } else {
-        // Only non-entry lines follow lastEntry, so no index in keys moves.
-        const qsizetype at = sec.lastEntry + 1;
-        sec.lines.insert(sec.lines.begin() + at, TLine{k + QLatin1Char('=') + v, -1, 0, true});
-        sec.lastEntry = at;
-        d->keys.try_emplace(TName{si, k}, at);
+        TLine line;
+        setText(line, k + QLatin1Char('=') + v);
+        sec.added.push_back(std::move(line));
+        d->CountKey(si);
     }
     d->dirty = true;
 }
@@ -470,40 +920,5 @@ bool TIniFile::UpdateFile(QString* error)
 
 int TIniFile::ParseInteger(QStringView s, int def)
 {
-    bool negative = false;
-    if (!s.isEmpty() && (s.front() == QLatin1Char('+') || s.front() == QLatin1Char('-'))) {
-        negative = s.front() == QLatin1Char('-');
-        s = s.mid(1);
-    }
-    int base = 10;
-    if (s.startsWith(QLatin1String("0x"), Qt::CaseInsensitive)) {
-        base = 16;
-        s = s.mid(2);
-    } else if (s.startsWith(QLatin1Char('$'))) {
-        base = 16;
-        s = s.mid(1);
-    }
-    if (s.isEmpty())
-        return def;
-    // Decimal must fit in 32 signed bits; hexadecimal may use all 32 bits ("$FFFFFFFF" is -1).
-    const qint64 limit = base == 16 ? 0xFFFFFFFFLL : (negative ? 0x80000000LL : 0x7FFFFFFFLL);
-    qint64 v = 0;
-    for (QChar c : s) {
-        int digit;
-        const char16_t u = c.unicode();
-        if (u >= '0' && u <= '9')
-            digit = u - '0';
-        else if (base == 16 && u >= 'a' && u <= 'f')
-            digit = u - 'a' + 10;
-        else if (base == 16 && u >= 'A' && u <= 'F')
-            digit = u - 'A' + 10;
-        else
-            return def;
-        v = v * base + digit;
-        if (v > limit)
-            return def;
-    }
-    const auto bits = static_cast<quint32>(v);
-    const auto value = static_cast<qint32>(negative ? 0u - bits : bits);
-    return value;
+    return ParseIntegerUnits(reinterpret_cast<const char16_t*>(s.utf16()), s.size(), def);
 }

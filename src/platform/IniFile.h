@@ -7,6 +7,11 @@
 #include <QString>
 #include <memory>
 
+// A section of a TIniFile, found once (see TIniFile::FindSection).
+struct TIniSectionRef {
+    qsizetype Index = -1;
+};
+
 class TIniFile {
 public:
     explicit TIniFile(const QString& fileName);
@@ -21,6 +26,14 @@ public:
     int ReadInteger(const QString& section, const QString& key, int def = 0) const;
     bool ReadBool(const QString& section, const QString& key, bool def = false) const;
     bool SectionExists(const QString& section) const;
+
+    // A section found once for reading many of its keys (Index -1: there is none). Valid until
+    // the next write. hint: the section it likely is (a file read in the order it was written:
+    // the one after the last found, Index + 1), looked at before searching.
+    using TSectionRef = TIniSectionRef;
+    TSectionRef FindSection(const QString& section, TSectionRef hint = {}) const;
+    QString ReadString(TSectionRef section, QStringView key, const QString& def = QString()) const;
+    int ReadInteger(TSectionRef section, QStringView key, int def = 0) const;
 
     void WriteString(const QString& section, const QString& key, const QString& value);
     void WriteInteger(const QString& section, const QString& key, int value);

@@ -123,6 +123,11 @@ private slots:
             << "" << QStringList{"Customer 1|PRD|42", "Gone|XYZ|31", "Customer 1|DEV|41"}
             << QStringList{t("Customer 1", "PRD", "SAP NetWeaver Administrator"), t("Customer 1", "DEV", "Runtime Workbench")};
         QTest::newRow("nothing typed, nothing recent") << "  " << none << QStringList{};
+        // The roles' short keys, as users type them.
+        QTest::newRow("role short key") << "qas rwb" << none << QStringList{t("Société Générale", "QSG", "Runtime Workbench")};
+        QTest::newRow("role short key beside another SID")
+            << "prd sld check" << none << QStringList{t("Customer 2", "P02", "SLD check")};
+        QTest::newRow("role short key of a role not there") << "ppr" << none << QStringList{};
         QTest::newRow("no match") << "dev xyz" << none << QStringList{};
         QTest::newRow("not the middle of a word") << "time" << none << QStringList{};
     }

@@ -72,6 +72,16 @@ void TstIniFile::rules_data()
     read("line before any section unreadable", "A=1\r\n[S]\r\n", "S", "A", QStringLiteral("?"));
     read("first duplicate section searched", "[S]\r\nA=1\r\n[s]\r\nA=2\r\nB=3\r\n", "S", "B", QStringLiteral("?"));
     read("first duplicate key wins", "[S]\r\nA=1\r\na=2\r\n", "S", "A", QStringLiteral("1"));
+    // A section of many keys finds them through the hash table rather than line by line.
+    QByteArray many = "[S]\r\n";
+    for (int i = 0; i < 40; ++i)
+        many += "K" + QByteArray::number(i) + "=" + QByteArray::number(i) + "\r\n";
+    read("many keys: the last one", many + "k39=dup\r\n", "S", "K39", QStringLiteral("39"));
+    read("many keys: the first duplicate wins", many + "k7=dup\r\n", "s", "k7", QStringLiteral("7"));
+    write("many keys: one added goes after the last key", many + "; end\r\n", "S", "New", QStringLiteral("v"),
+          many + "New=v\r\n; end\r\n");
+    write("many keys: one rewritten in place", many, "S", "k3", QStringLiteral("x"),
+          QByteArray(many).replace("K3=3\r\n", "K3=x\r\n"));
     read("missing file", noBytes, "S", "A", QStringLiteral("?"));
     read("empty file", QByteArray(""), "S", "A", QStringLiteral("?"));
     read("binary junk around a key", QByteArray("\x00\x01\xFF[\r\n[S]\r\n\x00\x02\r\nA=1\r\n\xFE", 21), "S", "A",
