@@ -75,7 +75,7 @@ tyProfil TProfileSession::Read(const tyProfileEntry& entry, QByteArray* sharedDa
         return tyProfil();
     if (sharedData)
         *sharedData = shared->Data;
-    return shared->Profil;
+    return shared->Profil();
 }
 
 const tySharedProfile* TProfileSession::SharedProfile(const QString& name) const { return FListing.Find(name); }

@@ -99,7 +99,7 @@ tyProfil TProfileStore::Read(const tyProfileEntry& entry, QString* error) const
             *error = read->Error;
         return tyProfil();
     }
-    return read->Profile.Profil;
+    return read->Profile.Profil();
 }
 
 QString TProfileStore::Problem(const tyProfileEntry& entry) const

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
+#include <QHash>
 #include <QThread>
 #include <QTimer>
 
@@ -194,15 +195,24 @@ bool ReadSharedProfile(const QString& folder, const QString& name, tySharedProfi
         if (deadline.hasExpired())
             return fail(QStringLiteral("The shared profile %1 took too long to read.").arg(shown));
     }
-    if (::fstat(fd.Fd, &st) == 0)
+    if (::fstat(fd.Fd, &st) == 0) {
         out.Modified = QDateTime::fromMSecsSinceEpoch(qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000);
-    ParseProfil(out.Profil, out.File, out.Data);
-    // Where it lies now, whatever the folder of the member who published it.
-    out.Profil.ProfilFile = out.File;
+        out.Size = qint64(st.st_size);
+        out.StampNs = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    }
     return true;
 }
 
-tySharedListing ScanSharedProfiles(const QString& folder, bool optional)
+tyProfil tySharedProfile::Profil() const
+{
+    tyProfil profil;
+    ParseProfil(profil, File, Data);
+    // Where it lies now, whatever the folder of the member who published it.
+    profil.ProfilFile = File;
+    return profil;
+}
+
+tySharedListing ScanSharedProfiles(const QString& folder, bool optional, const tySharedListing* previous)
 {
     tySharedListing listing;
     listing.Folder = WithSeparator(folder);
@@ -215,7 +225,20 @@ tySharedListing ScanSharedProfiles(const QString& folder, bool optional)
         listing.State = tySharedState::Unreachable;
         return listing;
     }
+    QHash<QString, const tySharedProfile*> known;
+    if (previous && previous->State == tySharedState::Listed && previous->Folder == listing.Folder)
+        for (const tySharedProfile& p : previous->Profiles)
+            known.insert(p.Name, &p);
     for (const QString& name : ListSharedNames(listing.Folder)) {
+        // Unchanged since the previous listing: taken from it, not read again.
+        if (const tySharedProfile* old = known.value(name)) {
+            struct stat st;
+            if (::stat(QFile::encodeName(old->File).constData(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size == old->Size
+                && qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec == old->StampNs) {
+                listing.Profiles.append(*old);
+                continue;
+            }
+        }
         tySharedProfile profile;
         if (ReadSharedProfile(listing.Folder, name, profile))
             listing.Profiles.append(profile);
@@ -268,9 +291,9 @@ class TSharedWorker : public QObject {
 public:
     void Scan(const QString& folder, bool optional)
     {
-        const tySharedListing listing = ScanSharedProfiles(folder, optional);
-        Watch(listing);
-        emit Scanned(listing);
+        FLast = ScanSharedProfiles(folder, optional, &FLast);
+        Watch(FLast);
+        emit Scanned(FLast);
     }
 
     void Publish(const QString& folder, const QString& name, const QByteArray& data, const QDateTime& ownModified,
@@ -301,8 +324,9 @@ private:
         QStringList paths;
         if (listing.State == tySharedState::Listed) {
             paths.append(WithoutSeparator(listing.Folder));
-            for (const tySharedProfile& p : listing.Profiles)
-                paths.append(p.File);
+            if (listing.Profiles.size() <= MaxWatchedSharedFiles)
+                for (const tySharedProfile& p : listing.Profiles)
+                    paths.append(p.File);
         }
         const QStringList watched = FWatcher->files() + FWatcher->directories();
         if (watched == paths)
@@ -315,6 +339,7 @@ private:
 
     QFileSystemWatcher* FWatcher = nullptr;
     QTimer* FSettle = nullptr;
+    tySharedListing FLast;   // what the next listing takes unchanged files from
 };
 
 TSharedProfiles::TSharedProfiles(QObject* parent)

@@ -28,8 +28,13 @@ struct tySharedProfile {
     QString Name;         // the file's base name, as lists spell it
     QString File;         // its full path
     QDateTime Modified;   // its modification time when it was read
+    qint64 Size = -1;     // its size and modification time (ns) as read: whether it changed since
+    qint64 StampNs = 0;
     QByteArray Data;      // its bytes as read
-    tyProfil Profil;      // read from Data; ProfilFile is File
+
+    // The profile its bytes hold, ProfilFile being File. Read from Data at each call: a listing
+    // keeps the bytes only, a few kilobytes a profile where the record would take tens.
+    tyProfil Profil() const;
 };
 
 enum class tySharedState {
@@ -68,8 +73,14 @@ void SetSharedReadHook(std::function<void(const QString& file)> hook);
 // then: it is left to end on its own, so it must hold everything it touches.
 bool RunWithin(int ms, std::function<void()> work);
 // Lists and reads the whole folder on the calling thread. optional: a folder that does not
-// exist means no shared profiles (State None) rather than a failure.
-tySharedListing ScanSharedProfiles(const QString& folder, bool optional);
+// exist means no shared profiles (State None) rather than a failure. With the previous listing
+// of the same folder, a file whose size and modification time are as they were then is taken
+// from it instead of being read again.
+tySharedListing ScanSharedProfiles(const QString& folder, bool optional, const tySharedListing* previous = nullptr);
+// Up to this many files, each is watched as well as the folder, so that one written in place is
+// noticed; a larger folder is watched as a folder only (adding, removing or replacing a file),
+// and a file written in place there is noticed at the next listing.
+inline constexpr int MaxWatchedSharedFiles = 256;
 
 struct tyPublishResult {
     enum class tyOutcome { Published, SharedIsNewer, Failed };

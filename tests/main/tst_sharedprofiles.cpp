@@ -429,7 +429,7 @@ private slots:
 
         // The shared file changes: the palette shows it as the folder's listing has it now.
         Save(shared, QStringLiteral("Beta"), QStringLiteral("BE2"));
-        QTRY_COMPARE(w->Session()->Shared()->Listing().Find(QStringLiteral("Beta"))->Profil.Systems[0].SID,
+        QTRY_COMPARE(w->Session()->Shared()->Listing().Find(QStringLiteral("Beta"))->Profil().Systems[0].SID,
                      QStringLiteral("BE2"));
         w->ShowQuickOpen();
         QTest::keyClicks(palette->Field(), QStringLiteral("be2 sld"));

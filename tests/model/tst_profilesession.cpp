@@ -28,9 +28,10 @@ tySharedProfile Shared(const QString& name, const QString& sid, const QByteArray
     s.Name = name;
     s.File = QStringLiteral("/team/") + name + QStringLiteral(".prf");
     s.Modified = QDateTime(QDate(2026, 1, 2), QTime(3, 4));
-    s.Data = "[DODE]\r\nVersion=" + version + "\r\n";
-    s.Profil = Landscape(name, sid);
-    s.Profil.ProfilFile = s.File;
+    // The bytes of a profile like Landscape(name, sid).
+    s.Data = "[DODE]\r\nName=" + name.toUtf8() + "\r\nVersion=" + version
+             + "\r\n[LandscapeType]\r\nDEV=1\r\n[System1]\r\nSystemType=Development\r\nSID=" + sid.toUtf8()
+             + "\r\nHostName=127.0.0.1\r\n";
     return s;
 }
 

@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -81,6 +82,47 @@ private slots:
         FShared = FCommon + QStringLiteral("Profiles/");
         QVERIFY(QDir().mkpath(FUser));
         QVERIFY(QDir().mkpath(FShared));
+    }
+
+    // A listing after an earlier one reads again only what changed since (size or modification
+    // time); files added are read, files gone are left out, and the listing holds each file's
+    // bytes, from which its profile is read.
+    void listingReadsOnlyWhatChanged()
+    {
+        for (const char* name : {"Alpha", "Beta", "Gamma"})
+            Store(FShared, QLatin1String(name), QStringLiteral("OLD"));
+        QStringList reads;
+        SetSharedReadHook([&reads](const QString& file) { reads.append(QFileInfo(file).completeBaseName()); });
+        const auto unhook = qScopeGuard([] { SetSharedReadHook({}); });
+        const tySharedListing first = ScanSharedProfiles(FShared, false);
+        QCOMPARE(reads.size(), 3);
+
+        reads.clear();
+        tySharedListing again = ScanSharedProfiles(FShared, false, &first);
+        QVERIFY(reads.isEmpty());
+        QCOMPARE(again.Names().size(), 3);
+        QCOMPARE(again.Find(QStringLiteral("Beta"))->Profil().Systems[0].SID, QStringLiteral("OLD"));
+
+        Store(FShared, QStringLiteral("Beta"), QStringLiteral("NEW"));   // the same size, written anew
+        QVERIFY(SetModified(FShared + QStringLiteral("Beta.prf"), QDateTime::currentDateTime().addSecs(5)));
+        Store(FShared, QStringLiteral("Delta"), QStringLiteral("ADD"));
+        QVERIFY(QFile::remove(FShared + QStringLiteral("Gamma.prf")));
+        again = ScanSharedProfiles(FShared, false, &again);
+        reads.sort();
+        QCOMPARE(reads, (QStringList{"Beta", "Delta"}));
+        QStringList names = again.Names();
+        names.sort();
+        QCOMPARE(names, (QStringList{"Alpha", "Beta", "Delta"}));
+        QCOMPARE(again.Find(QStringLiteral("Beta"))->Profil().Systems[0].SID, QStringLiteral("NEW"));
+
+        // Another folder's listing is no help.
+        reads.clear();
+        const QString other = FCommon + QStringLiteral("Other/");
+        QVERIFY(QDir().mkpath(other));
+        Store(other, QStringLiteral("Alpha"), QStringLiteral("OTH"));
+        QCOMPARE(ScanSharedProfiles(other, false, &again).Find(QStringLiteral("Alpha"))->Profil().Systems[0].SID,
+                 QStringLiteral("OTH"));
+        QCOMPARE(reads, QStringList{"Alpha"});
     }
 
     void sharedPath_data()
@@ -156,7 +198,7 @@ private slots:
             QCOMPARE(p.Systems[0].SID, isShared ? QStringLiteral("SHR") : QStringLiteral("OWN"));
             QCOMPARE(p.ProfilFile, (isShared ? FShared : FUser) + name + QStringLiteral(".prf"));
             if (isShared)
-                QCOMPARE(listing.Find(name)->Profil, p);
+                QCOMPARE(listing.Find(name)->Profil(), p);
         }
         QCOMPARE(store.Find(QStringLiteral("Nowhere")).Name, QString());
         QCOMPARE(ProfileEntryText({QStringLiteral("Customer_1"), tyProfileKind::Shared}), QStringLiteral("Customer_1 — shared"));
@@ -432,7 +474,7 @@ private slots:
         QStringList names = listings[0].Names();
         names.sort();
         QCOMPARE(names, (QStringList{"Fine", "Stuck"}));
-        QCOMPARE(listings[0].Find(QStringLiteral("Stuck"))->Profil.Systems[0].SID, QStringLiteral("FIN"));
+        QCOMPARE(listings[0].Find(QStringLiteral("Stuck"))->Profil().Systems[0].SID, QStringLiteral("FIN"));
         QCOMPARE(listings[1].Names(), QStringList{"Fine"});
         QVERIFY(!shared.Busy());
         QCOMPARE(listed.count(), 2);
@@ -449,7 +491,7 @@ private slots:
         QCOMPARE(shared.Listing().Names(), QStringList{"Alpha"});
         auto sid = [&shared](const char* name) {
             const tySharedProfile* p = shared.Listing().Find(QLatin1String(name));
-            return p ? p->Profil.Systems[0].SID : QString();
+            return p ? p->Profil().Systems[0].SID : QString();
         };
 
         Store(FShared, QStringLiteral("Beta"), QStringLiteral("BE1"));
