@@ -3,6 +3,7 @@
 // listing again after one file changed. Aims: the first listing below 2 s and 100 MB.
 #include "model/ProfileFile.h"
 #include "model/SharedProfiles.h"
+#include "platform/PeakMemory.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -10,22 +11,7 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
-
-namespace {
-
-// The resident memory of this process, in KiB.
-long ResidentKiB()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
-    return -1;
-}
-
-}  // namespace
+#include <cstdlib>
 
 int main(int argc, char* argv[])
 {
@@ -46,12 +32,12 @@ int main(int argc, char* argv[])
             return 1;
         }
     }
-    const long before = ResidentKiB();
+    const qint64 before = ResidentKB();
     QElapsedTimer timer;
     timer.start();
     tySharedListing listing = ScanSharedProfiles(folder, false);
     const double firstMs = double(timer.nsecsElapsed()) / 1e6;
-    const long held = ResidentKiB() - before;
+    const qint64 held = ResidentKB() - before;
 
     QFile touched(folder + QStringLiteral("Team_7.prf"));
     if (touched.open(QIODevice::Append))

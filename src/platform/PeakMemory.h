@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The memory high-water mark of this process, for the start-up probes. Header only, so that the
+// The memory of this process, for the start-up probes and the benchmarks. Header only, so that the
 // benchmark's bare window can measure itself the same way without linking any of the program.
 #pragma once
 
@@ -7,14 +7,19 @@
 #include <QFile>
 #include <QList>
 
-// The resident high-water mark of this process in kB, from /proc/self/status; -1 when unknown.
-inline qint64 PeakResidentKB()
+// A figure of /proc/self/status in kB (field: "VmHWM:", "VmRSS:", …); -1 when unknown.
+inline qint64 ProcStatusKB(const char* field)
 {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
         return -1;
     for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+        if (line.startsWith(field))
+            return line.mid(qsizetype(qstrlen(field))).trimmed().split(' ').value(0).toLongLong();
     return -1;
 }
+
+// The resident high-water mark of this process in kB; -1 when unknown.
+inline qint64 PeakResidentKB() { return ProcStatusKB("VmHWM:"); }
+// What this process holds resident now, in kB; -1 when unknown.
+inline qint64 ResidentKB() { return ProcStatusKB("VmRSS:"); }
