@@ -5,6 +5,8 @@
 #include "platform/AtomicFile.h"
 #include "platform/WatchedRun.h"
 
+#include <QDateTime>
+#include <QLocale>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -127,6 +129,18 @@ bool IsHeaderValue(const QByteArray& value)
     return value.front() != ' ' && value.front() != '\t' && value.back() != ' ' && value.back() != '\t';
 }
 
+bool IsHttpDate(const QByteArray& value)
+{
+    // Read and written again, it must come back to the letter: anything else is not sent, as the
+    // network library's own date parser reads past the end of some malformed values.
+    static const QString format = QStringLiteral("ddd, dd MMM yyyy hh:mm:ss 'GMT'");
+    if (value.size() != 29)
+        return false;
+    const QString text = QString::fromLatin1(value);
+    const QDateTime when = QLocale::c().toDateTime(text, format);
+    return when.isValid() && QLocale::c().toString(when, format) == text;
+}
+
 tyDescriptorValidators ReadValidators(const QString& path)
 {
     tyDescriptorValidators v;
@@ -151,7 +165,7 @@ tyDescriptorValidators ReadValidators(const QString& path)
         if (!etag && name.compare(LastModifiedHeader, Qt::CaseInsensitive) != 0)
             continue;
         // A mark that could not have come from a header: the file is not what was written.
-        if (!IsHeaderValue(value))
+        if (!IsHeaderValue(value) || (!etag && !IsHttpDate(value)))
             return {};
         (etag ? v.ETag : v.LastModified) = value;
     }
@@ -177,14 +191,15 @@ tyDescriptorValidators ReplyValidators(const QNetworkReply* reply)
         const QByteArray value = raw.trimmed();
         return IsHeaderValue(value) ? value : QByteArray();
     };
-    return {clean(reply->rawHeader(ETagHeader)), clean(reply->rawHeader(LastModifiedHeader))};
+    const QByteArray lastModified = clean(reply->rawHeader(LastModifiedHeader));
+    return {clean(reply->rawHeader(ETagHeader)), IsHttpDate(lastModified) ? lastModified : QByteArray()};
 }
 
 void MakeConditional(QNetworkRequest* request, const tyDescriptorValidators& validators)
 {
     if (IsHeaderValue(validators.ETag))
         request->setRawHeader("If-None-Match", validators.ETag);
-    if (IsHeaderValue(validators.LastModified))
+    if (IsHeaderValue(validators.LastModified) && IsHttpDate(validators.LastModified))
         request->setRawHeader("If-Modified-Since", validators.LastModified);
 }
 

@@ -69,6 +69,9 @@ tyDescriptorValidators ReadValidators(const QString& path);
 // Whether value may go out as an HTTP header value: not empty, at most MaxValidatorBytes, of
 // visible characters, blanks and bytes from 0x80 up; no control byte, no line break.
 bool IsHeaderValue(const QByteArray& value);
+// Whether value is an HTTP date in its one fixed form ("Sun, 01 Nov 2026 00:00:00 GMT"), which is
+// what a stored Last-Modified must be to be sent back.
+bool IsHttpDate(const QByteArray& value);
 inline constexpr int MaxValidatorBytes = 1024;
 // Writes the marks atomically; with neither mark the side file is removed.
 bool WriteValidators(const QString& path, const tyDescriptorValidators& validators);

@@ -182,7 +182,11 @@ bool ParseOpenLink(const QString& link, tyOpenRequest* request, QString* error)
     const char* names[] = {"profile", "sid", "tool"};
     bool seen[3] = {};
     const QUrlQuery query(url);
-    for (const auto& [key, value] : query.queryItems(QUrl::FullyDecoded)) {
+    // Decoded here from the encoded form: the URL classes' own decoding changes some characters
+    // (Unicode noncharacters) that a name may hold.
+    const auto decoded = [](const QString& encoded) { return QString::fromUtf8(QByteArray::fromPercentEncoding(encoded.toUtf8())); };
+    for (const auto& [encodedKey, encodedValue] : query.queryItems(QUrl::FullyEncoded)) {
+        const QString key = decoded(encodedKey), value = decoded(encodedValue);
         int f = 0;
         while (f < 3 && key != QLatin1String(names[f]))
             ++f;

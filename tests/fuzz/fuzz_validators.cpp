@@ -14,6 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (const QByteArray* v : {&read.ETag, &read.LastModified})
         if (!v->isEmpty())
             FUZZ_CHECK(IsHeaderValue(*v));
+    FUZZ_CHECK(read.LastModified.isEmpty() || IsHttpDate(read.LastModified));
     QNetworkRequest request;
     MakeConditional(&request, read);
     for (const QByteArray& name : request.rawHeaderList()) {

@@ -596,6 +596,9 @@ private slots:
         QTest::newRow("DEL") << QByteArray("ETag: \"a\x7f\"\r\n") << false;
         QTest::newRow("20 KB ETag") << "ETag: \"" + QByteArray(20 * 1024, 'a') + "\"\r\n" << false;
         QTest::newRow("good ETag, bad date") << QByteArray("ETag: \"abc\"\r\nLast-Modified: \x01\r\n") << false;
+        // Fit for a header but no date: the network library's date parser must never see it.
+        QTest::newRow("a date that is none") << QByteArray("ETag: \"abc\"\r\nLast-Modified:   Mon,17\"\r\n") << false;
+        QTest::newRow("a date of another form") << QByteArray("Last-Modified: Sunday, 01-Nov-26 00:00:00 GMT\r\n") << false;
     }
     void corruptValidators()
     {
