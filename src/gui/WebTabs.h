@@ -23,7 +23,7 @@ struct tyWebTool;
 
 // Raised whenever IWebTabs or tyWebTabsContext change: a module built for another version is
 // refused instead of being loaded.
-inline constexpr int WebTabsInterfaceVersion = 4;
+inline constexpr int WebTabsInterfaceVersion = 5;
 
 // What the module may use of its host.
 struct tyWebTabsContext {
@@ -50,6 +50,21 @@ struct tyWebTabParts {
     QPointer<QWidget> ProductionBand;    // only in a tab of the production system
     QPointer<QWidget> StatusBar;         // only when StatusBarVisible() was on at the start
     QPointer<QLabel> StatusTitle, Lock, UnLock, Zone;   // the status bar's parts
+    QPointer<QWidget> FindBar;           // the find bar over the page, hidden until asked for
+};
+
+// What the keyboard and the tab's menu ask of a tab's browser.
+enum class tyWebAction {
+    Back,
+    Forward,
+    Reload,
+    ReloadBypassingCache,
+    Stop,
+    Find,          // shows the find bar and puts the cursor in its field
+    ZoomIn,
+    ZoomOut,
+    ZoomReset,
+    CopyAddress,   // the page's address to the clipboard
 };
 
 class IWebTabs {
@@ -70,6 +85,10 @@ public:
     virtual void ShowForms(int n) = 0;
     virtual void DownloadComplete(int n) = 0;
     virtual void DocumentComplete(int n) = 0;
+    // Does what the keyboard or the menu asked in tab n; nothing for a tab that is gone.
+    virtual void Act(int n, tyWebAction action) = 0;
+    // The zoom factor of tab n's page (1 for a tab that is gone).
+    virtual double ZoomFactor(int n) const = 0;
 };
 
 // Every part of tab n is named by its role followed by n (for the user's tools, such as

@@ -11,11 +11,13 @@
 #include <QLibrary>
 #include <QMenu>
 #include <QProgressBar>
+#include <QShortcut>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 
 #include <algorithm>
+#include <functional>
 #include <utility>
 
 namespace {
@@ -29,6 +31,52 @@ tyRegistration& Registration()
 {
     static tyRegistration registration;
     return registration;
+}
+
+// The commands of a web tab that have keys: each is an entry of the tab's menu and a shortcut of
+// the window, which acts on the tab in front.
+struct tyTabCommand {
+    const char* Name;      // the menu entry's object name; its shortcuts carry it too
+    const char* Caption;
+    QList<QKeySequence> Keys;
+    std::function<void(TWebToolTabs&, int n)> Run;
+    bool Separator = false;   // the menu has a separator before the entry
+    bool AnyPage = false;     // the keys work whatever page is in front
+};
+
+const QList<tyTabCommand>& TabCommands()
+{
+    const auto act = [](tyWebAction action) {
+        return [action](TWebToolTabs& tabs, int n) { tabs.Act(n, action); };
+    };
+    static const QList<tyTabCommand> commands{
+        {"mnuToolBack", "Back", {QKeySequence(Qt::ALT | Qt::Key_Left)}, act(tyWebAction::Back), true},
+        {"mnuToolForward", "Forward", {QKeySequence(Qt::ALT | Qt::Key_Right)}, act(tyWebAction::Forward)},
+        {"mnuToolReload", "Reload", {QKeySequence(Qt::Key_F5), QKeySequence(Qt::CTRL | Qt::Key_R)}, act(tyWebAction::Reload)},
+        {"mnuToolReloadNoCache", "Reload, bypassing the cache", {QKeySequence(Qt::CTRL | Qt::Key_F5)},
+         act(tyWebAction::ReloadBypassingCache)},
+        {"mnuToolStop", "Stop", {QKeySequence(Qt::Key_Escape)}, act(tyWebAction::Stop)},
+        {"mnuToolFind", "Find in page\u2026", {QKeySequence(Qt::CTRL | Qt::Key_F)}, act(tyWebAction::Find), true},
+        {"mnuToolZoomIn", "Zoom in", {QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)},
+         act(tyWebAction::ZoomIn)},
+        {"mnuToolZoomOut", "Zoom out", {QKeySequence(Qt::CTRL | Qt::Key_Minus)}, act(tyWebAction::ZoomOut)},
+        {"mnuToolZoomReset", "Actual size", {QKeySequence(Qt::CTRL | Qt::Key_0)}, act(tyWebAction::ZoomReset)},
+        {"mnuToolCopyAddress", "Copy address", {QKeySequence(Qt::CTRL | Qt::Key_L)}, act(tyWebAction::CopyAddress)},
+        // Shift+Tab comes from the keyboard as Backtab.
+        {"mnuToolNextTab", "Next tab", {QKeySequence(Qt::CTRL | Qt::Key_Tab), QKeySequence(Qt::CTRL | Qt::Key_PageDown)},
+         [](TWebToolTabs& tabs, int) { tabs.ShowNextTab(1); }, true, true},
+        {"mnuToolPreviousTab", "Previous tab",
+         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), QKeySequence(Qt::CTRL | Qt::Key_PageUp),
+          QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab)},
+         [](TWebToolTabs& tabs, int) { tabs.ShowNextTab(-1); }, false, true},
+    };
+    return commands;
+}
+
+const QList<QKeySequence>& CloseKeys()
+{
+    static const QList<QKeySequence> keys{QKeySequence(Qt::CTRL | Qt::Key_W), QKeySequence(Qt::CTRL | Qt::Key_F4)};
+    return keys;
 }
 
 }  // namespace
@@ -75,6 +123,81 @@ TWebToolTabs::TWebToolTabs(QTabWidget* pageControl, QWidget* mainPage, QObject* 
     tmrDelTabSheet->setInterval(100);
     tmrDelTabSheet->setSingleShot(true);
     connect(tmrDelTabSheet, &QTimer::timeout, this, &TWebToolTabs::tmrDelTabSheetTimer);
+
+    // The window's keys: those of a web tab act on the tab in front and are off while a fixed
+    // page is in front, so that they do not take keys such as Escape from it.
+    const auto key = [this](const QKeySequence& keys, const char* name, std::function<void()> run) {
+        auto* shortcut = new QShortcut(keys, FPageControl);
+        shortcut->setObjectName(QLatin1String(name));
+        shortcut->setContext(Qt::WindowShortcut);
+        connect(shortcut, &QShortcut::activated, this, std::move(run));
+        return shortcut;
+    };
+    for (const tyTabCommand& command : TabCommands())
+        for (const QKeySequence& keys : command.Keys) {
+            QShortcut* shortcut = key(keys, command.Name, [this, run = command.Run, any = command.AnyPage] {
+                if (const int n = CurrentTab(); n != 0 || any)
+                    run(*this, n);
+            });
+            if (!command.AnyPage)
+                FWebTabKeys.append(shortcut);
+        }
+    for (const QKeySequence& keys : CloseKeys())
+        FWebTabKeys.append(key(keys, "mnuToolClose", [this] {
+            if (const int n = CurrentTab())
+                CloseToolWeb(n);
+        }));
+    connect(FPageControl, &QTabWidget::currentChanged, this, &TWebToolTabs::UpdateShortcuts);
+    UpdateShortcuts();
+}
+
+int TWebToolTabs::NumberOfPage(const QWidget* page) const
+{
+    if (!page)
+        return 0;
+    for (auto it = FTabs.cbegin(); it != FTabs.cend(); ++it)
+        if (it->Parts.Sheet == page)
+            return it.key();
+    return 0;
+}
+
+int TWebToolTabs::CurrentTab() const
+{
+    const int index = FPageControl->currentIndex();
+    if (index < 0 || !FPageControl->isTabVisible(index))
+        return 0;
+    return NumberOfPage(FPageControl->widget(index));
+}
+
+void TWebToolTabs::UpdateShortcuts()
+{
+    const bool on = CurrentTab() != 0;
+    for (QShortcut* shortcut : std::as_const(FWebTabKeys))
+        shortcut->setEnabled(on);
+}
+
+void TWebToolTabs::Act(int n, tyWebAction action)
+{
+    if (FWebTabs && FTabs.contains(n))
+        FWebTabs->Act(n, action);
+}
+
+void TWebToolTabs::ShowNextTab(int step)
+{
+    QList<int> shown;   // the tabs of the bar, from the left
+    for (int i = 0; i < FPageControl->count(); ++i)
+        if (FPageControl->isTabVisible(i))
+            shown.append(i);
+    if (shown.isEmpty())
+        return;
+    const qsizetype at = shown.indexOf(FPageControl->currentIndex());
+    const qsizetype count = shown.size();
+    const qsizetype next = at < 0 ? 0 : ((at + step) % count + count) % count;
+    FPageControl->setCurrentIndex(shown[next]);
+    // In a web tab the keys go on to its page.
+    if (const int n = CurrentTab())
+        if (QWidget* browser = FTabs.value(n).Parts.Browser)
+            browser->setFocus(Qt::TabFocusReason);
 }
 
 TWebToolTabs::~TWebToolTabs() = default;
@@ -241,8 +364,24 @@ QMenu* TWebToolTabs::CreateToolWebMenu(int n)
     entry("mnuToolSource", "Page source", &TWebToolTabs::ShowSourceToolWeb);
     entry("mnuToolForms", "Forms analysis", &TWebToolTabs::FormToolWeb);
     entry("mnuToolPrint", "Print preview", &TWebToolTabs::PrintToolWeb);
+    // The keys show beside the entries; they work through the window's shortcuts, so the
+    // entries' own are limited to the menu.
+    const auto keysShown = [](QAction* action, const QList<QKeySequence>& keys) {
+        action->setShortcuts(keys);
+        action->setShortcutContext(Qt::WidgetShortcut);
+        action->setShortcutVisibleInContextMenu(true);
+    };
+    for (const tyTabCommand& command : TabCommands()) {
+        if (command.Separator)
+            menu->addSeparator();
+        QAction* action = menu->addAction(QString::fromUtf8(command.Caption));
+        action->setObjectName(QLatin1String(command.Name));
+        keysShown(action, command.Keys);
+        connect(action, &QAction::triggered, this, [this, n, run = command.Run] { run(*this, n); });
+    }
     menu->addSeparator();
     entry("mnuToolClose", "Close", &TWebToolTabs::CloseToolWeb);
+    keysShown(menu->actions().constLast(), CloseKeys());
     return menu;
 }
 

@@ -18,6 +18,7 @@
 #include <memory>
 
 class QMenu;
+class QShortcut;
 class QTabWidget;
 class QTimer;
 class QWidget;
@@ -59,8 +60,16 @@ public:
     void PrintToolWeb(int n);
     void ShowSourceToolWeb(int n);
     void FormToolWeb(int n);
-    // The header menu of tab n: "Page source", "Forms analysis", "Print preview", "Close".
+    // The header menu of tab n: "Page source", "Forms analysis", "Print preview", the browser's
+    // commands with their keys, "Close".
     QMenu* CreateToolWebMenu(int n);
+    // The number of the web tab in front, or 0 when a fixed page is.
+    int CurrentTab() const;
+    // What the keyboard or the menu asks of tab n's browser.
+    void Act(int n, tyWebAction action);
+    // Brings the next (step 1) or previous (step -1) tab of the bar to the front, past the last
+    // back to the first; the fixed pages count.
+    void ShowNextTab(int step);
     // Browser events of tab n (its progress, load start and load end).
     void WebBrowserProgressChange(int n, int progress, int progressMax);
     void WebBrowserDownloadBegin(int n);
@@ -84,6 +93,8 @@ private:
     IWebTabs* WebTabs();   // created with the first tab that needs it; null if the module fails
     void ForLoaded(void (IWebTabs::*action)(int), int n);   // the action on tab n, once loaded
     int OpenIndexOf(int toolId) const;   // the page of the open (not closing) tab of the tool, or -1
+    int NumberOfPage(const QWidget* page) const;   // the number of the tab shown on page, or 0
+    void UpdateShortcuts();   // the keys of a web tab work only while one is in front
 
     QTabWidget* FPageControl;
     QWidget* FMainPage;
@@ -103,4 +114,5 @@ private:
         tyWebTabParts Parts;
     };
     QHash<int, tyTab> FTabs;   // each tab that exists, by tab number
+    QList<QShortcut*> FWebTabKeys;   // the window's keys that act on the web tab in front
 };

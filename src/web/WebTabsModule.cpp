@@ -18,9 +18,16 @@
 
 #include <algorithm>
 #include <functional>
+#include <iterator>
 #include <memory>
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QHash>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QToolButton>
+#include <QWebEngineFindTextResult>
 #include <QDir>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -82,6 +89,58 @@ QLabel* PanelImage(QFrame* panel, const QString& name, const QPixmap& picture)
     return image;
 }
 
+// The find bar's field keeps Return and Escape for itself, before the window's shortcuts (Escape
+// stops a load there) see them: Return finds the next match, Shift+Return the previous one,
+// Escape closes the bar.
+class TFindEdit : public QLineEdit {
+public:
+    using QLineEdit::QLineEdit;
+    std::function<void(bool backward)> FindNext;
+    std::function<void()> CloseBar;
+
+protected:
+    static bool Own(const QKeyEvent* key)
+    {
+        return key->key() == Qt::Key_Escape || key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+    }
+    bool event(QEvent* event) override
+    {
+        if (event->type() == QEvent::ShortcutOverride && Own(static_cast<QKeyEvent*>(event))) {
+            event->accept();
+            return true;
+        }
+        return QLineEdit::event(event);
+    }
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (event->key() == Qt::Key_Escape && CloseBar)
+            CloseBar();
+        else if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && FindNext)
+            FindNext(event->modifiers() & Qt::ShiftModifier);
+        else
+            QLineEdit::keyPressEvent(event);
+    }
+};
+
+// The zoom steps of a browser, from a quarter to five times the page's size.
+constexpr double ZoomSteps[] = {0.25, 0.33, 0.5, 0.67, 0.75, 0.8, 0.9, 1.0, 1.1, 1.25, 1.5, 1.75, 2.0, 2.5, 3.0, 4.0, 5.0};
+
+// The step after (up) or before (down) factor; the last step at either end stays.
+double NextZoom(double factor, bool up)
+{
+    constexpr double slack = 0.005;   // the engine keeps factors to a few digits
+    if (up) {
+        for (double step : ZoomSteps)
+            if (step > factor + slack)
+                return step;
+        return ZoomSteps[std::size(ZoomSteps) - 1];
+    }
+    for (auto it = std::rbegin(ZoomSteps); it != std::rend(ZoomSteps); ++it)
+        if (*it < factor - slack)
+            return *it;
+    return ZoomSteps[0];
+}
+
 class TWebTabs final : public IWebTabs {
 public:
     explicit TWebTabs(const tyWebTabsContext& context) : c(context) {}
@@ -91,8 +150,16 @@ public:
     void ShowForms(int n) override;
     void DownloadComplete(int n) override;
     void DocumentComplete(int n) override;
+    void Act(int n, tyWebAction action) override;
+    double ZoomFactor(int n) const override;
 
 private:
+    QWidget* FindBar(QWebEngineView* browser, const QString& num);
+    static TFindEdit* FindEdit(const tyWebTabParts& parts)
+    {
+        return parts.FindBar ? parts.FindBar->findChild<TFindEdit*>() : nullptr;
+    }
+
     tyWebTabParts PartsOf(int n) const { return FTabs.value(n); }
     QWebEngineView* Browser(int n) const { return qobject_cast<QWebEngineView*>(PartsOf(n).Browser.data()); }
     // The number of the tab whose page is sheet, or 0.
@@ -284,6 +351,7 @@ tyWebTabParts TWebTabs::Open(const tyWebTool& tool, int n)
     auto* browser = new QWebEngineView(sheet);
     named(browser, "NewWebBrowser");
     parts.Browser = browser;
+    parts.FindBar = FindBar(browser, num);
     browser->setProperty(TagProperty, n);
     QObject::connect(browser, &QWebEngineView::loadStarted, browser, [this, browser] { c.DownloadBegin(TagOf(browser)); });
     QObject::connect(browser, &QWebEngineView::loadProgress, browser,
@@ -299,6 +367,7 @@ tyWebTabParts TWebTabs::Open(const tyWebTool& tool, int n)
         sheetLayout->addWidget(band);
     sheetLayout->addWidget(head);
     sheetLayout->addWidget(progress);
+    sheetLayout->addWidget(parts.FindBar);
     sheetLayout->addWidget(browser, 1);
     if (status)
         sheetLayout->addWidget(status);
@@ -358,4 +427,126 @@ void TWebTabs::DocumentComplete(int n)
     if (!scheme.isEmpty())
         lock->setVisible(scheme + QLatin1Char(':') == QLatin1String("https:") && browser->property(LoadedProperty).toBool());
     unlock->setVisible(lock->isHidden());
+}
+
+// The find bar of a tab: a field, the previous and next buttons, the match count and a close
+// button. Typing searches from the top of the page again; the page marks every match.
+QWidget* TWebTabs::FindBar(QWebEngineView* browser, const QString& num)
+{
+    auto* bar = new QFrame(browser->parentWidget());
+    bar->setObjectName(QStringLiteral("pnlToolFind") + num);
+    bar->setFrameStyle(QFrame::StyledPanel | QFrame::Plain);
+    auto* layout = new QHBoxLayout(bar);
+    layout->setContentsMargins(4, 2, 4, 2);
+    auto* caption = new QLabel(QStringLiteral("&Find:"), bar);
+    auto* edit = new TFindEdit(bar);
+    edit->setObjectName(QStringLiteral("edtToolFind") + num);
+    edit->setClearButtonEnabled(true);
+    edit->setPlaceholderText(QStringLiteral("Find in page"));
+    caption->setBuddy(edit);
+    auto* count = new QLabel(bar);
+    count->setObjectName(QStringLiteral("lblToolFindCount") + num);
+    count->setTextFormat(Qt::PlainText);
+    count->setMinimumWidth(count->fontMetrics().horizontalAdvance(QStringLiteral("999 of 999")));
+    auto tool = [bar](const char* role, const QString& num, const QString& text, const QString& hint, QStyle::StandardPixmap icon) {
+        auto* b = new QToolButton(bar);
+        b->setObjectName(QLatin1String(role) + num);
+        b->setText(text);
+        b->setToolTip(hint);
+        b->setAccessibleName(hint);
+        b->setIcon(bar->style()->standardIcon(icon));
+        b->setAutoRaise(true);
+        return b;
+    };
+    QToolButton* previous = tool("bbtToolFindPrevious", num, QStringLiteral("Previous"), QStringLiteral("Previous match (Shift+Enter)"), QStyle::SP_ArrowUp);
+    QToolButton* next = tool("bbtToolFindNext", num, QStringLiteral("Next"), QStringLiteral("Next match (Enter)"), QStyle::SP_ArrowDown);
+    QToolButton* close = tool("bbtToolFindClose", num, QStringLiteral("Close"), QStringLiteral("Close the find bar (Escape)"), QStyle::SP_TitleBarCloseButton);
+    layout->addWidget(caption);
+    layout->addWidget(edit, 1);
+    layout->addWidget(previous);
+    layout->addWidget(next);
+    layout->addWidget(count);
+    layout->addWidget(close);
+    bar->hide();
+
+    QPointer<QWebEngineView> view = browser;
+    edit->FindNext = [view, edit](bool backward) {
+        if (view && !edit->text().isEmpty())
+            view->page()->findText(edit->text(), backward ? QWebEnginePage::FindBackward : QWebEnginePage::FindFlags());
+    };
+    edit->CloseBar = [view, bar, edit] {
+        bar->hide();
+        if (view) {
+            view->page()->findText(QString());   // takes the marks off the page
+            view->setFocus();
+        }
+        edit->clear();
+    };
+    QObject::connect(edit, &QLineEdit::textChanged, bar, [view, count](const QString& text) {
+        count->clear();
+        if (view)
+            view->page()->findText(text);
+    });
+    QObject::connect(previous, &QToolButton::clicked, bar, [edit] { edit->FindNext(true); });
+    QObject::connect(next, &QToolButton::clicked, bar, [edit] { edit->FindNext(false); });
+    QObject::connect(close, &QToolButton::clicked, bar, [edit] { edit->CloseBar(); });
+    QObject::connect(browser->page(), &QWebEnginePage::findTextFinished, count,
+                     [edit, count](const QWebEngineFindTextResult& result) {
+        if (edit->text().isEmpty())
+            count->clear();
+        else if (result.numberOfMatches() == 0)
+            count->setText(QStringLiteral("No matches"));
+        else
+            count->setText(QStringLiteral("%1 of %2").arg(result.activeMatch()).arg(result.numberOfMatches()));
+    });
+    return bar;
+}
+
+void TWebTabs::Act(int n, tyWebAction action)
+{
+    const tyWebTabParts parts = PartsOf(n);
+    auto* browser = qobject_cast<QWebEngineView*>(parts.Browser.data());
+    if (!browser)
+        return;
+    QWebEnginePage* page = browser->page();
+    switch (action) {
+    case tyWebAction::Back:
+        page->triggerAction(QWebEnginePage::Back);
+        break;
+    case tyWebAction::Forward:
+        page->triggerAction(QWebEnginePage::Forward);
+        break;
+    case tyWebAction::Reload:
+        page->triggerAction(QWebEnginePage::Reload);
+        break;
+    case tyWebAction::ReloadBypassingCache:
+        page->triggerAction(QWebEnginePage::ReloadAndBypassCache);
+        break;
+    case tyWebAction::Stop:
+        page->triggerAction(QWebEnginePage::Stop);
+        break;
+    case tyWebAction::Find:
+        if (TFindEdit* edit = FindEdit(parts)) {
+            parts.FindBar->show();
+            edit->setFocus(Qt::ShortcutFocusReason);
+            edit->selectAll();
+        }
+        break;
+    case tyWebAction::ZoomIn:
+    case tyWebAction::ZoomOut:
+        browser->setZoomFactor(NextZoom(browser->zoomFactor(), action == tyWebAction::ZoomIn));
+        break;
+    case tyWebAction::ZoomReset:
+        browser->setZoomFactor(1.0);
+        break;
+    case tyWebAction::CopyAddress:
+        QGuiApplication::clipboard()->setText(browser->url().toString());
+        break;
+    }
+}
+
+double TWebTabs::ZoomFactor(int n) const
+{
+    const QWebEngineView* browser = Browser(n);
+    return browser ? browser->zoomFactor() : 1.0;
 }

@@ -29,6 +29,7 @@ struct TRecordedRequest {
     QByteArray method;
     QByteArray path;
     QByteArray body;
+    QByteArray head;   // the request line and header lines
 };
 
 class TPageServer : public QObject {
@@ -43,6 +44,9 @@ public:
         FServer.listen(QHostAddress::LocalHost, port);
     }
     bool IsListening() const { return FServer.isListening(); }
+    // While on, requests are recorded and then left without an answer, the connection open, as
+    // a server that hangs does; switched off, later requests are answered again.
+    void SetHanging(bool on) { FHanging = on; }
 
     void SetPage(const QByteArray& path, const QByteArray& html) { FPages[path].body = html; }
     void SetPage(const QByteArray& path, const TServedPage& page) { FPages[path] = page; }
@@ -71,9 +75,11 @@ private:
             if (buffer->size() < headEnd + 4 + length)
                 return;
             const QList<QByteArray> first = head.left(head.indexOf("\r\n")).split(' ');
-            TRecordedRequest request{first.value(0), first.value(1), buffer->mid(headEnd + 4, length)};
+            TRecordedRequest request{first.value(0), first.value(1), buffer->mid(headEnd + 4, length), head};
             requests.append(request);
             buffer->clear();
+            if (FHanging)
+                return;
             QByteArray path = request.path;
             if (path.contains('?'))
                 path.truncate(path.indexOf('?'));
@@ -91,6 +97,7 @@ private:
 
     QTcpServer FServer;
     QHash<QByteArray, TServedPage> FPages;
+    bool FHanging = false;
 };
 
 // Runs script in the page's main world and waits for its answer; false when none comes.

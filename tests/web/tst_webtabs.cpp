@@ -19,10 +19,13 @@
 #include "web/WebTest.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPrinter>
 #include <QProgressBar>
@@ -115,6 +118,30 @@ class TstWebTabs : public QObject {
         if (!loaded.wait(20000))
             return -1;
         return n;
+    }
+
+    // The window takes keys only while it is the active window.
+    bool Activate()
+    {
+        w->activateWindow();
+        return QTest::qWaitForWindowActive(w.get());
+    }
+
+    // A key as the keyboard sends it: to the widget that has the focus, the shortcuts first.
+    void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QWidget* target = QApplication::focusWidget();
+        QTest::keyClick(target ? target : w.get(), key, modifiers);
+    }
+
+    // The requests the server has had for path, whatever their query.
+    QList<TRecordedRequest> RequestsFor(const QByteArray& path) const
+    {
+        QList<TRecordedRequest> found;
+        for (const TRecordedRequest& r : server.requests)
+            if (r.path == path || r.path.startsWith(QByteArray(path + '?')))
+                found << r;
+        return found;
     }
 
     // Closes every tool tab and lets the removal run.
@@ -366,6 +393,8 @@ private slots:
         CloseAll();
     }
 
+    // The header menu: "Page source", "Forms analysis", "Print preview", the browser's commands
+    // with their keys beside them, then "Close"; each entry acts on its own tab.
     void headerMenu()
     {
         const int n = Open(8101, server.Url(QStringLiteral("/page")), false);
@@ -375,13 +404,43 @@ private slots:
             if (!a->isSeparator())
                 captions << a->text();
         QCOMPARE(captions, (QStringList{QStringLiteral("Page source"), QStringLiteral("Forms analysis"),
-                                        QStringLiteral("Print preview"), QStringLiteral("Close")}));
+                                        QStringLiteral("Print preview"), QStringLiteral("Back"), QStringLiteral("Forward"),
+                                        QStringLiteral("Reload"), QStringLiteral("Reload, bypassing the cache"),
+                                        QStringLiteral("Stop"), QStringLiteral("Find in page\u2026"), QStringLiteral("Zoom in"),
+                                        QStringLiteral("Zoom out"), QStringLiteral("Actual size"), QStringLiteral("Copy address"),
+                                        QStringLiteral("Next tab"), QStringLiteral("Previous tab"), QStringLiteral("Close")}));
+        const QList<std::pair<const char*, QString>> keys{
+            {"mnuToolBack", "Alt+Left"},        {"mnuToolForward", "Alt+Right"},
+            {"mnuToolReload", "F5"},            {"mnuToolReloadNoCache", "Ctrl+F5"},
+            {"mnuToolStop", "Esc"},             {"mnuToolFind", "Ctrl+F"},
+            {"mnuToolZoomIn", "Ctrl++"},        {"mnuToolZoomOut", "Ctrl+-"},
+            {"mnuToolZoomReset", "Ctrl+0"},     {"mnuToolCopyAddress", "Ctrl+L"},
+            {"mnuToolNextTab", "Ctrl+Tab"},     {"mnuToolPreviousTab", "Ctrl+Shift+Backtab"},
+            {"mnuToolClose", "Ctrl+W"},
+        };
+        for (const auto& [name, key] : keys) {
+            auto* action = menu->findChild<QAction*>(QLatin1String(name));
+            QVERIFY2(action, name);
+            QCOMPARE(action->shortcut().toString(QKeySequence::PortableText), key);
+            QVERIFY(action->isShortcutVisibleInContextMenu());
+        }
+        for (const char* name : {"mnuToolSource", "mnuToolForms", "mnuToolPrint"})
+            QVERIFY2(menu->findChild<QAction*>(QLatin1String(name))->shortcut().isEmpty(), name);
         QCOMPARE(Part<QWidget>("pnlToolTitle", n)->contextMenuPolicy(), Qt::CustomContextMenu);
         QCOMPARE(w->PageControl()->tabBar()->contextMenuPolicy(), Qt::CustomContextMenu);
+
+        // An entry acts on the menu's tab, even with another tab in front.
+        const int other = Open(8102, server.Url(QStringLiteral("/page")), false);
+        QCOMPARE(w->PageControl()->currentWidget(), Part<QWidget>("tshTool", other));
+        menu->findChild<QAction*>(QStringLiteral("mnuToolZoomIn"))->trigger();
+        QCOMPARE(Part<QWebEngineView>("NewWebBrowser", n)->zoomFactor(), 1.1);
+        QCOMPARE(Part<QWebEngineView>("NewWebBrowser", other)->zoomFactor(), 1.0);
         menu->findChild<QAction*>(QStringLiteral("mnuToolClose"))->trigger();
         QCOMPARE(w->PageControl()->currentWidget(), Ctl<QWidget>(*w, "tshMain"));
         QTRY_VERIFY(!Part<QWidget>("tshTool", n));
+        QVERIFY(Part<QWidget>("tshTool", other));
         delete menu;
+        CloseAll();
     }
 
     void downloadGoesToTheDownloadFolder()
@@ -575,6 +634,267 @@ private slots:
         QCOMPARE(TabTags(w->PageControl()), (QList<int>{1042, 4042, 5042, 1031}));
         CloseAll();
         w->Session()->ShowUnlisted(tyProfil());
+    }
+
+    // Ctrl+W and Ctrl+F4 close the web tab in front; with a fixed page in front they close
+    // nothing.
+    void keysCloseTheWebTabInFront_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Ctrl+W") << int(Qt::Key_W);
+        QTest::newRow("Ctrl+F4") << int(Qt::Key_F4);
+    }
+    void keysCloseTheWebTabInFront()
+    {
+        QFETCH(int, key);
+        CloseAll();
+        QVERIFY(Activate());
+        const int a = Open(9401, server.Url(QStringLiteral("/page")));
+        const int b = Open(9402, server.Url(QStringLiteral("/page")));
+        QCOMPARE(w->PageControl()->currentWidget(), Part<QWidget>("tshTool", b));
+        Press(Qt::Key(key), Qt::ControlModifier);
+        QCOMPARE(w->PageControl()->currentWidget(), Ctl<QWidget>(*w, "tshMain"));
+        QTRY_VERIFY(!Part<QWidget>("tshTool", b));
+        QVERIFY(Part<QWidget>("tshTool", a));
+        QCOMPARE(w->WebToolTabs()->NbWebBrowserOpened(), 1);
+
+        for (const char* name : {"tshMain", "tshHints", "tshWeb"}) {
+            auto* page = Ctl<QWidget>(*w, name);
+            const int i = w->PageControl()->indexOf(page);
+            const bool shown = w->PageControl()->isTabVisible(i);
+            w->PageControl()->setTabVisible(i, true);
+            w->PageControl()->setCurrentWidget(page);
+            page->setFocus();
+            Press(Qt::Key(key), Qt::ControlModifier);
+            QTest::qWait(250);   // longer than the removal's delay
+            QVERIFY2(w->PageControl()->isTabVisible(i), name);
+            QCOMPARE(w->PageControl()->currentWidget(), page);
+            QCOMPARE(w->WebToolTabs()->NbWebBrowserOpened(), 1);
+            w->PageControl()->setTabVisible(i, shown);
+        }
+        CloseAll();
+    }
+
+    // Ctrl+Tab and Ctrl+PageDown go right, Ctrl+Shift+Tab and Ctrl+PageUp left, past either end
+    // round to the other; arriving in a web tab, the keys go to its page.
+    void keysMoveBetweenTabs_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<int>("step");
+        QTest::newRow("Ctrl+Tab") << int(Qt::Key_Tab) << int(Qt::ControlModifier) << 1;
+        QTest::newRow("Ctrl+PageDown") << int(Qt::Key_PageDown) << int(Qt::ControlModifier) << 1;
+        QTest::newRow("Ctrl+Shift+Tab") << int(Qt::Key_Backtab) << int(Qt::ControlModifier | Qt::ShiftModifier) << -1;
+        QTest::newRow("Ctrl+PageUp") << int(Qt::Key_PageUp) << int(Qt::ControlModifier) << -1;
+    }
+    void keysMoveBetweenTabs()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(int, step);
+        CloseAll();
+        QVERIFY(Activate());
+        QTabWidget* pages = w->PageControl();
+        const int a = Open(9501, server.Url(QStringLiteral("/page")));
+        const int b = Open(9502, server.Url(QStringLiteral("/page")));
+        QWidget* main = Ctl<QWidget>(*w, "tshMain");
+        QWidget* sheetA = Part<QWidget>("tshTool", a);
+        QWidget* sheetB = Part<QWidget>("tshTool", b);
+        // The tabs of the bar from the left: the fixed pages shown, then the two web tabs.
+        QList<QWidget*> bar;
+        for (int i = 0; i < pages->count(); ++i)
+            if (pages->isTabVisible(i))
+                bar << pages->widget(i);
+        QCOMPARE(bar.first(), main);
+        QCOMPARE(bar.mid(bar.size() - 2), (QList<QWidget*>{sheetA, sheetB}));
+
+        const auto press = [&] { Press(Qt::Key(key), Qt::KeyboardModifiers(modifiers)); };
+        if (step > 0) {
+            pages->setCurrentWidget(sheetA);
+            Part<QWidget>("NewWebBrowser", a)->setFocus();
+            press();
+            QCOMPARE(pages->currentWidget(), sheetB);
+            QVERIFY(Part<QWidget>("NewWebBrowser", b)->isAncestorOf(QApplication::focusWidget())
+                    || QApplication::focusWidget() == Part<QWidget>("NewWebBrowser", b));
+            press();   // past the right end: Main
+            QCOMPARE(pages->currentWidget(), main);
+            press();
+            QCOMPARE(pages->currentWidget(), bar.value(1));
+        } else {
+            pages->setCurrentWidget(sheetB);
+            Part<QWidget>("NewWebBrowser", b)->setFocus();
+            press();
+            QCOMPARE(pages->currentWidget(), sheetA);
+            pages->setCurrentWidget(main);
+            main->setFocus();
+            press();   // past the left end: the last tab, from the Main page too
+            QCOMPARE(pages->currentWidget(), sheetB);
+            QVERIFY(Part<QWidget>("NewWebBrowser", b)->isAncestorOf(QApplication::focusWidget())
+                    || QApplication::focusWidget() == Part<QWidget>("NewWebBrowser", b));
+        }
+        CloseAll();
+    }
+
+    // F5 and Ctrl+R load the page again, Ctrl+F5 bypassing the cache (the engine then asks
+    // every cache on the way not to answer).
+    void keysReload_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<bool>("bypass");
+        QTest::newRow("F5") << int(Qt::Key_F5) << int(Qt::NoModifier) << false;
+        QTest::newRow("Ctrl+R") << int(Qt::Key_R) << int(Qt::ControlModifier) << false;
+        QTest::newRow("Ctrl+F5") << int(Qt::Key_F5) << int(Qt::ControlModifier) << true;
+    }
+    void keysReload()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(bool, bypass);
+        CloseAll();
+        QVERIFY(Activate());
+        server.SetPage("/reloaded", "<html><body>reload me</body></html>");
+        const int n = Open(9601, server.Url(QStringLiteral("/reloaded")));
+        QVERIFY(n > 0);
+        const qsizetype before = RequestsFor("/reloaded").size();
+        QSignalSpy loaded(Part<QWebEngineView>("NewWebBrowser", n), &QWebEngineView::loadFinished);
+        Press(Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QVERIFY(loaded.wait(20000));
+        const QList<TRecordedRequest> requests = RequestsFor("/reloaded");
+        QCOMPARE(requests.size(), before + 1);
+        QCOMPARE(requests.last().head.toLower().contains("cache-control: no-cache"), bypass);
+        CloseAll();
+    }
+
+    // Escape stops a page that does not answer; the tab stays.
+    void escapeStopsALoad()
+    {
+        CloseAll();
+        QVERIFY(Activate());
+        server.SetHanging(true);
+        const qsizetype before = RequestsFor("/page").size();
+        const int n = Open(9701, server.Url(QStringLiteral("/page?hangs")), false);
+        auto* browser = Part<QWebEngineView>("NewWebBrowser", n);
+        QSignalSpy finished(browser, &QWebEngineView::loadFinished);
+        QTRY_COMPARE_WITH_TIMEOUT(RequestsFor("/page").size(), before + 1, 20000);
+        QVERIFY(finished.isEmpty());
+        browser->setFocus();
+        Press(Qt::Key_Escape);
+        server.SetHanging(false);
+        QVERIFY(finished.wait(5000));
+        QCOMPARE(finished.first().first().toBool(), false);
+        QVERIFY(Part<QWidget>("tshTool", n));
+        CloseAll();
+    }
+
+    void altLeftAndRightGoBackAndForward()
+    {
+        CloseAll();
+        QVERIFY(Activate());
+        server.SetPage("/second", "<html><body>second</body></html>");
+        const QString first = server.Url(QStringLiteral("/page")), second = server.Url(QStringLiteral("/second"));
+        const int n = Open(9801, first);
+        auto* browser = Part<QWebEngineView>("NewWebBrowser", n);
+        LOAD_PAGE(browser, second);
+        browser->setFocus();
+        QSignalSpy loaded(browser, &QWebEngineView::loadFinished);
+        Press(Qt::Key_Left, Qt::AltModifier);
+        QVERIFY(loaded.wait(20000));
+        QCOMPARE(browser->url().toString(), first);
+        Press(Qt::Key_Right, Qt::AltModifier);
+        QVERIFY(loaded.wait(20000));
+        QCOMPARE(browser->url().toString(), second);
+        CloseAll();
+    }
+
+    // Ctrl+F opens the find bar with the cursor in its field; typing finds, Return and
+    // Shift+Return go to the next and previous match, the count follows; Escape closes the bar
+    // and gives the keys back to the page.
+    void findBar()
+    {
+        CloseAll();
+        QVERIFY(Activate());
+        server.SetPage("/fruit", "<html><body><p>apple banana</p><p>apple cherry</p><p>apple</p></body></html>");
+        const int n = Open(9901, server.Url(QStringLiteral("/fruit")));
+        auto* browser = Part<QWebEngineView>("NewWebBrowser", n);
+        auto* bar = Part<QWidget>("pnlToolFind", n);
+        auto* edit = Part<QLineEdit>("edtToolFind", n);
+        auto* count = Part<QLabel>("lblToolFindCount", n);
+        QVERIFY(bar && edit && count);
+        QVERIFY(!bar->isVisible());
+        browser->setFocus();
+        Press(Qt::Key_F, Qt::ControlModifier);
+        QVERIFY(bar->isVisible());
+        QCOMPARE(QApplication::focusWidget(), edit);
+        QTest::keyClicks(edit, QStringLiteral("apple"));
+        QTRY_COMPARE(count->text(), QStringLiteral("1 of 3"));
+        Press(Qt::Key_Return);
+        QTRY_COMPARE(count->text(), QStringLiteral("2 of 3"));
+        Press(Qt::Key_Return);
+        QTRY_COMPARE(count->text(), QStringLiteral("3 of 3"));
+        Press(Qt::Key_Return, Qt::ShiftModifier);
+        QTRY_COMPARE(count->text(), QStringLiteral("2 of 3"));
+        Part<QWidget>("bbtToolFindNext", n)->setFocus();
+        qobject_cast<QAbstractButton*>(Part<QWidget>("bbtToolFindNext", n))->click();
+        QTRY_COMPARE(count->text(), QStringLiteral("3 of 3"));
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, QStringLiteral("durian"));
+        QTRY_COMPARE(count->text(), QStringLiteral("No matches"));
+        // Escape in the field closes the bar, not the tab, and stops nothing.
+        Press(Qt::Key_Escape);
+        QVERIFY(!bar->isVisible());
+        QVERIFY(browser->isAncestorOf(QApplication::focusWidget()) || QApplication::focusWidget() == browser);
+        QVERIFY(Part<QWidget>("tshTool", n));
+        // Opened again, the field is empty and the count gone.
+        Press(Qt::Key_F, Qt::ControlModifier);
+        QVERIFY(bar->isVisible());
+        QCOMPARE(edit->text(), QString());
+        QCOMPARE(count->text(), QString());
+        Press(Qt::Key_Escape);
+        CloseAll();
+    }
+
+    // Ctrl+Plus (or Ctrl+=) and Ctrl+Minus step the zoom, no further than its ends; Ctrl+0 goes
+    // back to 100 %. Only the tab in front changes.
+    void zoomKeys()
+    {
+        CloseAll();
+        QVERIFY(Activate());
+        const int other = Open(9951, server.Url(QStringLiteral("/page")));
+        const int n = Open(9952, server.Url(QStringLiteral("/page")));
+        auto* browser = Part<QWebEngineView>("NewWebBrowser", n);
+        browser->setFocus();
+        const auto zoom = [&](Qt::Key key) {
+            Press(key, Qt::ControlModifier);
+            return browser->zoomFactor();
+        };
+        QCOMPARE(zoom(Qt::Key_Plus), 1.1);
+        QCOMPARE(zoom(Qt::Key_Equal), 1.25);
+        QCOMPARE(zoom(Qt::Key_Minus), 1.1);
+        QCOMPARE(zoom(Qt::Key_0), 1.0);
+        for (int i = 0; i < 20; ++i)
+            zoom(Qt::Key_Minus);
+        QCOMPARE(browser->zoomFactor(), 0.25);
+        for (int i = 0; i < 20; ++i)
+            zoom(Qt::Key_Plus);
+        QCOMPARE(browser->zoomFactor(), 5.0);
+        QCOMPARE(Part<QWebEngineView>("NewWebBrowser", other)->zoomFactor(), 1.0);
+        QCOMPARE(zoom(Qt::Key_0), 1.0);
+        CloseAll();
+    }
+
+    void copyAddressKey()
+    {
+        CloseAll();
+        QVERIFY(Activate());
+        const QString url = server.Url(QStringLiteral("/page?copied=1"));
+        const int n = Open(9961, url);
+        QApplication::clipboard()->setText(QStringLiteral("before"));
+        Part<QWidget>("NewWebBrowser", n)->setFocus();
+        Press(Qt::Key_L, Qt::ControlModifier);
+        QCOMPARE(QApplication::clipboard()->text(), url);
+        CloseAll();
     }
 
     void cleanupTestCase() { w.reset(); }
