@@ -23,7 +23,7 @@ struct tyWebTool;
 
 // Raised whenever IWebTabs or tyWebTabsContext change: a module built for another version is
 // refused instead of being loaded.
-inline constexpr int WebTabsInterfaceVersion = 5;
+inline constexpr int WebTabsInterfaceVersion = 6;
 
 // What the module may use of its host.
 struct tyWebTabsContext {

@@ -10,11 +10,13 @@
 #include <QCoreApplication>
 #include <QLibrary>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QProgressBar>
 #include <QShortcut>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
+#include <QToolButton>
 
 #include <algorithm>
 #include <functional>
@@ -149,6 +151,70 @@ TWebToolTabs::TWebToolTabs(QTabWidget* pageControl, QWidget* mainPage, QObject* 
         }));
     connect(FPageControl, &QTabWidget::currentChanged, this, &TWebToolTabs::UpdateShortcuts);
     UpdateShortcuts();
+
+    // Many tabs: their titles shorten down to a few letters, then the bar scrolls. While the
+    // Main tab is scrolled out at the left, a button in its place brings the Main page.
+    QTabBar* bar = FPageControl->tabBar();
+    bar->setElideMode(Qt::ElideRight);
+    bar->setUsesScrollButtons(true);
+    bar->installEventFilter(this);
+    auto* mainButton = new QToolButton(FPageControl);
+    bbtMainTab = mainButton;
+    mainButton->setObjectName(QStringLiteral("bbtMainTab"));
+    mainButton->setText(FPageControl->tabText(FPageControl->indexOf(FMainPage)));
+    mainButton->setToolTip(QStringLiteral("The Main page"));
+    mainButton->setAutoRaise(true);
+    mainButton->setFocusPolicy(Qt::NoFocus);
+    connect(mainButton, &QToolButton::clicked, this, [this] { FPageControl->setCurrentWidget(FMainPage); });
+    mainButton->hide();
+}
+
+void TWebToolTabs::UpdateMainButton()
+{
+    FMainButtonCheck = false;
+    const QTabBar* bar = FPageControl->tabBar();
+    const QRect mainTab = bar->tabRect(FPageControl->indexOf(FMainPage));
+    const bool hidden = mainTab.isValid() && mainTab.left() < 0;
+    if (bbtMainTab->isHidden() != hidden)
+        return;
+    // The bar leaves room for a corner widget whether it shows or not: the button is the
+    // corner widget only while it shows.
+    if (hidden) {
+        FPageControl->setCornerWidget(bbtMainTab, Qt::TopLeftCorner);
+        bbtMainTab->show();
+    } else {
+        FPageControl->setCornerWidget(nullptr, Qt::TopLeftCorner);
+        bbtMainTab->hide();
+    }
+}
+
+bool TWebToolTabs::eventFilter(QObject* watched, QEvent* event)
+{
+    QTabBar* bar = FPageControl->tabBar();
+    if (watched != bar)
+        return QObject::eventFilter(watched, event);
+    // The bar scrolls with its buttons, the wheel, a new tab in front or a resize; each paints
+    // it, so after a paint the Main button is checked, outside the painting.
+    if (event->type() == QEvent::Paint && !FMainButtonCheck) {
+        FMainButtonCheck = true;
+        QTimer::singleShot(0, this, &TWebToolTabs::UpdateMainButton);
+    }
+    // A middle click closes the web tab under the mouse and leaves the tab in front where it is.
+    if (event->type() == QEvent::MouseButtonRelease) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() == Qt::MiddleButton) {
+            const int index = bar->tabAt(mouse->position().toPoint());
+            const int n = index >= 0 ? NumberOfPage(FPageControl->widget(index)) : 0;
+            if (n != 0) {
+                QWidget* front = FPageControl->currentWidget();
+                CloseToolWeb(n);
+                if (front != FTabs.value(n).Parts.Sheet)
+                    FPageControl->setCurrentWidget(front);
+                return true;
+            }
+        }
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 int TWebToolTabs::NumberOfPage(const QWidget* page) const
@@ -270,6 +336,18 @@ void TWebToolTabs::OpenToolWeb(const tyWebTool& tool)
     emit OpenedCountChanged(FNbWebBrowserOpened);
     const tyWebTabParts parts = tabs->Open(tool, n);
     FTabs[n].Parts = parts;
+    // The tooltip says what the shortened title may not: the tool, its system and profile,
+    // its address; all as typed, never as markup.
+    QStringList tip{tool.Tool.Name};
+    if (!tool.SID.isEmpty())
+        tip << QStringLiteral("System: ") + tool.SID + (tool.Production ? QStringLiteral(" (production)") : QString());
+    if (!tool.Profile.isEmpty())
+        tip << QStringLiteral("Profile: ") + tool.Profile;
+    tip << tool.Tool.URL;
+    FPageControl->setTabToolTip(FPageControl->indexOf(parts.Sheet),
+                                QStringLiteral("<p style='white-space:pre'>") + tip.join(QLatin1Char('\n')).toHtmlEscaped()
+                                    .replace(QLatin1Char('\n'), QStringLiteral("<br>"))
+                                    + QStringLiteral("</p>"));
     FPageControl->setCurrentWidget(parts.Sheet);
     if (parts.Browser)
         parts.Browser->setFocus();

@@ -95,6 +95,8 @@ private:
     int OpenIndexOf(int toolId) const;   // the page of the open (not closing) tab of the tool, or -1
     int NumberOfPage(const QWidget* page) const;   // the number of the tab shown on page, or 0
     void UpdateShortcuts();   // the keys of a web tab work only while one is in front
+    void UpdateMainButton();  // shows the Main button while the Main tab is scrolled out of the bar
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
     QTabWidget* FPageControl;
     QWidget* FMainPage;
@@ -115,4 +117,6 @@ private:
     };
     QHash<int, tyTab> FTabs;   // each tab that exists, by tab number
     QList<QShortcut*> FWebTabKeys;   // the window's keys that act on the web tab in front
+    QWidget* bbtMainTab = nullptr;   // stands for the Main tab at the left of the bar
+    bool FMainButtonCheck = false;   // a check of the Main button is queued
 };

@@ -32,6 +32,7 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTextDocument>
 #include <QTimer>
 #include <QToolButton>
 #include <QWebEngineView>
@@ -622,6 +623,9 @@ private slots:
                                      "SLD: NetWeaver Administrator"}));
         QVERIFY(Part<QWidget>(ProductionBandRole, prd));
         QVERIFY(!Part<QWidget>(ProductionBandRole, prd + 2) && !Part<QWidget>(ProductionBandRole, prd + 3));
+        const QString prdTip = w->PageControl()->tabToolTip(w->PageControl()->indexOf(Part<QWidget>("tshTool", prd)));
+        QVERIFY2(prdTip.contains(QStringLiteral("System: PRD (production)")) && prdTip.contains(QStringLiteral("Profile: Landscape")),
+                 qPrintable(prdTip));
         QCOMPARE(Ctl<QLabel>(*w, "lblStatus")->toolTip(), QStringLiteral("Opened on DEV, PRD, SLD."));
 
         // Once more: everything is open, nothing new, the order kept.
@@ -894,6 +898,117 @@ private slots:
         Part<QWidget>("NewWebBrowser", n)->setFocus();
         Press(Qt::Key_L, Qt::ControlModifier);
         QCOMPARE(QApplication::clipboard()->text(), url);
+        CloseAll();
+    }
+
+    // A few tabs with long names all fit the window; with twenty, the window keeps its width and
+    // the Main page is one click away at the left of the bar.
+    void mainTabReachableWithManyTabs()
+    {
+        CloseAll();
+        w->resize(848, 590);
+        QTabWidget* pages = w->PageControl();
+        QTabBar* bar = pages->tabBar();
+        QWidget* main = Ctl<QWidget>(*w, "tshMain");
+        const auto open = [this](int id) {
+            tyWebTool tool = Tool(id, server.Url(QStringLiteral("/page")));
+            tool.Tool.Name = QStringLiteral("DEV: Message Monitoring of the Adapter Engine %1").arg(id);
+            w->WebToolTabs()->OpenToolWeb(tool);
+        };
+        for (int i = 0; i < 4; ++i)
+            open(10001 + i);
+        QTRY_COMPARE(w->width(), 848);
+        for (int i = 0; i < pages->count(); ++i)
+            if (pages->isTabVisible(i)) {
+                const QRect tab = bar->tabRect(i);
+                QVERIFY2(tab.left() >= 0 && tab.right() < bar->width(), qPrintable(pages->tabText(i)));
+                QVERIFY2(tab.width() >= 40, qPrintable(pages->tabText(i)));
+            }
+        for (QToolButton* scroll : bar->findChildren<QToolButton*>())
+            QVERIFY(!scroll->isVisible());
+
+        for (int i = 4; i < 20; ++i)
+            open(10001 + i);
+        QCOMPARE(w->WebToolTabs()->NbWebBrowserOpened(), 20);
+        QCOMPARE(w->width(), 848);
+        QVERIFY(pages->currentWidget() != main);
+        // The case in question: the Main tab itself has scrolled out at the left.
+        QVERIFY(bar->tabRect(pages->indexOf(main)).left() < 0);
+        // Whatever is at the far left of the bar brings the Main page.
+        for (int round = 0; round < 2; ++round) {
+            QTest::qWait(50);   // the bar settles after its paint
+            const QPoint left(4, bar->geometry().center().y());
+            QWidget* hit = pages->childAt(left);
+            QVERIFY(hit);
+            QTest::mouseClick(hit, Qt::LeftButton, {}, hit->mapFrom(pages, left));
+            QCOMPARE(pages->currentWidget(), main);
+            // And again from the last tab, after the bar scrolled back to the Main tab.
+            pages->setCurrentIndex(pages->count() - 1);
+        }
+        CloseAll();
+    }
+
+    // A middle click closes the web tab under the mouse; the tab in front stays in front; the
+    // fixed pages do not close.
+    void middleClickClosesAWebTab()
+    {
+        CloseAll();
+        QTabWidget* pages = w->PageControl();
+        QTabBar* bar = pages->tabBar();
+        QWidget* main = Ctl<QWidget>(*w, "tshMain");
+        const int a = Open(10101, server.Url(QStringLiteral("/page")), false);
+        const int b = Open(10102, server.Url(QStringLiteral("/page")), false);
+        QWidget* sheetB = Part<QWidget>("tshTool", b);
+        const auto middleClick = [&](QWidget* page) {
+            QTest::mouseClick(bar, Qt::MiddleButton, {}, bar->tabRect(pages->indexOf(page)).center());
+        };
+        middleClick(Part<QWidget>("tshTool", a));
+        QTRY_VERIFY(!Part<QWidget>("tshTool", a));
+        QCOMPARE(pages->currentWidget(), sheetB);
+        middleClick(main);
+        QTest::qWait(250);   // longer than the removal's delay
+        QVERIFY(pages->isTabVisible(pages->indexOf(main)));
+        QCOMPARE(pages->currentWidget(), sheetB);
+        QCOMPARE(w->WebToolTabs()->NbWebBrowserOpened(), 1);
+        middleClick(sheetB);
+        QTRY_VERIFY(!Part<QWidget>("tshTool", b));
+        QCOMPARE(pages->currentWidget(), main);
+    }
+
+    // The tab's tooltip: the tool, its system and profile and its address, shown as typed.
+    void tabToolTip_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("sid");
+        QTest::addColumn<QString>("profile");
+        QTest::addColumn<bool>("production");
+        QTest::addColumn<QStringList>("lines");   // the address follows
+        QTest::newRow("plain") << "DEV: Runtime Workbench" << "DEV" << "Customer 1" << false
+                               << QStringList{"DEV: Runtime Workbench", "System: DEV", "Profile: Customer 1"};
+        QTest::newRow("production") << "PRD: Runtime Workbench" << "PRD" << "Customer 1" << true
+                                    << QStringList{"PRD: Runtime Workbench", "System: PRD (production)", "Profile: Customer 1"};
+        QTest::newRow("markup") << "DEV: Alerts & <b>new</b>" << "DEV" << "<i>Customer</i> 2" << false
+                                << QStringList{"DEV: Alerts & <b>new</b>", "System: DEV", "Profile: <i>Customer</i> 2"};
+        QTest::newRow("no system, no profile") << "Link" << "" << "" << false << QStringList{"Link"};
+    }
+    void tabToolTip()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, sid);
+        QFETCH(QString, profile);
+        QFETCH(bool, production);
+        QFETCH(QStringList, lines);
+        tyWebTool tool = Tool(10201, server.Url(QStringLiteral("/page?tip")));
+        tool.Tool.Name = name;
+        tool.SID = sid;
+        tool.Profile = profile;
+        tool.Production = production;
+        w->WebToolTabs()->OpenToolWeb(tool);
+        const int n = w->WebToolTabs()->NbWebBrowser();
+        const QString tip = w->PageControl()->tabToolTip(w->PageControl()->indexOf(Part<QWidget>("tshTool", n)));
+        QTextDocument shown;
+        shown.setHtml(tip);
+        QCOMPARE(shown.toPlainText().split(QLatin1Char('\n')), lines << tool.Tool.URL);
         CloseAll();
     }
 
