@@ -23,7 +23,7 @@ struct tyWebTool;
 
 // Raised whenever IWebTabs or tyWebTabsContext change: a module built for another version is
 // refused instead of being loaded.
-inline constexpr int WebTabsInterfaceVersion = 6;
+inline constexpr int WebTabsInterfaceVersion = 7;
 
 // What the module may use of its host.
 struct tyWebTabsContext {
@@ -38,6 +38,10 @@ struct tyWebTabsContext {
     std::function<void(int n, const QPoint& globalPos)> PopupMenu;
     std::function<void(int n, int progress, int progressMax)> ProgressChange;
     std::function<void(int n)> DownloadBegin;
+    // How long a load of tab n may go without any answer before the tab says so (ms).
+    std::function<int()> NoAnswerLimitMs;
+    // A line on the last health check of tab n's system; empty when there is none.
+    std::function<QString(int n)> HealthText;
 };
 
 // The widgets of one tab, kept by the module and its host alike. The sheet owns the others; a
@@ -51,6 +55,8 @@ struct tyWebTabParts {
     QPointer<QWidget> StatusBar;         // only when StatusBarVisible() was on at the start
     QPointer<QLabel> StatusTitle, Lock, UnLock, Zone;   // the status bar's parts
     QPointer<QWidget> FindBar;           // the find bar over the page, hidden until asked for
+    QPointer<QWidget> NoAnswer;          // in place of the page when its server does not answer
+    QPointer<QLabel> StatusProgress;     // the status bar's percentage, while loading
 };
 
 // What the keyboard and the tab's menu ask of a tab's browser.

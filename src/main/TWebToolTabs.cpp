@@ -2,6 +2,8 @@
 #include "main/TWebToolTabs.h"
 
 #include "gui/WebTabs.h"
+#include "launch/SystemHealth.h"
+#include "launch/ToolTable.h"
 #include "model/uTypes.h"
 
 #include "InstallLayout.h"
@@ -11,6 +13,7 @@
 #include <QLibrary>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QProgressBar>
 #include <QShortcut>
 #include <QTabBar>
@@ -33,6 +36,26 @@ tyRegistration& Registration()
 {
     static tyRegistration registration;
     return registration;
+}
+
+// A ring in the text colour with a slice of the highlight for the share done.
+QIcon BusyMark(int progress, int progressMax, const QPalette& palette, qreal ratio)
+{
+    const int side = 16;
+    QPixmap picture(QSize(side, side) * ratio);
+    picture.setDevicePixelRatio(ratio);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF ring(1.5, 1.5, side - 3, side - 3);
+    painter.setPen(QPen(palette.color(QPalette::WindowText), 1.5));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawEllipse(ring);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(palette.color(QPalette::Highlight));
+    const int span = progressMax > 0 ? int(-360.0 * 16 * progress / progressMax) : 0;
+    painter.drawPie(ring.adjusted(2, 2, -2, -2), 90 * 16, span);
+    return QIcon(picture);
 }
 
 // The commands of a web tab that have keys: each is an entry of the tab's menu and a shortcut of
@@ -295,9 +318,21 @@ IWebTabs* TWebToolTabs::WebTabs()
         context.PopupMenu = [this](int n, const QPoint& pos) { CreateToolWebMenu(n)->popup(pos); };
         context.ProgressChange = [this](int n, int progress, int max) { WebBrowserProgressChange(n, progress, max); };
         context.DownloadBegin = [this](int n) { WebBrowserDownloadBegin(n); };
+        context.NoAnswerLimitMs = [this] { return FNoAnswerLimitMs; };
+        context.HealthText = [this](int n) { return FTabs.contains(n) ? HealthLine(FTabs.value(n).Tool) : QString(); };
         FWebTabs = factory(context);
     }
     return FWebTabs.get();
+}
+
+QString TWebToolTabs::HealthLine(const tyWebTool& tool) const
+{
+    const int key = HealthKey(ToolSystem(tool.ID), ToolSubSystem(tool.ID));
+    const QUrl url = FHealth ? FHealth->Url(key) : QUrl();
+    if (url.isEmpty())
+        return QString();   // not a system that is watched
+    return QStringLiteral("Last health check of %1: ").arg(tool.SID)
+           + HealthText(FHealth->Result(key), url, QDateTime::currentDateTime(), FHealth->TimeLimit());
 }
 
 void TWebToolTabs::SetProductionBandsShown(bool on)
@@ -465,6 +500,14 @@ QMenu* TWebToolTabs::CreateToolWebMenu(int n)
 
 void TWebToolTabs::WebBrowserProgressChange(int n, int progress, int progressMax)
 {
+    // The tab's title carries a busy mark, a ring filling with the progress, while it loads.
+    if (QWidget* sheet = FTabs.value(n).Parts.Sheet) {
+        const int index = FPageControl->indexOf(sheet);
+        const bool busy = progress >= 0 && progress < progressMax;
+        FPageControl->setTabIcon(index, busy ? BusyMark(progress, progressMax, FPageControl->palette(),
+                                                        FPageControl->devicePixelRatioF())
+                                             : QIcon());
+    }
     QProgressBar* bar = FTabs.value(n).Parts.Progress;
     if (!bar)
         return;

@@ -15,13 +15,19 @@
 #include <QPixmap>
 #include <QString>
 
+#include <functional>
 #include <memory>
+#include <utility>
 
 class QMenu;
 class QShortcut;
 class QTabWidget;
 class QTimer;
 class QWidget;
+class TSystemHealth;
+
+// How long a web tab waits for the first answer of its server before it says that none came.
+inline constexpr int DefaultNoAnswerLimitMs = 30000;
 
 class TWebToolTabs : public QObject {
     Q_OBJECT
@@ -47,6 +53,12 @@ public:
     // Where the web module is looked for (the frame gives tyFolders::ModulePath); empty: beside
     // the executable.
     void SetModuleFolder(const QString& folder) { FModuleFolder = folder; }
+    // How long a load waits for its server's first answer before the tab says none came
+    // (tests shorten it); it applies to the loads that start afterwards.
+    void SetNoAnswerLimit(int ms) { FNoAnswerLimitMs = ms; }
+    int NoAnswerLimit() const { return FNoAnswerLimitMs; }
+    // The health checks whose last result a tab's no-answer message gives.
+    void SetHealth(const TSystemHealth* health) { FHealth = health; }
 
     // A tool that is open already comes to the front; otherwise a new tab, numbered
     // NbWebBrowser() + 1. A tool without URL opens nothing.
@@ -92,6 +104,7 @@ signals:
 private:
     IWebTabs* WebTabs();   // created with the first tab that needs it; null if the module fails
     void ForLoaded(void (IWebTabs::*action)(int), int n);   // the action on tab n, once loaded
+    QString HealthLine(const tyWebTool& tool) const;   // the last health check of the tool's system
     int OpenIndexOf(int toolId) const;   // the page of the open (not closing) tab of the tool, or -1
     int NumberOfPage(const QWidget* page) const;   // the number of the tab shown on page, or 0
     void UpdateShortcuts();   // the keys of a web tab work only while one is in front
@@ -107,6 +120,8 @@ private:
     bool FProductionBandsShown = true;
     QString FDownloadPath;
     QString FModuleFolder;
+    int FNoAnswerLimitMs = DefaultNoAnswerLimitMs;
+    const TSystemHealth* FHealth = nullptr;
     QPixmap FLockPicture, FUnLockPicture;
     int FNbWebBrowser = 0;
     int FNbWebBrowserOpened = 0;

@@ -112,6 +112,7 @@ void TfrmMain::FormCreate()
     connect(FHealth, &TSystemHealth::ResultChanged, this, [this](int key, const tyHealth& health) {
         FSystems->SetHealth(key, health, FHealth->Url(key), FHealth->TimeLimit());
     });
+    FWebToolTabs->SetHealth(FHealth);
 
     FLauncher = new TToolLauncher({this, FSession, FSystems, FPageControl, FtshMain, FWebToolTabs, FHealth}, FFolders,
                                   FSettings, settings.ProductionSafeguard, this);

@@ -28,6 +28,8 @@
 #include <QLineEdit>
 #include <QToolButton>
 #include <QWebEngineFindTextResult>
+#include <QWebEngineLoadingInfo>
+#include <QTimer>
 #include <QDir>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -155,6 +157,12 @@ public:
 
 private:
     QWidget* FindBar(QWebEngineView* browser, const QString& num);
+    QWidget* NoAnswerPanel(QWidget* sheet, const QString& num, int n);
+    // Watches the loads of tab n: no answer within the limit, or a connection that failed,
+    // puts the no-answer panel in place of the page; an answer takes it away.
+    void WatchLoads(QWebEngineView* browser, int n);
+    void ShowNoAnswer(int n, const QUrl& url, const QString& what, bool failed);
+    void HideNoAnswer(int n);
     static TFindEdit* FindEdit(const tyWebTabParts& parts)
     {
         return parts.FindBar ? parts.FindBar->findChild<TFindEdit*>() : nullptr;
@@ -266,6 +274,14 @@ tyWebTabParts TWebTabs::Open(const tyWebTool& tool, int n)
         titre->setAlignment(Qt::AlignCenter);
         titre->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);   // a long URL must not widen the window
         statusLayout->addWidget(titre, 1);
+        auto* percent = new QLabel(status);
+        named(percent, "lblToolProgress");
+        parts.StatusProgress = percent;
+        percent->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        percent->setAlignment(Qt::AlignCenter);
+        percent->setMinimumWidth(percent->fontMetrics().horizontalAdvance(QStringLiteral(" 100 % ")));
+        percent->hide();
+        statusLayout->addWidget(percent);
         statusLayout->addWidget(lock);
         statusLayout->addWidget(zone);
     }
@@ -354,9 +370,18 @@ tyWebTabParts TWebTabs::Open(const tyWebTool& tool, int n)
     parts.FindBar = FindBar(browser, num);
     browser->setProperty(TagProperty, n);
     QObject::connect(browser, &QWebEngineView::loadStarted, browser, [this, browser] { c.DownloadBegin(TagOf(browser)); });
-    QObject::connect(browser, &QWebEngineView::loadProgress, browser,
-                     [this, browser](int p) { c.ProgressChange(TagOf(browser), p, 100); });
+    QObject::connect(browser, &QWebEngineView::loadProgress, browser, [this, browser](int p) {
+        c.ProgressChange(TagOf(browser), p, 100);
+        if (QLabel* percent = PartsOf(TagOf(browser)).StatusProgress) {
+            percent->setText(QStringLiteral("%1 %").arg(p));
+            percent->setVisible(p < 100);
+        }
+    });
     QObject::connect(browser, &QWebEngineView::loadFinished, browser, [this, browser](bool ok) {
+        // A load that stopped or failed may not have said it was complete.
+        c.ProgressChange(TagOf(browser), 100, 100);
+        if (QLabel* percent = PartsOf(TagOf(browser)).StatusProgress)
+            percent->hide();
         // A failed load shows the browser's own error page, whatever the URL's scheme.
         browser->setProperty(LoadedProperty, ok);
         DownloadComplete(TagOf(browser));
@@ -369,12 +394,15 @@ tyWebTabParts TWebTabs::Open(const tyWebTool& tool, int n)
     sheetLayout->addWidget(progress);
     sheetLayout->addWidget(parts.FindBar);
     sheetLayout->addWidget(browser, 1);
+    parts.NoAnswer = NoAnswerPanel(sheet, num, n);
+    sheetLayout->addWidget(parts.NoAnswer, 1);
     if (status)
         sheetLayout->addWidget(status);
 
+    FTabs.insert(n, parts);
+    WatchLoads(browser, n);
     // Like the address bar: a URL typed without its scheme still opens.
     browser->load(QUrl::fromUserInput(tool.Tool.URL));
-    FTabs.insert(n, parts);
     return parts;
 }
 
@@ -549,4 +577,174 @@ double TWebTabs::ZoomFactor(int n) const
 {
     const QWebEngineView* browser = Browser(n);
     return browser ? browser->zoomFactor() : 1.0;
+}
+
+// In place of the page while its server does not answer: where, what happened, what the last
+// health check of the system said, and the ways forward.
+QWidget* TWebTabs::NoAnswerPanel(QWidget* sheet, const QString& num, int n)
+{
+    auto* panel = new QWidget(sheet);
+    panel->setObjectName(QStringLiteral("pnlToolNoAnswer") + num);
+    panel->setAutoFillBackground(true);
+    panel->setBackgroundRole(QPalette::Base);
+    auto* outer = new QVBoxLayout(panel);
+    outer->setContentsMargins(24, 24, 24, 24);
+    auto* title = new QLabel(panel);
+    title->setObjectName(QStringLiteral("lblToolNoAnswerTitle") + num);
+    title->setTextFormat(Qt::PlainText);
+    title->setForegroundRole(QPalette::Text);
+    QFont titleFont = title->font();
+    titleFont.setBold(true);
+    if (titleFont.pointSizeF() > 0)
+        titleFont.setPointSizeF(titleFont.pointSizeF() * 1.4);
+    else
+        titleFont.setPixelSize(titleFont.pixelSize() * 7 / 5);
+    title->setFont(titleFont);
+    auto* text = new QLabel(panel);
+    text->setObjectName(QStringLiteral("lblToolNoAnswer") + num);
+    text->setTextFormat(Qt::PlainText);
+    text->setWordWrap(true);
+    text->setForegroundRole(QPalette::Text);
+    text->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    auto* buttons = new QHBoxLayout;
+    auto* again = new QPushButton(QStringLiteral("&Try again"), panel);
+    again->setObjectName(QStringLiteral("bbtToolTryAgain") + num);
+    again->setProperty(TagProperty, n);
+    auto* close = new QPushButton(QStringLiteral("&Close"), panel);
+    close->setObjectName(QStringLiteral("bbtToolNoAnswerClose") + num);
+    close->setProperty(TagProperty, n);
+    buttons->addWidget(again);
+    buttons->addWidget(close);
+    buttons->addStretch(1);
+    outer->addWidget(title);
+    outer->addSpacing(8);
+    outer->addWidget(text);
+    outer->addSpacing(12);
+    outer->addLayout(buttons);
+    outer->addStretch(1);
+    QObject::connect(again, &QPushButton::clicked, panel, [this, again] {
+        const int tab = TagOf(again);
+        const tyWebTabParts parts = PartsOf(tab);
+        auto* browser = qobject_cast<QWebEngineView*>(parts.Browser.data());
+        if (!browser || !parts.NoAnswer)
+            return;
+        auto* label = parts.NoAnswer->findChild<QLabel*>(QStringLiteral("lblToolNoAnswer") + QString::number(tab));
+        if (label)
+            label->setText(QStringLiteral("Trying again\u2026"));
+        browser->load(parts.NoAnswer->property("url").toUrl());
+    });
+    QObject::connect(close, &QPushButton::clicked, panel, [this, close] { c.Close(TagOf(close)); });
+    panel->hide();
+    return panel;
+}
+
+namespace {
+
+// What the engine's error says happened, in words; the engine's own name of it follows.
+QString WhatHappened(int errorCode, const QString& errorString, const QString& host)
+{
+    QString what;
+    switch (errorCode) {
+    case -102:   // connection refused
+        what = QStringLiteral("The connection was refused: nothing listens on that port.");
+        break;
+    case -105:   // name not resolved
+        what = QStringLiteral("The name %1 is unknown.").arg(host);
+        break;
+    case -7:     // timed out
+    case -118:   // connection timed out
+        what = QStringLiteral("No answer: the connection timed out.");
+        break;
+    case -100:   // connection closed
+    case -101:   // connection reset
+        what = QStringLiteral("The server closed the connection without an answer.");
+        break;
+    case -109:   // address unreachable
+        what = QStringLiteral("The address cannot be reached.");
+        break;
+    default:
+        what = QStringLiteral("The page could not be loaded.");
+        break;
+    }
+    return errorString.isEmpty() ? what : what + QStringLiteral(" (") + errorString + QLatin1Char(')');
+}
+
+}  // namespace
+
+void TWebTabs::WatchLoads(QWebEngineView* browser, int n)
+{
+    auto* limit = new QTimer(browser);
+    limit->setObjectName(QStringLiteral("tmrToolNoAnswer") + QString::number(n));
+    limit->setSingleShot(true);
+    auto loading = std::make_shared<QUrl>();   // the address of the load under way
+    QObject::connect(limit, &QTimer::timeout, browser, [this, n, limit, loading] {
+        ShowNoAnswer(n, *loading,
+                     QStringLiteral("No answer within %1 s: nothing has come back from the server.")
+                         .arg(limit->interval() / 1000.0),
+                     false);
+    });
+    QObject::connect(browser->page(), &QWebEnginePage::loadingChanged, browser,
+                     [this, n, limit, loading](const QWebEngineLoadingInfo& info) {
+        switch (info.status()) {
+        case QWebEngineLoadingInfo::LoadStartedStatus:
+            *loading = info.url();
+            limit->start(std::max(1, c.NoAnswerLimitMs ? c.NoAnswerLimitMs() : 30000));
+            break;
+        case QWebEngineLoadingInfo::LoadSucceededStatus:
+            limit->stop();
+            HideNoAnswer(n);
+            break;
+        case QWebEngineLoadingInfo::LoadStoppedStatus:
+            limit->stop();
+            break;
+        case QWebEngineLoadingInfo::LoadFailedStatus:
+            limit->stop();
+            // A server that answered with an error page did answer; only a connection that
+            // failed gets the panel.
+            if (info.errorDomain() == QWebEngineLoadingInfo::ConnectionErrorDomain && info.errorCode() != -3)
+                ShowNoAnswer(n, info.url(), WhatHappened(info.errorCode(), info.errorString(), info.url().host()), true);
+            break;
+        }
+    });
+    // The first sign of an answer: the engine reports progress only once the server has
+    // answered (or the load failed, which the above then shows).
+    QObject::connect(browser, &QWebEngineView::loadProgress, browser, [this, n, limit](int p) {
+        if (p > 0) {
+            limit->stop();
+            HideNoAnswer(n);
+        }
+    });
+}
+
+void TWebTabs::ShowNoAnswer(int n, const QUrl& url, const QString& what, bool failed)
+{
+    const tyWebTabParts parts = PartsOf(n);
+    if (!parts.NoAnswer || !parts.Browser)
+        return;
+    const QString num = QString::number(n);
+    const int port = url.port(url.scheme() == QLatin1String("https") ? 443 : 80);
+    const QString where = url.host() + QLatin1Char(':') + QString::number(port);
+    parts.NoAnswer->setProperty("url", url);
+    if (auto* title = parts.NoAnswer->findChild<QLabel*>(QStringLiteral("lblToolNoAnswerTitle") + num))
+        title->setText(failed ? where + QStringLiteral(" cannot be reached") : where + QStringLiteral(" does not answer"));
+    QStringList lines{what, QString(), QStringLiteral("Address: ") + url.toString()};
+    const QString health = c.HealthText ? c.HealthText(n) : QString();
+    if (!health.isEmpty())
+        lines << health;
+    if (!failed)
+        lines << QString() << QStringLiteral("The tab keeps waiting: a late answer still shows the page.");
+    if (auto* text = parts.NoAnswer->findChild<QLabel*>(QStringLiteral("lblToolNoAnswer") + num))
+        text->setText(lines.join(QLatin1Char('\n')));
+    parts.Browser->hide();
+    parts.NoAnswer->show();
+}
+
+void TWebTabs::HideNoAnswer(int n)
+{
+    const tyWebTabParts parts = PartsOf(n);
+    if (!parts.NoAnswer || parts.NoAnswer->isHidden())
+        return;
+    parts.NoAnswer->hide();
+    if (parts.Browser)
+        parts.Browser->show();
 }

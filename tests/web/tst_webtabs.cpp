@@ -9,6 +9,7 @@
 #include "gui/uColors.h"
 #include "links/THintsPage.h"
 #include "links/TWebLinksPage.h"
+#include "launch/SystemHealth.h"
 #include "main/TSystemSelector.h"
 #include "main/TToolBoxes.h"
 #include "main/TWebToolTabs.h"
@@ -30,11 +31,13 @@
 #include <QPrinter>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTextDocument>
 #include <QTimer>
 #include <QToolButton>
+#include <QWebEngineLoadingInfo>
 #include <QWebEngineView>
 
 #include <unistd.h>
@@ -156,6 +159,10 @@ class TstWebTabs : public QObject {
 private slots:
     void initTestCase()
     {
+        // No name is ever looked up: every name but the loopback address is unknown to the
+        // engine, which starts with the first tab.
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", qgetenv("QTWEBENGINE_CHROMIUM_FLAGS")
+                                                  + " --host-resolver-rules=\"MAP * ~NOTFOUND , EXCLUDE 127.0.0.1\"");
         server.SetPage("/page", "<html><head><title>t</title></head><body><p>page</p></body></html>");
         TServedPage file{"application/octet-stream", "file content 123", "Content-Disposition: attachment; filename=\"report.bin\"\r\n"};
         server.SetPage("/report.bin", file);
@@ -1009,6 +1016,162 @@ private slots:
         QTextDocument shown;
         shown.setHtml(tip);
         QCOMPARE(shown.toPlainText().split(QLatin1Char('\n')), lines << tool.Tool.URL);
+        CloseAll();
+    }
+
+    // A server that takes the connection and never answers: after the limit the tab shows, in
+    // place of the page, where it waits, what happened and the system's last health check, with
+    // "Try again" and "Close"; once the server answers, "Try again" shows the page.
+    void noAnswerMessage()
+    {
+        CloseAll();
+        TPageServer healthServer;
+        healthServer.SetPage("/", "up");
+        auto* health = Component<TSystemHealth>(w);
+        health->SetTargets({{HealthKey(1, 0), QUrl(healthServer.Url(QStringLiteral("/")))}});
+        health->CheckAll();
+        QTRY_COMPARE(health->Result(HealthKey(1, 0)).Status, tyHealth::State::Up);
+
+        w->WebToolTabs()->SetNoAnswerLimit(1500);
+        server.SetHanging(true);
+        tyWebTool tool = Tool(1031, server.Url(QStringLiteral("/page?never")));
+        tool.SID = QStringLiteral("DEV");
+        w->WebToolTabs()->OpenToolWeb(tool);
+        const int n = w->WebToolTabs()->NbWebBrowser();
+        auto* panel = Part<QWidget>("pnlToolNoAnswer", n);
+        auto* browser = Part<QWebEngineView>("NewWebBrowser", n);
+        QVERIFY(panel);
+        const int index = w->PageControl()->indexOf(Part<QWidget>("tshTool", n));
+        QTRY_VERIFY(!w->PageControl()->tabIcon(index).isNull());   // the tab says it is loading
+        QTest::qWait(500);
+        QVERIFY(!panel->isVisible());   // not before the limit
+        QTRY_VERIFY_WITH_TIMEOUT(panel->isVisible(), 10000);
+        QVERIFY(!browser->isVisible());
+        QCOMPARE(Part<QLabel>("lblToolNoAnswerTitle", n)->text(),
+                 QStringLiteral("127.0.0.1:%1 does not answer").arg(server.Port()));
+        const QString text = Part<QLabel>("lblToolNoAnswer", n)->text();
+        QVERIFY2(text.contains(QStringLiteral("No answer within 1.5 s")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("Last health check of DEV: answered HTTP 200")), qPrintable(text));
+        QVERIFY2(text.contains(tool.Tool.URL), qPrintable(text));
+        QVERIFY(Part<QPushButton>("bbtToolTryAgain", n)->isVisible());
+        QVERIFY(Part<QPushButton>("bbtToolNoAnswerClose", n)->isVisible());
+
+        // The server answers again: "Try again" loads the page.
+        server.SetHanging(false);
+        const qsizetype before = RequestsFor("/page").size();
+        Part<QPushButton>("bbtToolTryAgain", n)->click();
+        QTRY_VERIFY_WITH_TIMEOUT(browser->property(LoadedProperty).toBool(), 20000);
+        QVERIFY(RequestsFor("/page").size() > before);
+        QTRY_VERIFY(!panel->isVisible());
+        QVERIFY(browser->isVisible());
+        QTRY_VERIFY(w->PageControl()->tabIcon(index).isNull());
+
+        // "Close" closes the tab.
+        server.SetHanging(true);
+        browser->load(QUrl(server.Url(QStringLiteral("/page?again"))));
+        QTRY_VERIFY_WITH_TIMEOUT(panel->isVisible(), 10000);
+        server.SetHanging(false);
+        Part<QPushButton>("bbtToolNoAnswerClose", n)->click();
+        QTRY_VERIFY(!Part<QWidget>("tshTool", n));
+        health->SetTargets({});
+        w->WebToolTabs()->SetNoAnswerLimit(DefaultNoAnswerLimitMs);
+    }
+
+    // An answer that comes after the message replaces it with the page.
+    void lateAnswerReplacesTheMessage()
+    {
+        CloseAll();
+        w->WebToolTabs()->SetNoAnswerLimit(1000);
+        TServedPage late{"text/html", "<html><body>late</body></html>", {}, 0};
+        server.SetPage("/late", late);
+        const int n = Open(10301, server.Url(QStringLiteral("/late")), false);
+        auto* panel = Part<QWidget>("pnlToolNoAnswer", n);
+        QVERIFY(panel);
+        QTRY_VERIFY_WITH_TIMEOUT(panel->isVisible(), 10000);
+        QVERIFY(!Part<QLabel>("lblToolNoAnswer", n)->text().contains(QStringLiteral("Last health check")));   // no system watched
+        QTRY_COMPARE(RequestsFor("/late").size(), 1);
+        server.ReleaseHeld();
+        auto* browser = Part<QWebEngineView>("NewWebBrowser", n);
+        QTRY_VERIFY_WITH_TIMEOUT(browser->property(LoadedProperty).toBool(), 20000);
+        QVERIFY(!panel->isVisible());
+        QVERIFY(browser->isVisible());
+        QVariant body;
+        RUN_JS(browser, QStringLiteral("document.body.textContent"), body);
+        QCOMPARE(body.toString(), QStringLiteral("late"));
+        w->WebToolTabs()->SetNoAnswerLimit(DefaultNoAnswerLimitMs);
+        CloseAll();
+    }
+
+    // A server that answers slowly: the tab, its status bar and its progress bar show the load
+    // under way, and no message comes, however long the rest takes.
+    void slowAnswerShowsProgress()
+    {
+        CloseAll();
+        w->WebToolTabs()->SetStatusBarVisible(true);
+        w->WebToolTabs()->SetNoAnswerLimit(1000);
+        QByteArray body = "<html><head><title>slow</title></head><body><p>start</p>";
+        body += QByteArray(60000, ' ') + "<p>end</p></body></html>";
+        TServedPage slow{"text/html", body, {}, 4000};   // the headers and the start of the page
+        server.SetPage("/slow", slow);
+        const int n = Open(10401, server.Url(QStringLiteral("/slow")), false);
+        auto* browser = Part<QWebEngineView>("NewWebBrowser", n);
+        QSignalSpy progress(browser, &QWebEngineView::loadProgress);
+        QTRY_VERIFY_WITH_TIMEOUT(std::any_of(progress.cbegin(), progress.cend(),
+                                             [](const QList<QVariant>& p) { return p.first().toInt() > 0; }),
+                                 10000);
+        QTest::qWait(1500);   // past the limit
+        QVERIFY(Part<QWidget>("pnlToolNoAnswer", n));
+        QVERIFY(!Part<QWidget>("pnlToolNoAnswer", n)->isVisible());
+        QVERIFY(browser->isVisible());
+        const int index = w->PageControl()->indexOf(Part<QWidget>("tshTool", n));
+        QVERIFY(!w->PageControl()->tabIcon(index).isNull());
+        auto* percent = Part<QLabel>("lblToolProgress", n);
+        QVERIFY(percent);
+        QVERIFY(percent->isVisible());
+        QVERIFY2(QRegularExpression(QStringLiteral("^[0-9]{1,2} %$")).match(percent->text()).hasMatch(), qPrintable(percent->text()));
+        QVERIFY(Part<QProgressBar>("ProgressBar", n)->isVisible());
+
+        server.ReleaseHeld();
+        QTRY_VERIFY_WITH_TIMEOUT(browser->property(LoadedProperty).toBool(), 20000);
+        QTRY_VERIFY(w->PageControl()->tabIcon(index).isNull());
+        QVERIFY(!percent->isVisible());
+        QVERIFY(!Part<QProgressBar>("ProgressBar", n)->isVisible());
+        w->WebToolTabs()->SetNoAnswerLimit(DefaultNoAnswerLimitMs);
+        w->WebToolTabs()->SetStatusBarVisible(false);
+        CloseAll();
+    }
+
+    // A connection that fails says so at once, with the engine's word for it.
+    void failedConnection_data()
+    {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<QString>("what");
+        QTcpServer closed;
+        closed.listen(QHostAddress::LocalHost);
+        const QString port = QString::number(closed.serverPort());
+        closed.close();
+        QTest::newRow("refused") << QStringLiteral("http://127.0.0.1:%1/").arg(port) << QStringLiteral("127.0.0.1:") + port
+                                 << QStringLiteral("The connection was refused: nothing listens on that port. (net::ERR_CONNECTION_REFUSED)");
+        QTest::newRow("unknown name") << QStringLiteral("http://pi-dev.example.test:50000/nwa") << QStringLiteral("pi-dev.example.test:50000")
+                                      << QStringLiteral("The name pi-dev.example.test is unknown. (net::ERR_NAME_NOT_RESOLVED)");
+        QTest::newRow("https, default port") << QStringLiteral("https://pi-prd.example.test/") << QStringLiteral("pi-prd.example.test:443")
+                                             << QStringLiteral("The name pi-prd.example.test is unknown. (net::ERR_NAME_NOT_RESOLVED)");
+    }
+    void failedConnection()
+    {
+        QFETCH(QString, url);
+        QFETCH(QString, where);
+        QFETCH(QString, what);
+        CloseAll();
+        const int n = Open(10501, url);
+        QVERIFY(n > 0);
+        auto* panel = Part<QWidget>("pnlToolNoAnswer", n);
+        QVERIFY(panel);
+        QTRY_VERIFY(panel->isVisible());
+        QCOMPARE(Part<QLabel>("lblToolNoAnswerTitle", n)->text(), where + QStringLiteral(" cannot be reached"));
+        QCOMPARE(Part<QLabel>("lblToolNoAnswer", n)->text().section(QLatin1Char('\n'), 0, 0), what);
+        QVERIFY(!Part<QWebEngineView>("NewWebBrowser", n)->isVisible());
         CloseAll();
     }
 
