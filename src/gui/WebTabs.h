@@ -23,7 +23,7 @@ struct tyWebTool;
 
 // Raised whenever IWebTabs or tyWebTabsContext change: a module built for another version is
 // refused instead of being loaded.
-inline constexpr int WebTabsInterfaceVersion = 7;
+inline constexpr int WebTabsInterfaceVersion = 8;
 
 // What the module may use of its host.
 struct tyWebTabsContext {
@@ -42,6 +42,8 @@ struct tyWebTabsContext {
     std::function<int()> NoAnswerLimitMs;
     // A line on the last health check of tab n's system; empty when there is none.
     std::function<QString(int n)> HealthText;
+    // The user zoomed tab n (by key or menu) to factor.
+    std::function<void(int n, double factor)> ZoomChanged;
 };
 
 // The widgets of one tab, kept by the module and its host alike. The sheet owns the others; a
@@ -57,6 +59,7 @@ struct tyWebTabParts {
     QPointer<QWidget> FindBar;           // the find bar over the page, hidden until asked for
     QPointer<QWidget> NoAnswer;          // in place of the page when its server does not answer
     QPointer<QLabel> StatusProgress;     // the status bar's percentage, while loading
+    QPointer<QLabel> StatusZoom;         // the status bar's zoom, while it is not 100 %
 };
 
 // What the keyboard and the tab's menu ask of a tab's browser.
@@ -95,6 +98,8 @@ public:
     virtual void Act(int n, tyWebAction action) = 0;
     // The zoom factor of tab n's page (1 for a tab that is gone).
     virtual double ZoomFactor(int n) const = 0;
+    // Zooms tab n's page to factor, whatever page it shows later; ZoomChanged is not called.
+    virtual void SetZoomFactor(int n, double factor) = 0;
 };
 
 // Every part of tab n is named by its role followed by n (for the user's tools, such as

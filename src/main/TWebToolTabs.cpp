@@ -319,6 +319,7 @@ IWebTabs* TWebToolTabs::WebTabs()
         context.ProgressChange = [this](int n, int progress, int max) { WebBrowserProgressChange(n, progress, max); };
         context.DownloadBegin = [this](int n) { WebBrowserDownloadBegin(n); };
         context.NoAnswerLimitMs = [this] { return FNoAnswerLimitMs; };
+        context.ZoomChanged = [this](int n, double factor) { ZoomChanged(n, factor); };
         context.HealthText = [this](int n) { return FTabs.contains(n) ? HealthLine(FTabs.value(n).Tool) : QString(); };
         FWebTabs = factory(context);
     }
@@ -333,6 +334,19 @@ QString TWebToolTabs::HealthLine(const tyWebTool& tool) const
         return QString();   // not a system that is watched
     return QStringLiteral("Last health check of %1: ").arg(tool.SID)
            + HealthText(FHealth->Result(key), url, QDateTime::currentDateTime(), FHealth->TimeLimit());
+}
+
+void TWebToolTabs::ZoomChanged(int n, double factor)
+{
+    const tyWebTool tool = FTabs.value(n).Tool;
+    if (!FWebTabs || tool.SID.isEmpty())
+        return;   // a tab of no system keeps its zoom to itself
+    for (auto it = FTabs.cbegin(); it != FTabs.cend(); ++it)
+        if (it.key() != n && it->Tool.SID == tool.SID && it->Tool.Profile == tool.Profile)
+            FWebTabs->SetZoomFactor(it.key(), factor);
+    // A file that cannot be written costs only the zoom of the next start.
+    if (!FSettings.FileName().isEmpty())
+        FSettings.SetWebZoom(tool.Profile, tool.SID, qRound(factor * 100));
 }
 
 void TWebToolTabs::SetProductionBandsShown(bool on)
@@ -371,6 +385,10 @@ void TWebToolTabs::OpenToolWeb(const tyWebTool& tool)
     emit OpenedCountChanged(FNbWebBrowserOpened);
     const tyWebTabParts parts = tabs->Open(tool, n);
     FTabs[n].Parts = parts;
+    // A tab opens with the zoom its system's tabs had last.
+    if (!tool.SID.isEmpty() && !FSettings.FileName().isEmpty())
+        if (const int percent = FSettings.WebZoom(tool.Profile, tool.SID); percent != 100)
+            tabs->SetZoomFactor(n, percent / 100.0);
     // The tooltip says what the shortened title may not: the tool, its system and profile,
     // its address; all as typed, never as markup.
     QStringList tip{tool.Tool.Name};

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "gui/WebTabs.h"
+#include "model/Settings.h"
 #include "model/uTypes.h"
 
 #include <QHash>
@@ -57,6 +58,8 @@ public:
     // (tests shorten it); it applies to the loads that start afterwards.
     void SetNoAnswerLimit(int ms) { FNoAnswerLimitMs = ms; }
     int NoAnswerLimit() const { return FNoAnswerLimitMs; }
+    // The settings file, which keeps the zoom of each system's tabs.
+    void SetSettings(const TSettings& settings) { FSettings = settings; }
     // The health checks whose last result a tab's no-answer message gives.
     void SetHealth(const TSystemHealth* health) { FHealth = health; }
 
@@ -104,7 +107,9 @@ signals:
 private:
     IWebTabs* WebTabs();   // created with the first tab that needs it; null if the module fails
     void ForLoaded(void (IWebTabs::*action)(int), int n);   // the action on tab n, once loaded
-    QString HealthLine(const tyWebTool& tool) const;   // the last health check of the tool's system
+    QString HealthLine(const tyWebTool& tool) const;
+    // Every tab of the system of tab n takes its zoom, and the settings keep it.
+    void ZoomChanged(int n, double factor);   // the last health check of the tool's system
     int OpenIndexOf(int toolId) const;   // the page of the open (not closing) tab of the tool, or -1
     int NumberOfPage(const QWidget* page) const;   // the number of the tab shown on page, or 0
     void UpdateShortcuts();   // the keys of a web tab work only while one is in front
@@ -122,6 +127,7 @@ private:
     QString FModuleFolder;
     int FNoAnswerLimitMs = DefaultNoAnswerLimitMs;
     const TSystemHealth* FHealth = nullptr;
+    TSettings FSettings{QString()};   // none while its file name is empty
     QPixmap FLockPicture, FUnLockPicture;
     int FNbWebBrowser = 0;
     int FNbWebBrowserOpened = 0;

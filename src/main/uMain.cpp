@@ -204,6 +204,7 @@ void TfrmMain::CreatePages()
 
     FWebToolTabs = new TWebToolTabs(FPageControl, FtshMain, this);
     FWebToolTabs->SetModuleFolder(FFolders.ModulePath);
+    FWebToolTabs->SetSettings(FSettings);
     connect(FWebToolTabs, &TWebToolTabs::OpenedCountChanged, this, &TfrmMain::UpdateProfileControls);
     connect(FWebToolTabs, &TWebToolTabs::Failed, this, [this](const QString& text) { Dlg::Error(this, text); });
     connect(FPageControl, &QTabWidget::currentChanged, this, &TfrmMain::UpdateWindowTitle);

@@ -27,6 +27,8 @@ const QString SectionQuickOpen = QStringLiteral("QuickOpen");
 const QString KeyRecent = QStringLiteral("Recent");
 constexpr int MaxRecentTools = 50;
 
+const QString SectionZoom = QStringLiteral("Zoom");
+
 const QString SectionNWDS = QStringLiteral("NWDS");
 const QString KeyNWDSExecutable = QStringLiteral("Executable");
 const QString KeyNWDSJava = QStringLiteral("Java");
@@ -176,6 +178,40 @@ bool TSettings::SetAskBeforeProduction(const QString& profile, bool ask, QString
     else
         names.append(profile);
     ini.WriteString(SectionCommon, KeyProductionNoConfirm, NameListValue(names));
+    return ini.UpdateFile(error);
+}
+
+namespace {
+
+// The key of a system in [Zoom]: profile and SID, each percent-encoded with its capitals
+// encoded too (keys match without regard to case, names do not), joined by a comma (which
+// the encoding never leaves in a name).
+QString ZoomKey(const QString& profile, const QString& sid)
+{
+    const QByteArray capitals = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    return QString::fromLatin1(QUrl::toPercentEncoding(profile, QByteArray(), capitals)) + QLatin1Char(',')
+           + QString::fromLatin1(QUrl::toPercentEncoding(sid, QByteArray(), capitals));
+}
+
+}  // namespace
+
+int TSettings::WebZoom(const QString& profile, const QString& sid) const
+{
+    const int percent = TIniFile(FFileName).ReadInteger(SectionZoom, ZoomKey(profile, sid), 100);
+    return percent >= MinWebZoom && percent <= MaxWebZoom ? percent : 100;
+}
+
+bool TSettings::SetWebZoom(const QString& profile, const QString& sid, int percent, QString* error) const
+{
+    TIniFile ini(FFileName);
+    const QString key = ZoomKey(profile, sid);
+    if (percent == 100 || percent < MinWebZoom || percent > MaxWebZoom) {
+        if (ini.ReadString(SectionZoom, key).isEmpty())
+            return true;
+        ini.WriteString(SectionZoom, key, QString());
+    } else {
+        ini.WriteInteger(SectionZoom, key, percent);
+    }
     return ini.UpdateFile(error);
 }
 

@@ -76,6 +76,13 @@ public:
     QString SharedProfiles() const;
     bool SetSharedProfiles(const QString& folder, QString* error = nullptr) const;
 
+    // [Zoom] the zoom of the web tabs of one system (profile and SID), in percent: 100 when
+    // none is kept or the value is not a zoom between MinWebZoom and MaxWebZoom. Setting 100
+    // forgets it. Profiles and SIDs are told apart by letter case.
+    static constexpr int MinWebZoom = 25, MaxWebZoom = 500;
+    int WebZoom(const QString& profile, const QString& sid) const;
+    bool SetWebZoom(const QString& profile, const QString& sid, int percent, QString* error = nullptr) const;
+
     // [NWDS] Executable, Java, both written in one save.
     tyNWDSConfig NWDS() const;
     bool SetNWDS(const tyNWDSConfig& config, QString* error = nullptr) const;

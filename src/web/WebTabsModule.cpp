@@ -154,6 +154,7 @@ public:
     void DocumentComplete(int n) override;
     void Act(int n, tyWebAction action) override;
     double ZoomFactor(int n) const override;
+    void SetZoomFactor(int n, double factor) override;
 
 private:
     QWidget* FindBar(QWebEngineView* browser, const QString& num);
@@ -282,6 +283,15 @@ tyWebTabParts TWebTabs::Open(const tyWebTool& tool, int n)
         percent->setMinimumWidth(percent->fontMetrics().horizontalAdvance(QStringLiteral(" 100 % ")));
         percent->hide();
         statusLayout->addWidget(percent);
+        auto* zoomShown = new QLabel(status);
+        named(zoomShown, "lblToolZoom");
+        parts.StatusZoom = zoomShown;
+        zoomShown->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        zoomShown->setAlignment(Qt::AlignCenter);
+        zoomShown->setToolTip(QStringLiteral("Zoom (Ctrl+0: actual size)"));
+        zoomShown->setMinimumWidth(zoomShown->fontMetrics().horizontalAdvance(QStringLiteral(" 500 % ")));
+        zoomShown->hide();
+        statusLayout->addWidget(zoomShown);
         statusLayout->addWidget(lock);
         statusLayout->addWidget(zone);
     }
@@ -382,6 +392,10 @@ tyWebTabParts TWebTabs::Open(const tyWebTool& tool, int n)
         c.ProgressChange(TagOf(browser), 100, 100);
         if (QLabel* percent = PartsOf(TagOf(browser)).StatusProgress)
             percent->hide();
+        // The engine may set a page it has not shown before to its own zoom.
+        const QVariant zoom = browser->property("zoom");
+        if (zoom.isValid() && !qFuzzyCompare(browser->zoomFactor(), zoom.toDouble()))
+            browser->setZoomFactor(zoom.toDouble());
         // A failed load shows the browser's own error page, whatever the URL's scheme.
         browser->setProperty(LoadedProperty, ok);
         DownloadComplete(TagOf(browser));
@@ -562,11 +576,13 @@ void TWebTabs::Act(int n, tyWebAction action)
         break;
     case tyWebAction::ZoomIn:
     case tyWebAction::ZoomOut:
-        browser->setZoomFactor(NextZoom(browser->zoomFactor(), action == tyWebAction::ZoomIn));
+    case tyWebAction::ZoomReset: {
+        const double factor = action == tyWebAction::ZoomReset ? 1.0 : NextZoom(browser->zoomFactor(), action == tyWebAction::ZoomIn);
+        SetZoomFactor(n, factor);
+        if (c.ZoomChanged)
+            c.ZoomChanged(n, factor);
         break;
-    case tyWebAction::ZoomReset:
-        browser->setZoomFactor(1.0);
-        break;
+    }
     case tyWebAction::CopyAddress:
         QGuiApplication::clipboard()->setText(browser->url().toString());
         break;
@@ -747,4 +763,19 @@ void TWebTabs::HideNoAnswer(int n)
     parts.NoAnswer->hide();
     if (parts.Browser)
         parts.Browser->show();
+}
+
+void TWebTabs::SetZoomFactor(int n, double factor)
+{
+    const tyWebTabParts parts = PartsOf(n);
+    auto* browser = qobject_cast<QWebEngineView*>(parts.Browser.data());
+    if (!browser)
+        return;
+    browser->setZoomFactor(factor);
+    browser->setProperty("zoom", factor);
+    if (QLabel* shown = parts.StatusZoom) {
+        const int percent = qRound(factor * 100);
+        shown->setText(QStringLiteral("%1 %").arg(percent));
+        shown->setVisible(percent != 100);
+    }
 }

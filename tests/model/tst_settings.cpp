@@ -105,6 +105,63 @@ private slots:
         QVERIFY(settings.AskBeforeProduction(names[2]));
     }
 
+    // The zoom of each system: kept per profile and SID, letter case telling names apart, any
+    // character in them; 100 % and values that are no zoom read as 100.
+    void webZoom()
+    {
+        const TSettings settings(File());
+        QCOMPARE(settings.WebZoom(QStringLiteral("Customer"), QStringLiteral("DEV")), 100);
+        const QList<std::pair<QString, QString>> systems{
+            {"Customer", "DEV"}, {"customer", "DEV"}, {"Customer", "dev"}, {"A,B", "C"}, {"A", "B,C"},
+            {"100% ; [x] = y", "P/Q"}, {"Zürich", "本番"}, {"", "DEV"},
+        };
+        int percent = 30;
+        for (const auto& [profile, sid] : systems) {
+            QVERIFY(settings.SetWebZoom(profile, sid, percent));
+            percent += 10;
+        }
+        percent = 30;
+        for (const auto& [profile, sid] : systems) {
+            QCOMPARE(TSettings(File()).WebZoom(profile, sid), percent);
+            percent += 10;
+        }
+        // 100 % is forgotten; the others stay.
+        QVERIFY(settings.SetWebZoom(QStringLiteral("Customer"), QStringLiteral("DEV"), 100));
+        QCOMPARE(settings.WebZoom(QStringLiteral("Customer"), QStringLiteral("DEV")), 100);
+        QCOMPARE(settings.WebZoom(QStringLiteral("customer"), QStringLiteral("DEV")), 40);
+        QVERIFY(!QString::fromUtf8(TIniFile(File()).Contents()).contains(QStringLiteral("=30")));
+    }
+
+    void webZoomWrittenByHand_data()
+    {
+        QTest::addColumn<QByteArray>("value");
+        QTest::addColumn<int>("percent");
+        QTest::newRow("a zoom") << QByteArray("125") << 125;
+        QTest::newRow("smallest") << QByteArray("25") << 25;
+        QTest::newRow("largest") << QByteArray("500") << 500;
+        QTest::newRow("too small") << QByteArray("24") << 100;
+        QTest::newRow("too large") << QByteArray("501") << 100;
+        QTest::newRow("zero") << QByteArray("0") << 100;
+        QTest::newRow("negative") << QByteArray("-150") << 100;
+        QTest::newRow("words") << QByteArray("big") << 100;
+        QTest::newRow("empty") << QByteArray("") << 100;
+    }
+    void webZoomWrittenByHand()
+    {
+        QFETCH(QByteArray, value);
+        QFETCH(int, percent);
+        const TSettings settings(File());
+        QVERIFY(settings.SetWebZoom(QStringLiteral("Customer"), QStringLiteral("DEV"), 150));
+        QByteArray contents = TIniFile(File()).Contents();
+        QVERIFY(contents.contains("=150"));
+        contents.replace(QByteArray("=150"), QByteArray(QByteArray("=") + value));
+        QFile file(File());
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(contents);
+        file.close();
+        QCOMPARE(settings.WebZoom(QStringLiteral("Customer"), QStringLiteral("DEV")), percent);
+    }
+
     // A list written by hand: raw characters and percent-encoding are read as UTF-8, so that
     // a name beyond Latin-1 never stands for another one that differs in it.
     void namesWrittenByHand_data()

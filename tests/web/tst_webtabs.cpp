@@ -1175,6 +1175,75 @@ private slots:
         CloseAll();
     }
 
+    // The zoom of one system's tabs is one: zooming a tab zooms the others of the same profile
+    // and SID, and new ones, also after the tabs were closed; the settings file keeps it. The
+    // status bar shows it while it is not 100 %.
+    void zoomRememberedPerSystem()
+    {
+        CloseAll();
+        QVERIFY(Activate());
+        w->WebToolTabs()->SetStatusBarVisible(true);
+        const auto open = [this](int id, const char* profile, const char* sid) {
+            tyWebTool tool = Tool(id, server.Url(QStringLiteral("/page?zoom%1").arg(id)));
+            tool.Profile = QLatin1String(profile);
+            tool.SID = QLatin1String(sid);
+            w->WebToolTabs()->OpenToolWeb(tool);
+            const int n = w->WebToolTabs()->NbWebBrowser();
+            QSignalSpy loaded(Part<QWebEngineView>("NewWebBrowser", n), &QWebEngineView::loadFinished);
+            loaded.wait(20000);
+            return n;
+        };
+        const auto zoom = [this](int n) { return Part<QWebEngineView>("NewWebBrowser", n)->zoomFactor(); };
+        const int a = open(1131, "Zoom customer", "ZDV");
+        const int otherSystem = open(4131, "Zoom customer", "ZPR");
+        const int otherProfile = open(1132, "Other customer", "ZDV");
+        w->PageControl()->setCurrentWidget(Part<QWidget>("tshTool", a));
+        Part<QWidget>("NewWebBrowser", a)->setFocus();
+        Press(Qt::Key_Plus, Qt::ControlModifier);
+        Press(Qt::Key_Plus, Qt::ControlModifier);
+        QCOMPARE(zoom(a), 1.25);
+        QCOMPARE(Part<QLabel>("lblToolZoom", a)->text(), QStringLiteral("125 %"));
+        QVERIFY(Part<QLabel>("lblToolZoom", a)->isVisible());
+        QCOMPARE(SettingsOf(w).WebZoom(QStringLiteral("Zoom customer"), QStringLiteral("ZDV")), 125);
+
+        const int b = open(1133, "Zoom customer", "ZDV");   // another tool of the same system
+        QCOMPARE(zoom(b), 1.25);
+        QCOMPARE(zoom(otherSystem), 1.0);
+        QCOMPARE(zoom(otherProfile), 1.0);
+        QVERIFY(!Part<QLabel>("lblToolZoom", otherSystem)->isVisible());
+
+        // Zoomed in the other tab, the first follows.
+        Part<QWidget>("NewWebBrowser", b)->setFocus();
+        Press(Qt::Key_Minus, Qt::ControlModifier);
+        QCOMPARE(zoom(b), 1.1);
+        QCOMPARE(zoom(a), 1.1);
+        QCOMPARE(Part<QLabel>("lblToolZoom", a)->text(), QStringLiteral("110 %"));
+        // It stays over the next page the tab shows.
+        LOAD_PAGE(Part<QWebEngineView>("NewWebBrowser", a), server.Url(QStringLiteral("/page?next")));
+        QCOMPARE(zoom(a), 1.1);
+
+        // As after a restart: every tab closed, the zoom comes from the file, also one that
+        // another window wrote.
+        CloseAll();
+        QVERIFY(SettingsOf(w).SetWebZoom(QStringLiteral("Other customer"), QStringLiteral("ZDV"), 150));
+        const int again = open(1131, "Zoom customer", "ZDV");
+        QCOMPARE(zoom(again), 1.1);
+        QCOMPARE(Part<QLabel>("lblToolZoom", again)->text(), QStringLiteral("110 %"));
+        QVERIFY(Part<QLabel>("lblToolZoom", again)->isVisible());
+        QCOMPARE(zoom(open(1132, "Other customer", "ZDV")), 1.5);
+
+        // Actual size forgets it.
+        w->PageControl()->setCurrentWidget(Part<QWidget>("tshTool", again));
+        Part<QWidget>("NewWebBrowser", again)->setFocus();
+        Press(Qt::Key_0, Qt::ControlModifier);
+        QCOMPARE(zoom(again), 1.0);
+        QVERIFY(!Part<QLabel>("lblToolZoom", again)->isVisible());
+        QCOMPARE(SettingsOf(w).WebZoom(QStringLiteral("Zoom customer"), QStringLiteral("ZDV")), 100);
+        QCOMPARE(SettingsOf(w).WebZoom(QStringLiteral("Other customer"), QStringLiteral("ZDV")), 150);
+        w->WebToolTabs()->SetStatusBarVisible(false);
+        CloseAll();
+    }
+
     void cleanupTestCase() { w.reset(); }
 
     // A tool's name is shown as typed, in the header and on the tab.
