@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QString>
+#include <QUrl>
 #include <QWidget>
 
 #include <functional>
@@ -23,7 +24,7 @@ struct tyWebTool;
 
 // Raised whenever IWebTabs or tyWebTabsContext change: a module built for another version is
 // refused instead of being loaded.
-inline constexpr int WebTabsInterfaceVersion = 8;
+inline constexpr int WebTabsInterfaceVersion = 9;
 
 // What the module may use of its host.
 struct tyWebTabsContext {
@@ -100,6 +101,8 @@ public:
     virtual double ZoomFactor(int n) const = 0;
     // Zooms tab n's page to factor, whatever page it shows later; ZoomChanged is not called.
     virtual void SetZoomFactor(int n, double factor) = 0;
+    // The address of the page tab n shows or is loading; empty for a tab that is gone.
+    virtual QUrl CurrentUrl(int n) const = 0;
 };
 
 // Every part of tab n is named by its role followed by n (for the user's tools, such as

@@ -94,6 +94,8 @@ const QList<tyTabCommand>& TabCommands()
          {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), QKeySequence(Qt::CTRL | Qt::Key_PageUp),
           QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab)},
          [](TWebToolTabs& tabs, int) { tabs.ShowNextTab(-1); }, false, true},
+        {"mnuToolReopen", "Reopen closed tab", {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_T)},
+         [](TWebToolTabs& tabs, int) { tabs.ReopenClosedTab(); }, false, true},
     };
     return commands;
 }
@@ -263,6 +265,12 @@ void TWebToolTabs::UpdateShortcuts()
     const bool on = CurrentTab() != 0;
     for (QShortcut* shortcut : std::as_const(FWebTabKeys))
         shortcut->setEnabled(on);
+}
+
+void TWebToolTabs::ReopenClosedTab()
+{
+    if (!FClosed.isEmpty())
+        OpenToolWeb(FClosed.takeLast());
 }
 
 void TWebToolTabs::Act(int n, tyWebAction action)
@@ -463,6 +471,13 @@ void TWebToolTabs::CloseToolWeb(int n)
     if (sheet && !FTabsToDelete.contains(n)) {
         FPageControl->setTabVisible(FPageControl->indexOf(sheet), false);
         FTabsToDelete.append(n);
+        tyWebTool closed = FTabs.value(n).Tool;
+        const QUrl shown = FWebTabs ? FWebTabs->CurrentUrl(n) : QUrl();
+        if (shown.isValid() && !shown.isEmpty() && shown.scheme() != QLatin1String("about"))
+            closed.Tool.URL = shown.toString();
+        FClosed.append(closed);
+        while (FClosed.size() > MaxClosedTabs)
+            FClosed.removeFirst();
     }
     tmrDelTabSheet->start();
 }
@@ -510,6 +525,8 @@ QMenu* TWebToolTabs::CreateToolWebMenu(int n)
         keysShown(action, command.Keys);
         connect(action, &QAction::triggered, this, [this, n, run = command.Run] { run(*this, n); });
     }
+    if (auto* reopen = menu->findChild<QAction*>(QStringLiteral("mnuToolReopen")))
+        reopen->setEnabled(!FClosed.isEmpty());
     menu->addSeparator();
     entry("mnuToolClose", "Close", &TWebToolTabs::CloseToolWeb);
     keysShown(menu->actions().constLast(), CloseKeys());

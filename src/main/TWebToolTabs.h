@@ -85,6 +85,11 @@ public:
     // Brings the next (step 1) or previous (step -1) tab of the bar to the front, past the last
     // back to the first; the fixed pages count.
     void ShowNextTab(int step);
+    // Opens again the web tab closed last in this window, at the page it showed; the last
+    // MaxClosedTabs are kept.
+    static constexpr int MaxClosedTabs = 10;
+    void ReopenClosedTab();
+    int ClosedTabs() const { return int(FClosed.size()); }
     // Browser events of tab n (its progress, load start and load end).
     void WebBrowserProgressChange(int n, int progress, int progressMax);
     void WebBrowserDownloadBegin(int n);
@@ -137,6 +142,7 @@ private:
         tyWebTabParts Parts;
     };
     QHash<int, tyTab> FTabs;   // each tab that exists, by tab number
+    QList<tyWebTool> FClosed;   // the tabs closed, the last one last, at the page they showed
     QList<QShortcut*> FWebTabKeys;   // the window's keys that act on the web tab in front
     QWidget* bbtMainTab = nullptr;   // stands for the Main tab at the left of the bar
     bool FMainButtonCheck = false;   // a check of the Main button is queued

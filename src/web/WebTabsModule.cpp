@@ -155,6 +155,7 @@ public:
     void Act(int n, tyWebAction action) override;
     double ZoomFactor(int n) const override;
     void SetZoomFactor(int n, double factor) override;
+    QUrl CurrentUrl(int n) const override;
 
 private:
     QWidget* FindBar(QWebEngineView* browser, const QString& num);
@@ -778,4 +779,14 @@ void TWebTabs::SetZoomFactor(int n, double factor)
         shown->setText(QStringLiteral("%1 %").arg(percent));
         shown->setVisible(percent != 100);
     }
+}
+
+QUrl TWebTabs::CurrentUrl(int n) const
+{
+    const tyWebTabParts parts = PartsOf(n);
+    // A page that never answered is still the one asked for, which the message keeps.
+    if (parts.NoAnswer && parts.NoAnswer->isVisible())
+        return parts.NoAnswer->property("url").toUrl();
+    const QWebEngineView* browser = Browser(n);
+    return browser ? browser->url() : QUrl();
 }

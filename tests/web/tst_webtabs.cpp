@@ -416,7 +416,8 @@ private slots:
                                         QStringLiteral("Reload"), QStringLiteral("Reload, bypassing the cache"),
                                         QStringLiteral("Stop"), QStringLiteral("Find in page\u2026"), QStringLiteral("Zoom in"),
                                         QStringLiteral("Zoom out"), QStringLiteral("Actual size"), QStringLiteral("Copy address"),
-                                        QStringLiteral("Next tab"), QStringLiteral("Previous tab"), QStringLiteral("Close")}));
+                                        QStringLiteral("Next tab"), QStringLiteral("Previous tab"), QStringLiteral("Reopen closed tab"),
+                                        QStringLiteral("Close")}));
         const QList<std::pair<const char*, QString>> keys{
             {"mnuToolBack", "Alt+Left"},        {"mnuToolForward", "Alt+Right"},
             {"mnuToolReload", "F5"},            {"mnuToolReloadNoCache", "Ctrl+F5"},
@@ -424,7 +425,7 @@ private slots:
             {"mnuToolZoomIn", "Ctrl++"},        {"mnuToolZoomOut", "Ctrl+-"},
             {"mnuToolZoomReset", "Ctrl+0"},     {"mnuToolCopyAddress", "Ctrl+L"},
             {"mnuToolNextTab", "Ctrl+Tab"},     {"mnuToolPreviousTab", "Ctrl+Shift+Backtab"},
-            {"mnuToolClose", "Ctrl+W"},
+            {"mnuToolReopen", "Ctrl+Shift+T"},  {"mnuToolClose", "Ctrl+W"},
         };
         for (const auto& [name, key] : keys) {
             auto* action = menu->findChild<QAction*>(QLatin1String(name));
@@ -1241,6 +1242,60 @@ private slots:
         QCOMPARE(SettingsOf(w).WebZoom(QStringLiteral("Zoom customer"), QStringLiteral("ZDV")), 100);
         QCOMPARE(SettingsOf(w).WebZoom(QStringLiteral("Other customer"), QStringLiteral("ZDV")), 150);
         w->WebToolTabs()->SetStatusBarVisible(false);
+        CloseAll();
+    }
+
+    // Ctrl+Shift+T opens again the tabs closed last, the last first, at the page they showed,
+    // from any page; ten are kept.
+    void reopenClosedTab()
+    {
+        CloseAll();
+        QVERIFY(Activate());
+        server.SetPage("/second", "<html><body>second</body></html>");
+        QList<int> tabs;
+        for (int i = 1; i <= 12; ++i)
+            tabs << Open(12000 + i, server.Url(QStringLiteral("/page?reopen=%1").arg(i)), i == 12);
+        const QString moved = server.Url(QStringLiteral("/second?from=12"));
+        LOAD_PAGE(Part<QWebEngineView>("NewWebBrowser", tabs.last()), moved);
+        for (int n : std::as_const(tabs).first(11))
+            w->WebToolTabs()->CloseToolWeb(n);
+        w->PageControl()->setCurrentWidget(Part<QWidget>("tshTool", tabs.last()));
+        Part<QWidget>("NewWebBrowser", tabs.last())->setFocus();
+        Press(Qt::Key_W, Qt::ControlModifier);
+        QTRY_COMPARE(w->WebToolTabs()->NbWebBrowserOpened(), 0);
+
+        auto* main = Ctl<QWidget>(*w, "tshMain");
+        QCOMPARE(w->PageControl()->currentWidget(), main);
+        main->setFocus();
+        Press(Qt::Key_T, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(w->WebToolTabs()->NbWebBrowserOpened(), 1);
+        const int first = w->WebToolTabs()->NbWebBrowser();
+        QCOMPARE(w->PageControl()->currentWidget(), Part<QWidget>("tshTool", first));
+        QCOMPARE(Part<QWidget>("tshTool", first)->property("tag").toInt(), 12012);
+        QSignalSpy loaded(Part<QWebEngineView>("NewWebBrowser", first), &QWebEngineView::loadFinished);
+        QVERIFY(loaded.wait(20000));
+        QCOMPARE(Part<QWebEngineView>("NewWebBrowser", first)->url().toString(), moved);
+
+        for (int i = 0; i < 12; ++i)   // nine more, then nothing
+            Press(Qt::Key_T, Qt::ControlModifier | Qt::ShiftModifier);
+        QList<int> expected;
+        for (int i = 12; i >= 3; --i)
+            expected << 12000 + i;
+        QCOMPARE(TabTags(w->PageControl()), expected);
+        QTRY_COMPARE_WITH_TIMEOUT(Part<QWebEngineView>("NewWebBrowser", first + 1)->url().toString(),
+                                  server.Url(QStringLiteral("/page?reopen=11")), 20000);
+        QMenu* menu = w->WebToolTabs()->CreateToolWebMenu(first);
+        QVERIFY(!menu->findChild<QAction*>(QStringLiteral("mnuToolReopen"))->isEnabled());
+        delete menu;
+
+        // A tool that is open again is not opened twice: its tab comes to the front.
+        w->WebToolTabs()->CloseToolWeb(first);
+        QTRY_COMPARE(w->WebToolTabs()->NbWebBrowserOpened(), 9);
+        w->WebToolTabs()->OpenToolWeb(Tool(12012, server.Url(QStringLiteral("/page"))));
+        const int count = w->WebToolTabs()->NbWebBrowser();
+        Press(Qt::Key_T, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(w->WebToolTabs()->NbWebBrowser(), count);
+        QCOMPARE(w->PageControl()->currentWidget()->property("tag").toInt(), 12012);
         CloseAll();
     }
 
