@@ -4,6 +4,7 @@
 #include "gui/WebTabs.h"
 #include "launch/SystemHealth.h"
 #include "launch/ToolTable.h"
+#include "model/SystemFinder.h"
 #include "model/uTypes.h"
 
 #include "InstallLayout.h"
@@ -267,6 +268,62 @@ void TWebToolTabs::UpdateShortcuts()
         shortcut->setEnabled(on);
 }
 
+void TWebToolTabs::SetReopenTabs(bool on)
+{
+    FReopenTabs = on;
+    SaveSession();
+}
+
+void TWebToolTabs::ProfileShown(const tyProfil& profil)
+{
+    FProfile = profil.ProfilName;
+    if (FProfilesShown.contains(FProfile))
+        return;
+    FProfilesShown.append(FProfile);
+    if (!FReopenTabs || FNbWebBrowserOpened > 0 || FSettings.FileName().isEmpty())
+        return;
+    QWidget* front = nullptr;
+    for (const TSettings::tySessionTab& saved : FSettings.SessionTabs(FProfile)) {
+        const int noSystem = ToolSystem(saved.ID), noSubSystem = ToolSubSystem(saved.ID);
+        const tyChildSystem& system = SelectedSystem(profil, noSystem, noSubSystem);
+        if (system.SID.isEmpty())
+            continue;
+        tyWebTool tool;
+        tool.ID = saved.ID;
+        tool.Tool.Name = saved.Name;
+        tool.Tool.URL = saved.URL;
+        tool.Color = system.Color;
+        tool.SID = system.SID;
+        tool.Production = IsProductionSystem(profil, noSystem);
+        tool.Profile = FProfile;
+        OpenToolWeb(tool);
+        if (!front && FNbWebBrowserOpened > 0)
+            front = FPageControl->currentWidget();
+    }
+    if (front)
+        FPageControl->setCurrentWidget(front);
+}
+
+void TWebToolTabs::SaveSession()
+{
+    if (!FReopenTabs || FSettings.FileName().isEmpty() || FProfile.isEmpty())
+        return;
+    QList<TSettings::tySessionTab> tabs;
+    for (int i = 0; i < FPageControl->count(); ++i) {
+        const int n = FPageControl->isTabVisible(i) ? NumberOfPage(FPageControl->widget(i)) : 0;
+        if (n == 0)
+            continue;
+        const tyWebTool& tool = FTabs[n].Tool;
+        if (tool.SID.isEmpty() || tool.Profile != FProfile)
+            continue;
+        const QUrl shown = FWebTabs ? FWebTabs->CurrentUrl(n) : QUrl();
+        const bool page = shown.isValid() && !shown.isEmpty() && shown.scheme() != QLatin1String("about");
+        tabs.append({tool.ID, tool.Tool.Name, page ? shown.toString() : tool.Tool.URL});
+    }
+    // A file that cannot be written costs only the tabs of the next start.
+    FSettings.SetSessionTabs(FProfile, tabs);
+}
+
 void TWebToolTabs::ReopenClosedTab()
 {
     if (!FClosed.isEmpty())
@@ -412,6 +469,7 @@ void TWebToolTabs::OpenToolWeb(const tyWebTool& tool)
     FPageControl->setCurrentWidget(parts.Sheet);
     if (parts.Browser)
         parts.Browser->setFocus();
+    SaveSession();
 }
 
 void TWebToolTabs::OpenToolsSideBySide(const QList<tyWebTool>& tools)
@@ -494,6 +552,7 @@ void TWebToolTabs::tmrDelTabSheetTimer()
         delete FTabs.value(n).Parts.Sheet.data();
         FTabs.remove(n);
     }
+    SaveSession();
     emit OpenedCountChanged(FNbWebBrowserOpened);
 }
 
@@ -543,6 +602,9 @@ void TWebToolTabs::WebBrowserProgressChange(int n, int progress, int progressMax
                                                         FPageControl->devicePixelRatioF())
                                              : QIcon());
     }
+    // A page complete: the session keeps its address.
+    if (progress == progressMax && FTabs.contains(n))
+        SaveSession();
     QProgressBar* bar = FTabs.value(n).Parts.Progress;
     if (!bar)
         return;

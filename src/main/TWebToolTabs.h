@@ -60,6 +60,15 @@ public:
     int NoAnswerLimit() const { return FNoAnswerLimitMs; }
     // The settings file, which keeps the zoom of each system's tabs.
     void SetSettings(const TSettings& settings) { FSettings = settings; }
+    // Whether a profile, when first shown in this window, opens again the web tabs it had when
+    // its last session ended; while on, the settings keep the tabs open as they change.
+    void SetReopenTabs(bool on);
+    bool ReopenTabs() const { return FReopenTabs; }
+    // The profile shown now (the frame passes on each profile shown): the first time, with
+    // no tab open, it opens the tabs of its last session again when ReopenTabs is on, each
+    // on its system as the profile now describes it (a tool whose system has no SID any more
+    // stays closed).
+    void ProfileShown(const tyProfil& profil);
     // The health checks whose last result a tab's no-answer message gives.
     void SetHealth(const TSystemHealth* health) { FHealth = health; }
 
@@ -142,6 +151,10 @@ private:
         tyWebTabParts Parts;
     };
     QHash<int, tyTab> FTabs;   // each tab that exists, by tab number
+    void SaveSession();   // the open tabs, as the profile's last session
+    bool FReopenTabs = false;
+    QString FProfile;            // the name of the profile shown
+    QStringList FProfilesShown;  // the profiles shown in this window so far
     QList<tyWebTool> FClosed;   // the tabs closed, the last one last, at the page they showed
     QList<QShortcut*> FWebTabKeys;   // the window's keys that act on the web tab in front
     QWidget* bbtMainTab = nullptr;   // stands for the Main tab at the left of the bar

@@ -162,6 +162,47 @@ private slots:
         QCOMPARE(settings.WebZoom(QStringLiteral("Customer"), QStringLiteral("DEV")), percent);
     }
 
+    // The tabs of each profile's last session: read back as written, whatever the names and
+    // addresses hold; off unless switched on.
+    void sessionTabs()
+    {
+        const TSettings settings(File());
+        QVERIFY(!settings.Common().ReopenTabs);
+        QVERIFY(settings.SetReopenTabs(true));
+        QVERIFY(settings.Common().ReopenTabs);
+        QVERIFY(settings.SessionTabs(QStringLiteral("Customer")).isEmpty());
+        const QList<TSettings::tySessionTab> tabs{
+            {1042, "DEV: NetWeaver Administrator", "http://pi-dev:50000/nwa?a=1,2&b=c d"},
+            {4131, "PRD: Alerts, \"new\" = 100% ; [x]", "https://pi-prd:50001/rwb/index.jsp#top"},
+            {5201, "Zürich: 本番", "http://127.0.0.1:8080/"},
+        };
+        QVERIFY(settings.SetSessionTabs(QStringLiteral("Customer"), tabs));
+        QVERIFY(settings.SetSessionTabs(QStringLiteral("customer"), tabs.mid(1)));
+        QCOMPARE(TSettings(File()).SessionTabs(QStringLiteral("Customer")), tabs);
+        QCOMPARE(TSettings(File()).SessionTabs(QStringLiteral("customer")), tabs.mid(1));
+        QVERIFY(settings.SetSessionTabs(QStringLiteral("Customer"), {}));
+        QVERIFY(settings.SessionTabs(QStringLiteral("Customer")).isEmpty());
+        QCOMPARE(settings.SessionTabs(QStringLiteral("customer")), tabs.mid(1));
+
+        QList<TSettings::tySessionTab> many;
+        for (int i = 1; i <= TSettings::MaxSessionTabs + 5; ++i)
+            many.append({1000 + i, QStringLiteral("Tool %1").arg(i), QStringLiteral("http://h/%1").arg(i)});
+        QVERIFY(settings.SetSessionTabs(QStringLiteral("Many"), many));
+        QCOMPARE(settings.SessionTabs(QStringLiteral("Many")), many.first(TSettings::MaxSessionTabs));
+    }
+
+    // A value edited by hand: entries that are not tabs are left out, the others kept.
+    void sessionTabsWrittenByHand()
+    {
+        QFile file(File());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("[Session]\n%43ustomer=1042 DEV%3A%20NWA http%3A%2F%2Fh%2Fnwa,junk,0 Zero http%3A%2F%2Fh,"
+                   "-5 Minus http%3A%2F%2Fh,77 NoAddress ,12 OnlyTwo, 2042 QAS%3A%20NWA http%3A%2F%2Fq%2Fnwa\n");
+        file.close();
+        const QList<TSettings::tySessionTab> expected{{1042, "DEV: NWA", "http://h/nwa"}, {2042, "QAS: NWA", "http://q/nwa"}};
+        QCOMPARE(TSettings(File()).SessionTabs(QStringLiteral("Customer")), expected);
+    }
+
     // A list written by hand: raw characters and percent-encoding are read as UTF-8, so that
     // a name beyond Latin-1 never stands for another one that differs in it.
     void namesWrittenByHand_data()

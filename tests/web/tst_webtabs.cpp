@@ -1299,6 +1299,98 @@ private slots:
         CloseAll();
     }
 
+    // "Reopen the web tabs of the profile's last session": while on, the settings keep the
+    // tabs open, at their pages; a profile first shown with nothing open opens its tabs again,
+    // on its systems as the profile describes them now. Off, or shown a second time, nothing
+    // opens.
+    void reopenLastSession()
+    {
+        CloseAll();
+        auto* entry = Ctl<QAction>(*w, "mnuReopenTabs");
+        QVERIFY(!entry->isChecked());
+        tyProfil profil;
+        profil.ProfilName = QStringLiteral("Session customer");
+        tySystems& s = profil.Systems;
+        const auto system = [&s](int m, const char* role, const char* sid, int32_t color) {
+            s[size_t(m - 1)].SystemType = QLatin1String(role);
+            s[size_t(m - 1)].ApplicationType = QStringLiteral("PO74");
+            s[size_t(m - 1)].SID = QLatin1String(sid);
+            s[size_t(m - 1)].HostName = QStringLiteral("127.0.0.1");
+            s[size_t(m - 1)].SystemNr = 1;
+            s[size_t(m - 1)].Color = color;
+        };
+        system(1, "Development", "SDV", 0x00FF00);
+        system(2, "Quality Insurance", "SQA", 0x00FFFF);
+        system(4, "Production", "SPR", 0x0000FF);
+
+        // Off: nothing is kept.
+        w->Session()->ShowUnlisted(profil);
+        const auto tool = [this](int id, const char* sid, const QString& path) {
+            tyWebTool t = Tool(id, server.Url(path));
+            t.Tool.Name = QLatin1String(sid) + QStringLiteral(": Tool %1").arg(id);
+            t.SID = QLatin1String(sid);
+            t.Profile = QStringLiteral("Session customer");
+            return t;
+        };
+        w->WebToolTabs()->OpenToolWeb(tool(1031, "SDV", QStringLiteral("/page?s=1")));
+        QVERIFY(SettingsOf(w).SessionTabs(QStringLiteral("Session customer")).isEmpty());
+
+        // On: the open tabs are kept as they change, at the page they show.
+        entry->trigger();
+        QVERIFY(SettingsOf(w).Common().ReopenTabs);
+        w->WebToolTabs()->OpenToolWeb(tool(4042, "SPR", QStringLiteral("/page?s=2")));
+        w->WebToolTabs()->OpenToolWeb(tool(2031, "SQA", QStringLiteral("/page?s=3")));
+        const int moved = w->WebToolTabs()->NbWebBrowser() - 1;
+        QTRY_VERIFY_WITH_TIMEOUT(Part<QWebEngineView>("NewWebBrowser", moved)->property(LoadedProperty).toBool(), 20000);
+        LOAD_PAGE(Part<QWebEngineView>("NewWebBrowser", moved), server.Url(QStringLiteral("/second?s=2")));
+        QTRY_COMPARE(SettingsOf(w).SessionTabs(QStringLiteral("Session customer")).value(1).URL,
+                     server.Url(QStringLiteral("/second?s=2")));
+        QList<int> ids;
+        for (const TSettings::tySessionTab& t : SettingsOf(w).SessionTabs(QStringLiteral("Session customer")))
+            ids << t.ID;
+        QCOMPARE(ids, (QList<int>{1031, 4042, 2031}));
+
+        // As another start would find it: the profile first shown, its QAS system gone meanwhile,
+        // its production system now another colour.
+        const QList<TSettings::tySessionTab> saved = SettingsOf(w).SessionTabs(QStringLiteral("Session customer"));
+        CloseAll();
+        tyProfil later = profil;
+        later.ProfilName = QStringLiteral("Session customer 2");
+        later.Systems[1].SID.clear();
+        later.Systems[3].Color = 0xFF0000;
+        QVERIFY(SettingsOf(w).SetSessionTabs(QStringLiteral("Session customer 2"), saved));
+        w->Session()->ShowUnlisted(later);
+        QCOMPARE(TabTags(w->PageControl()), (QList<int>{1031, 4042}));
+        const int first = w->WebToolTabs()->NbWebBrowser() - 1;
+        QCOMPARE(w->PageControl()->currentWidget(), Part<QWidget>("tshTool", first));
+        QTRY_COMPARE_WITH_TIMEOUT(Part<QWebEngineView>("NewWebBrowser", first + 1)->url().toString(),
+                                  server.Url(QStringLiteral("/second?s=2")), 20000);
+        auto* band = Part<QLabel>(ProductionBandRole, first + 1);
+        QVERIFY(band);
+        QCOMPARE(band->palette().color(QPalette::Window), QColor(0, 0, 255));
+        QVERIFY(!Part<QWidget>(ProductionBandRole, first));
+        QCOMPARE(w->PageControl()->tabText(w->PageControl()->indexOf(Part<QWidget>("tshTool", first))),
+                 QStringLiteral("SDV: Tool 1031"));
+
+        // Shown again in the same window: nothing opens again.
+        CloseAll();
+        QVERIFY(SettingsOf(w).SetSessionTabs(QStringLiteral("Session customer 2"), saved));
+        w->Session()->ShowUnlisted(profil);
+        CloseAll();
+        w->Session()->ShowUnlisted(later);
+        QCOMPARE(w->WebToolTabs()->NbWebBrowserOpened(), 0);
+
+        // Off: a profile first shown opens nothing.
+        entry->trigger();
+        QVERIFY(!SettingsOf(w).Common().ReopenTabs);
+        tyProfil third = profil;
+        third.ProfilName = QStringLiteral("Session customer 3");
+        QVERIFY(SettingsOf(w).SetSessionTabs(QStringLiteral("Session customer 3"), saved));
+        w->Session()->ShowUnlisted(third);
+        QCOMPARE(w->WebToolTabs()->NbWebBrowserOpened(), 0);
+        w->Session()->ShowUnlisted(tyProfil());
+    }
+
     void cleanupTestCase() { w.reset(); }
 
     // A tool's name is shown as typed, in the header and on the tab.
