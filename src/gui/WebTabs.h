@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QString>
+#include <QUrl>
 #include <QWidget>
 
 #include <functional>
@@ -23,7 +24,7 @@ struct tyWebTool;
 
 // Raised whenever IWebTabs or tyWebTabsContext change: a module built for another version is
 // refused instead of being loaded.
-inline constexpr int WebTabsInterfaceVersion = 4;
+inline constexpr int WebTabsInterfaceVersion = 9;
 
 // What the module may use of its host.
 struct tyWebTabsContext {
@@ -38,6 +39,12 @@ struct tyWebTabsContext {
     std::function<void(int n, const QPoint& globalPos)> PopupMenu;
     std::function<void(int n, int progress, int progressMax)> ProgressChange;
     std::function<void(int n)> DownloadBegin;
+    // How long a load of tab n may go without any answer before the tab says so (ms).
+    std::function<int()> NoAnswerLimitMs;
+    // A line on the last health check of tab n's system; empty when there is none.
+    std::function<QString(int n)> HealthText;
+    // The user zoomed tab n (by key or menu) to factor.
+    std::function<void(int n, double factor)> ZoomChanged;
 };
 
 // The widgets of one tab, kept by the module and its host alike. The sheet owns the others; a
@@ -50,6 +57,24 @@ struct tyWebTabParts {
     QPointer<QWidget> ProductionBand;    // only in a tab of the production system
     QPointer<QWidget> StatusBar;         // only when StatusBarVisible() was on at the start
     QPointer<QLabel> StatusTitle, Lock, UnLock, Zone;   // the status bar's parts
+    QPointer<QWidget> FindBar;           // the find bar over the page, hidden until asked for
+    QPointer<QWidget> NoAnswer;          // in place of the page when its server does not answer
+    QPointer<QLabel> StatusProgress;     // the status bar's percentage, while loading
+    QPointer<QLabel> StatusZoom;         // the status bar's zoom, while it is not 100 %
+};
+
+// What the keyboard and the tab's menu ask of a tab's browser.
+enum class tyWebAction {
+    Back,
+    Forward,
+    Reload,
+    ReloadBypassingCache,
+    Stop,
+    Find,          // shows the find bar and puts the cursor in its field
+    ZoomIn,
+    ZoomOut,
+    ZoomReset,
+    CopyAddress,   // the page's address to the clipboard
 };
 
 class IWebTabs {
@@ -70,6 +95,14 @@ public:
     virtual void ShowForms(int n) = 0;
     virtual void DownloadComplete(int n) = 0;
     virtual void DocumentComplete(int n) = 0;
+    // Does what the keyboard or the menu asked in tab n; nothing for a tab that is gone.
+    virtual void Act(int n, tyWebAction action) = 0;
+    // The zoom factor of tab n's page (1 for a tab that is gone).
+    virtual double ZoomFactor(int n) const = 0;
+    // Zooms tab n's page to factor, whatever page it shows later; ZoomChanged is not called.
+    virtual void SetZoomFactor(int n, double factor) = 0;
+    // The address of the page tab n shows or is loading; empty for a tab that is gone.
+    virtual QUrl CurrentUrl(int n) const = 0;
 };
 
 // Every part of tab n is named by its role followed by n (for the user's tools, such as

@@ -59,6 +59,7 @@ tyToolResolution ResolveTool(const tyProfil& profil, int noSystem, int noSubSyst
     r.SID = sys.SID;
     r.WebTool.Color = sys.Color;
     r.WebTool.SID = sys.SID;
+    r.WebTool.Profile = profil.ProfilName;
     r.WebTool.Production = IsProductionSystem(profil, noSystem);
 
     QString name;

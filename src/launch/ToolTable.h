@@ -52,4 +52,8 @@ QString FormatSystemNr(int32_t systemNr);
 // Replaces every <host>, then every <sys#> (both without regard to case).
 QString ResolveUrlTemplate(const QString& urlTemplate, const QString& hostName, int32_t systemNr);
 
+// The system that ResolveTool put in a tool's ID: main system 1..6, adapter engine 0..9.
+inline int ToolSystem(int32_t toolId) { return toolId / 1000; }
+inline int ToolSubSystem(int32_t toolId) { return toolId / 100 % 10; }
+
 tyToolResolution ResolveTool(const tyProfil& profil, int noSystem, int noSubSystem, const tyToolClick& click);

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "gui/WebTabs.h"
+#include "model/Settings.h"
 #include "model/uTypes.h"
 
 #include <QHash>
@@ -15,12 +16,19 @@
 #include <QPixmap>
 #include <QString>
 
+#include <functional>
 #include <memory>
+#include <utility>
 
 class QMenu;
+class QShortcut;
 class QTabWidget;
 class QTimer;
 class QWidget;
+class TSystemHealth;
+
+// How long a web tab waits for the first answer of its server before it says that none came.
+inline constexpr int DefaultNoAnswerLimitMs = 30000;
 
 class TWebToolTabs : public QObject {
     Q_OBJECT
@@ -46,6 +54,23 @@ public:
     // Where the web module is looked for (the frame gives tyFolders::ModulePath); empty: beside
     // the executable.
     void SetModuleFolder(const QString& folder) { FModuleFolder = folder; }
+    // How long a load waits for its server's first answer before the tab says none came
+    // (tests shorten it); it applies to the loads that start afterwards.
+    void SetNoAnswerLimit(int ms) { FNoAnswerLimitMs = ms; }
+    int NoAnswerLimit() const { return FNoAnswerLimitMs; }
+    // The settings file, which keeps the zoom of each system's tabs.
+    void SetSettings(const TSettings& settings) { FSettings = settings; }
+    // Whether a profile, when first shown in this window, opens again the web tabs it had when
+    // its last session ended; while on, the settings keep the tabs open as they change.
+    void SetReopenTabs(bool on);
+    bool ReopenTabs() const { return FReopenTabs; }
+    // The profile shown now (the frame passes on each profile shown): the first time, with
+    // no tab open, it opens the tabs of its last session again when ReopenTabs is on, each
+    // on its system as the profile now describes it (a tool whose system has no SID any more
+    // stays closed).
+    void ProfileShown(const tyProfil& profil);
+    // The health checks whose last result a tab's no-answer message gives.
+    void SetHealth(const TSystemHealth* health) { FHealth = health; }
 
     // A tool that is open already comes to the front; otherwise a new tab, numbered
     // NbWebBrowser() + 1. A tool without URL opens nothing.
@@ -59,8 +84,21 @@ public:
     void PrintToolWeb(int n);
     void ShowSourceToolWeb(int n);
     void FormToolWeb(int n);
-    // The header menu of tab n: "Page source", "Forms analysis", "Print preview", "Close".
+    // The header menu of tab n: "Page source", "Forms analysis", "Print preview", the browser's
+    // commands with their keys, "Close".
     QMenu* CreateToolWebMenu(int n);
+    // The number of the web tab in front, or 0 when a fixed page is.
+    int CurrentTab() const;
+    // What the keyboard or the menu asks of tab n's browser.
+    void Act(int n, tyWebAction action);
+    // Brings the next (step 1) or previous (step -1) tab of the bar to the front, past the last
+    // back to the first; the fixed pages count.
+    void ShowNextTab(int step);
+    // Opens again the web tab closed last in this window, at the page it showed; the last
+    // MaxClosedTabs are kept.
+    static constexpr int MaxClosedTabs = 10;
+    void ReopenClosedTab();
+    int ClosedTabs() const { return int(FClosed.size()); }
     // Browser events of tab n (its progress, load start and load end).
     void WebBrowserProgressChange(int n, int progress, int progressMax);
     void WebBrowserDownloadBegin(int n);
@@ -83,7 +121,14 @@ signals:
 private:
     IWebTabs* WebTabs();   // created with the first tab that needs it; null if the module fails
     void ForLoaded(void (IWebTabs::*action)(int), int n);   // the action on tab n, once loaded
+    QString HealthLine(const tyWebTool& tool) const;
+    // Every tab of the system of tab n takes its zoom, and the settings keep it.
+    void ZoomChanged(int n, double factor);   // the last health check of the tool's system
     int OpenIndexOf(int toolId) const;   // the page of the open (not closing) tab of the tool, or -1
+    int NumberOfPage(const QWidget* page) const;   // the number of the tab shown on page, or 0
+    void UpdateShortcuts();   // the keys of a web tab work only while one is in front
+    void UpdateMainButton();  // shows the Main button while the Main tab is scrolled out of the bar
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
     QTabWidget* FPageControl;
     QWidget* FMainPage;
@@ -94,6 +139,9 @@ private:
     bool FProductionBandsShown = true;
     QString FDownloadPath;
     QString FModuleFolder;
+    int FNoAnswerLimitMs = DefaultNoAnswerLimitMs;
+    const TSystemHealth* FHealth = nullptr;
+    TSettings FSettings{QString()};   // none while its file name is empty
     QPixmap FLockPicture, FUnLockPicture;
     int FNbWebBrowser = 0;
     int FNbWebBrowserOpened = 0;
@@ -103,4 +151,12 @@ private:
         tyWebTabParts Parts;
     };
     QHash<int, tyTab> FTabs;   // each tab that exists, by tab number
+    void SaveSession();   // the open tabs, as the profile's last session
+    bool FReopenTabs = false;
+    QString FProfile;            // the name of the profile shown
+    QStringList FProfilesShown;  // the profiles shown in this window so far
+    QList<tyWebTool> FClosed;   // the tabs closed, the last one last, at the page they showed
+    QList<QShortcut*> FWebTabKeys;   // the window's keys that act on the web tab in front
+    QWidget* bbtMainTab = nullptr;   // stands for the Main tab at the left of the bar
+    bool FMainButtonCheck = false;   // a check of the Main button is queued
 };

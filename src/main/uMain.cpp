@@ -112,6 +112,7 @@ void TfrmMain::FormCreate()
     connect(FHealth, &TSystemHealth::ResultChanged, this, [this](int key, const tyHealth& health) {
         FSystems->SetHealth(key, health, FHealth->Url(key), FHealth->TimeLimit());
     });
+    FWebToolTabs->SetHealth(FHealth);
 
     FLauncher = new TToolLauncher({this, FSession, FSystems, FPageControl, FtshMain, FWebToolTabs, FHealth}, FFolders,
                                   FSettings, settings.ProductionSafeguard, this);
@@ -203,6 +204,7 @@ void TfrmMain::CreatePages()
 
     FWebToolTabs = new TWebToolTabs(FPageControl, FtshMain, this);
     FWebToolTabs->SetModuleFolder(FFolders.ModulePath);
+    FWebToolTabs->SetSettings(FSettings);
     connect(FWebToolTabs, &TWebToolTabs::OpenedCountChanged, this, &TfrmMain::UpdateProfileControls);
     connect(FWebToolTabs, &TWebToolTabs::Failed, this, [this](const QString& text) { Dlg::Error(this, text); });
     connect(FPageControl, &QTabWidget::currentChanged, this, &TfrmMain::UpdateWindowTitle);
@@ -305,6 +307,8 @@ void TfrmMain::CreateMenu()
     QAction* updateJavaws = entry("mnuUpdateJavaWebStartlist", "Update Java Web Start list");
     FmnuCheckDescriptors = entry("mnuCheckDescriptors", "Check descriptors on every launch");
     FmnuCheckDescriptors->setCheckable(true);
+    FmnuReopenTabs = entry("mnuReopenTabs", "Reopen the web tabs of the profile's last session");
+    FmnuReopenTabs->setCheckable(true);
     QAction* nwds = entry("mnuNWDSConfiguration", "NWDS Configuration");
     separator();
     QAction* about = entry("mnuAbout", "About ...");
@@ -321,6 +325,10 @@ void TfrmMain::CreateMenu()
     connect(FmnuCheckDescriptors, &QAction::triggered, this, [this](bool on) {
         FLauncher->Jnlp()->SetCheckDescriptors(on);
         SaveDisplayFlag(FmnuCheckDescriptors, on, &TSettings::SetCheckDescriptors);
+    });
+    connect(FmnuReopenTabs, &QAction::triggered, this, [this](bool on) {
+        FWebToolTabs->SetReopenTabs(on);
+        SaveDisplayFlag(FmnuReopenTabs, on, &TSettings::SetReopenTabs);
     });
     connect(nwds, &QAction::triggered, this, [this] { RunNWDS(this, FSettings, false); });
     connect(about, &QAction::triggered, this, [this] { ShowAbout(this, QString()); });
@@ -346,6 +354,8 @@ void TfrmMain::FormShow()
     FmnuShowSourceCode->setChecked(settings.ShowSource);
     FmnuShowFormFields->setVisible(false);
     FmnuCheckSystems->setChecked(settings.CheckSystems);
+    FWebToolTabs->SetReopenTabs(settings.ReopenTabs);
+    FmnuReopenTabs->setChecked(settings.ReopenTabs);
     FSession->Start(settings.LastProfil);   // its systems are watched as it is shown
     UpdateHealthActive();
 }
@@ -368,6 +378,7 @@ void TfrmMain::ProfileShown(bool withTools)
     WatchSystems();
     UpdateProductionEntries();
     FmnuPublishProfile->setEnabled(FSession->CanPublish());
+    FWebToolTabs->ProfileShown(FSession->Profile());
 }
 
 void TfrmMain::EntriesChanged() { FpnlNoProfile->setVisible(FSession->Entries().isEmpty()); }

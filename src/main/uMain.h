@@ -138,6 +138,7 @@ private:
     QAction* FmnuShowFormFields = nullptr;
     QAction* FmnuCheckSystems = nullptr;
     QAction* FmnuCheckDescriptors = nullptr;
+    QAction* FmnuReopenTabs = nullptr;
     QAction* FmnuProductionSafeguard = nullptr;
     QAction* FmnuAskAgainForProduction = nullptr;
     QAction* FmnuPublishProfile = nullptr;

@@ -5,10 +5,13 @@
 #include "platform/IniFile.h"
 
 #include <QCoreApplication>
+#include <QList>
 #include <QFileInfo>
 #include <QStringList>
 #include <QTime>
 #include <QUrl>
+
+#include <algorithm>
 
 namespace {
 
@@ -27,6 +30,10 @@ const QString KeySharedProfiles = QStringLiteral("SharedProfiles");
 const QString SectionQuickOpen = QStringLiteral("QuickOpen");
 const QString KeyRecent = QStringLiteral("Recent");
 constexpr int MaxRecentTools = 50;
+
+const QString SectionZoom = QStringLiteral("Zoom");
+const QString KeyReopenTabs = QStringLiteral("ReopenTabs");
+const QString SectionSession = QStringLiteral("Session");
 
 const QString SectionNWDS = QStringLiteral("NWDS");
 const QString KeyNWDSExecutable = QStringLiteral("Executable");
@@ -94,6 +101,7 @@ TSettings::tyCommon TSettings::Common() const
     c.CheckDescriptors = OnWhenTrue(ini, KeyCheckDescriptors);
     c.CheckSystems = OnUnlessFalse(ini, KeyCheckSystems);
     c.ProductionSafeguard = OnUnlessFalse(ini, KeyProductionSafeguard);
+    c.ReopenTabs = OnWhenTrue(ini, KeyReopenTabs);
     return c;
 }
 
@@ -179,6 +187,83 @@ bool TSettings::SetAskBeforeProduction(const tyProfileKey& profile, bool ask, QS
     else
         names.append(profile.Name);
     ini.WriteString(SectionCommon, key, NameListValue(names));
+    return ini.UpdateFile(error);
+}
+
+namespace {
+
+// A name as part of a key: percent-encoded with its capitals encoded too (keys match without
+// regard to case, names do not); no comma, blank or equals sign is left in it.
+QString KeyPart(const QString& name)
+{
+    return QString::fromLatin1(QUrl::toPercentEncoding(name, QByteArray(), "ABCDEFGHIJKLMNOPQRSTUVWXYZ"));
+}
+
+// The key of a system in [Zoom]: profile and SID joined by a comma.
+QString ZoomKey(const QString& profile, const QString& sid) { return KeyPart(profile) + QLatin1Char(',') + KeyPart(sid); }
+
+}  // namespace
+
+int TSettings::WebZoom(const QString& profile, const QString& sid) const
+{
+    const int percent = TIniFile(FFileName).ReadInteger(SectionZoom, ZoomKey(profile, sid), 100);
+    return percent >= MinWebZoom && percent <= MaxWebZoom ? percent : 100;
+}
+
+bool TSettings::SetWebZoom(const QString& profile, const QString& sid, int percent, QString* error) const
+{
+    TIniFile ini(FFileName);
+    const QString key = ZoomKey(profile, sid);
+    if (percent == 100 || percent < MinWebZoom || percent > MaxWebZoom) {
+        if (ini.ReadString(SectionZoom, key).isEmpty())
+            return true;
+        ini.WriteString(SectionZoom, key, QString());
+    } else {
+        ini.WriteInteger(SectionZoom, key, percent);
+    }
+    return ini.UpdateFile(error);
+}
+
+bool TSettings::SetReopenTabs(bool on, QString* error) const
+{
+    return WriteOne(FFileName, SectionCommon, KeyReopenTabs, on ? True : False, error);
+}
+
+// Each tab as its ID, name and address, percent-encoded, joined by blanks; the tabs joined by
+// commas.
+QList<TSettings::tySessionTab> TSettings::SessionTabs(const QString& profile) const
+{
+    QList<tySessionTab> tabs;
+    const QString value = TIniFile(FFileName).ReadString(SectionSession, KeyPart(profile));
+    for (const QString& entry : value.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const QStringList fields = entry.trimmed().split(QLatin1Char(' '));
+        bool number = false;
+        const int id = fields.value(0).toInt(&number);
+        if (fields.size() != 3 || !number || id <= 0)
+            continue;   // not written here
+        const QString name = QUrl::fromPercentEncoding(fields[1].toUtf8());
+        const QString url = QUrl::fromPercentEncoding(fields[2].toUtf8());
+        if (url.isEmpty())
+            continue;
+        tabs.append({id, name, url});
+        if (tabs.size() == MaxSessionTabs)
+            break;
+    }
+    return tabs;
+}
+
+bool TSettings::SetSessionTabs(const QString& profile, const QList<tySessionTab>& tabs, QString* error) const
+{
+    QStringList entries;
+    for (const tySessionTab& tab : tabs.first(std::min<qsizetype>(tabs.size(), MaxSessionTabs)))
+        entries << QString::number(tab.ID) + QLatin1Char(' ') + QString::fromLatin1(QUrl::toPercentEncoding(tab.Name))
+                       + QLatin1Char(' ') + QString::fromLatin1(QUrl::toPercentEncoding(tab.URL));
+    TIniFile ini(FFileName);
+    const QString key = KeyPart(profile);
+    const QString value = entries.join(QLatin1Char(','));
+    if (ini.ReadString(SectionSession, key) == value)
+        return true;
+    ini.WriteString(SectionSession, key, value);
     return ini.UpdateFile(error);
 }
 

@@ -48,6 +48,7 @@ public:
         QString LastProfil, SharedProfiles;
         bool StatusBarVisible = false, ShowSource = false, CheckDescriptors = false;
         bool CheckSystems = true, ProductionSafeguard = true;
+        bool ReopenTabs = false;
     };
     tyCommon Common() const;
 
@@ -87,6 +88,28 @@ public:
     // means the folder "Profiles" in the shared data folder, when there is one.
     QString SharedProfiles() const;
     bool SetSharedProfiles(const QString& folder, QString* error = nullptr) const;
+
+    // [Zoom] the zoom of the web tabs of one system (profile and SID), in percent: 100 when
+    // none is kept or the value is not a zoom between MinWebZoom and MaxWebZoom. Setting 100
+    // forgets it. Profiles and SIDs are told apart by letter case.
+    static constexpr int MinWebZoom = 25, MaxWebZoom = 500;
+    int WebZoom(const QString& profile, const QString& sid) const;
+    bool SetWebZoom(const QString& profile, const QString& sid, int percent, QString* error = nullptr) const;
+
+    // [Common] ReopenTabs: the web tabs a profile had open when its last session ended open
+    // again when it is first picked (off unless switched on; read through Common()).
+    bool SetReopenTabs(bool on, QString* error = nullptr) const;
+    // [Session] the web tabs of each profile's last session, from the left: the tool's ID, its
+    // name and the address of its page. At most MaxSessionTabs are kept.
+    struct tySessionTab {
+        int ID = 0;
+        QString Name;
+        QString URL;
+        bool operator==(const tySessionTab&) const = default;
+    };
+    static constexpr int MaxSessionTabs = 50;
+    QList<tySessionTab> SessionTabs(const QString& profile) const;
+    bool SetSessionTabs(const QString& profile, const QList<tySessionTab>& tabs, QString* error = nullptr) const;
 
     // [NWDS] Executable, Java, both written in one save.
     tyNWDSConfig NWDS() const;

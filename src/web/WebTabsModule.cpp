@@ -18,9 +18,18 @@
 
 #include <algorithm>
 #include <functional>
+#include <iterator>
 #include <memory>
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QHash>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QToolButton>
+#include <QWebEngineFindTextResult>
+#include <QWebEngineLoadingInfo>
+#include <QTimer>
 #include <QDir>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -82,6 +91,58 @@ QLabel* PanelImage(QFrame* panel, const QString& name, const QPixmap& picture)
     return image;
 }
 
+// The find bar's field keeps Return and Escape for itself, before the window's shortcuts (Escape
+// stops a load there) see them: Return finds the next match, Shift+Return the previous one,
+// Escape closes the bar.
+class TFindEdit : public QLineEdit {
+public:
+    using QLineEdit::QLineEdit;
+    std::function<void(bool backward)> FindNext;
+    std::function<void()> CloseBar;
+
+protected:
+    static bool Own(const QKeyEvent* key)
+    {
+        return key->key() == Qt::Key_Escape || key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+    }
+    bool event(QEvent* event) override
+    {
+        if (event->type() == QEvent::ShortcutOverride && Own(static_cast<QKeyEvent*>(event))) {
+            event->accept();
+            return true;
+        }
+        return QLineEdit::event(event);
+    }
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (event->key() == Qt::Key_Escape && CloseBar)
+            CloseBar();
+        else if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && FindNext)
+            FindNext(event->modifiers() & Qt::ShiftModifier);
+        else
+            QLineEdit::keyPressEvent(event);
+    }
+};
+
+// The zoom steps of a browser, from a quarter to five times the page's size.
+constexpr double ZoomSteps[] = {0.25, 0.33, 0.5, 0.67, 0.75, 0.8, 0.9, 1.0, 1.1, 1.25, 1.5, 1.75, 2.0, 2.5, 3.0, 4.0, 5.0};
+
+// The step after (up) or before (down) factor; the last step at either end stays.
+double NextZoom(double factor, bool up)
+{
+    constexpr double slack = 0.005;   // the engine keeps factors to a few digits
+    if (up) {
+        for (double step : ZoomSteps)
+            if (step > factor + slack)
+                return step;
+        return ZoomSteps[std::size(ZoomSteps) - 1];
+    }
+    for (auto it = std::rbegin(ZoomSteps); it != std::rend(ZoomSteps); ++it)
+        if (*it < factor - slack)
+            return *it;
+    return ZoomSteps[0];
+}
+
 class TWebTabs final : public IWebTabs {
 public:
     explicit TWebTabs(const tyWebTabsContext& context) : c(context) {}
@@ -91,8 +152,24 @@ public:
     void ShowForms(int n) override;
     void DownloadComplete(int n) override;
     void DocumentComplete(int n) override;
+    void Act(int n, tyWebAction action) override;
+    double ZoomFactor(int n) const override;
+    void SetZoomFactor(int n, double factor) override;
+    QUrl CurrentUrl(int n) const override;
 
 private:
+    QWidget* FindBar(QWebEngineView* browser, const QString& num);
+    QWidget* NoAnswerPanel(QWidget* sheet, const QString& num, int n);
+    // Watches the loads of tab n: no answer within the limit, or a connection that failed,
+    // puts the no-answer panel in place of the page; an answer takes it away.
+    void WatchLoads(QWebEngineView* browser, int n);
+    void ShowNoAnswer(int n, const QUrl& url, const QString& what, bool failed);
+    void HideNoAnswer(int n);
+    static TFindEdit* FindEdit(const tyWebTabParts& parts)
+    {
+        return parts.FindBar ? parts.FindBar->findChild<TFindEdit*>() : nullptr;
+    }
+
     tyWebTabParts PartsOf(int n) const { return FTabs.value(n); }
     QWebEngineView* Browser(int n) const { return qobject_cast<QWebEngineView*>(PartsOf(n).Browser.data()); }
     // The number of the tab whose page is sheet, or 0.
@@ -199,6 +276,23 @@ tyWebTabParts TWebTabs::Open(const tyWebTool& tool, int n)
         titre->setAlignment(Qt::AlignCenter);
         titre->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);   // a long URL must not widen the window
         statusLayout->addWidget(titre, 1);
+        auto* percent = new QLabel(status);
+        named(percent, "lblToolProgress");
+        parts.StatusProgress = percent;
+        percent->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        percent->setAlignment(Qt::AlignCenter);
+        percent->setMinimumWidth(percent->fontMetrics().horizontalAdvance(QStringLiteral(" 100 % ")));
+        percent->hide();
+        statusLayout->addWidget(percent);
+        auto* zoomShown = new QLabel(status);
+        named(zoomShown, "lblToolZoom");
+        parts.StatusZoom = zoomShown;
+        zoomShown->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        zoomShown->setAlignment(Qt::AlignCenter);
+        zoomShown->setToolTip(QStringLiteral("Zoom (Ctrl+0: actual size)"));
+        zoomShown->setMinimumWidth(zoomShown->fontMetrics().horizontalAdvance(QStringLiteral(" 500 % ")));
+        zoomShown->hide();
+        statusLayout->addWidget(zoomShown);
         statusLayout->addWidget(lock);
         statusLayout->addWidget(zone);
     }
@@ -284,11 +378,25 @@ tyWebTabParts TWebTabs::Open(const tyWebTool& tool, int n)
     auto* browser = new QWebEngineView(sheet);
     named(browser, "NewWebBrowser");
     parts.Browser = browser;
+    parts.FindBar = FindBar(browser, num);
     browser->setProperty(TagProperty, n);
     QObject::connect(browser, &QWebEngineView::loadStarted, browser, [this, browser] { c.DownloadBegin(TagOf(browser)); });
-    QObject::connect(browser, &QWebEngineView::loadProgress, browser,
-                     [this, browser](int p) { c.ProgressChange(TagOf(browser), p, 100); });
+    QObject::connect(browser, &QWebEngineView::loadProgress, browser, [this, browser](int p) {
+        c.ProgressChange(TagOf(browser), p, 100);
+        if (QLabel* percent = PartsOf(TagOf(browser)).StatusProgress) {
+            percent->setText(QStringLiteral("%1 %").arg(p));
+            percent->setVisible(p < 100);
+        }
+    });
     QObject::connect(browser, &QWebEngineView::loadFinished, browser, [this, browser](bool ok) {
+        // A load that stopped or failed may not have said it was complete.
+        c.ProgressChange(TagOf(browser), 100, 100);
+        if (QLabel* percent = PartsOf(TagOf(browser)).StatusProgress)
+            percent->hide();
+        // The engine may set a page it has not shown before to its own zoom.
+        const QVariant zoom = browser->property("zoom");
+        if (zoom.isValid() && !qFuzzyCompare(browser->zoomFactor(), zoom.toDouble()))
+            browser->setZoomFactor(zoom.toDouble());
         // A failed load shows the browser's own error page, whatever the URL's scheme.
         browser->setProperty(LoadedProperty, ok);
         DownloadComplete(TagOf(browser));
@@ -299,13 +407,17 @@ tyWebTabParts TWebTabs::Open(const tyWebTool& tool, int n)
         sheetLayout->addWidget(band);
     sheetLayout->addWidget(head);
     sheetLayout->addWidget(progress);
+    sheetLayout->addWidget(parts.FindBar);
     sheetLayout->addWidget(browser, 1);
+    parts.NoAnswer = NoAnswerPanel(sheet, num, n);
+    sheetLayout->addWidget(parts.NoAnswer, 1);
     if (status)
         sheetLayout->addWidget(status);
 
+    FTabs.insert(n, parts);
+    WatchLoads(browser, n);
     // Like the address bar: a URL typed without its scheme still opens.
     browser->load(QUrl::fromUserInput(tool.Tool.URL));
-    FTabs.insert(n, parts);
     return parts;
 }
 
@@ -358,4 +470,323 @@ void TWebTabs::DocumentComplete(int n)
     if (!scheme.isEmpty())
         lock->setVisible(scheme + QLatin1Char(':') == QLatin1String("https:") && browser->property(LoadedProperty).toBool());
     unlock->setVisible(lock->isHidden());
+}
+
+// The find bar of a tab: a field, the previous and next buttons, the match count and a close
+// button. Typing searches from the top of the page again; the page marks every match.
+QWidget* TWebTabs::FindBar(QWebEngineView* browser, const QString& num)
+{
+    auto* bar = new QFrame(browser->parentWidget());
+    bar->setObjectName(QStringLiteral("pnlToolFind") + num);
+    bar->setFrameStyle(QFrame::StyledPanel | QFrame::Plain);
+    auto* layout = new QHBoxLayout(bar);
+    layout->setContentsMargins(4, 2, 4, 2);
+    auto* caption = new QLabel(QStringLiteral("&Find:"), bar);
+    auto* edit = new TFindEdit(bar);
+    edit->setObjectName(QStringLiteral("edtToolFind") + num);
+    edit->setClearButtonEnabled(true);
+    edit->setPlaceholderText(QStringLiteral("Find in page"));
+    caption->setBuddy(edit);
+    auto* count = new QLabel(bar);
+    count->setObjectName(QStringLiteral("lblToolFindCount") + num);
+    count->setTextFormat(Qt::PlainText);
+    count->setMinimumWidth(count->fontMetrics().horizontalAdvance(QStringLiteral("999 of 999")));
+    auto tool = [bar](const char* role, const QString& num, const QString& text, const QString& hint, QStyle::StandardPixmap icon) {
+        auto* b = new QToolButton(bar);
+        b->setObjectName(QLatin1String(role) + num);
+        b->setText(text);
+        b->setToolTip(hint);
+        b->setAccessibleName(hint);
+        b->setIcon(bar->style()->standardIcon(icon));
+        b->setAutoRaise(true);
+        return b;
+    };
+    QToolButton* previous = tool("bbtToolFindPrevious", num, QStringLiteral("Previous"), QStringLiteral("Previous match (Shift+Enter)"), QStyle::SP_ArrowUp);
+    QToolButton* next = tool("bbtToolFindNext", num, QStringLiteral("Next"), QStringLiteral("Next match (Enter)"), QStyle::SP_ArrowDown);
+    QToolButton* close = tool("bbtToolFindClose", num, QStringLiteral("Close"), QStringLiteral("Close the find bar (Escape)"), QStyle::SP_TitleBarCloseButton);
+    layout->addWidget(caption);
+    layout->addWidget(edit, 1);
+    layout->addWidget(previous);
+    layout->addWidget(next);
+    layout->addWidget(count);
+    layout->addWidget(close);
+    bar->hide();
+
+    QPointer<QWebEngineView> view = browser;
+    edit->FindNext = [view, edit](bool backward) {
+        if (view && !edit->text().isEmpty())
+            view->page()->findText(edit->text(), backward ? QWebEnginePage::FindBackward : QWebEnginePage::FindFlags());
+    };
+    edit->CloseBar = [view, bar, edit] {
+        bar->hide();
+        if (view) {
+            view->page()->findText(QString());   // takes the marks off the page
+            view->setFocus();
+        }
+        edit->clear();
+    };
+    QObject::connect(edit, &QLineEdit::textChanged, bar, [view, count](const QString& text) {
+        count->clear();
+        if (view)
+            view->page()->findText(text);
+    });
+    QObject::connect(previous, &QToolButton::clicked, bar, [edit] { edit->FindNext(true); });
+    QObject::connect(next, &QToolButton::clicked, bar, [edit] { edit->FindNext(false); });
+    QObject::connect(close, &QToolButton::clicked, bar, [edit] { edit->CloseBar(); });
+    QObject::connect(browser->page(), &QWebEnginePage::findTextFinished, count,
+                     [edit, count](const QWebEngineFindTextResult& result) {
+        if (edit->text().isEmpty())
+            count->clear();
+        else if (result.numberOfMatches() == 0)
+            count->setText(QStringLiteral("No matches"));
+        else
+            count->setText(QStringLiteral("%1 of %2").arg(result.activeMatch()).arg(result.numberOfMatches()));
+    });
+    return bar;
+}
+
+void TWebTabs::Act(int n, tyWebAction action)
+{
+    const tyWebTabParts parts = PartsOf(n);
+    auto* browser = qobject_cast<QWebEngineView*>(parts.Browser.data());
+    if (!browser)
+        return;
+    QWebEnginePage* page = browser->page();
+    switch (action) {
+    case tyWebAction::Back:
+        page->triggerAction(QWebEnginePage::Back);
+        break;
+    case tyWebAction::Forward:
+        page->triggerAction(QWebEnginePage::Forward);
+        break;
+    case tyWebAction::Reload:
+        page->triggerAction(QWebEnginePage::Reload);
+        break;
+    case tyWebAction::ReloadBypassingCache:
+        page->triggerAction(QWebEnginePage::ReloadAndBypassCache);
+        break;
+    case tyWebAction::Stop:
+        page->triggerAction(QWebEnginePage::Stop);
+        break;
+    case tyWebAction::Find:
+        if (TFindEdit* edit = FindEdit(parts)) {
+            parts.FindBar->show();
+            edit->setFocus(Qt::ShortcutFocusReason);
+            edit->selectAll();
+        }
+        break;
+    case tyWebAction::ZoomIn:
+    case tyWebAction::ZoomOut:
+    case tyWebAction::ZoomReset: {
+        const double factor = action == tyWebAction::ZoomReset ? 1.0 : NextZoom(browser->zoomFactor(), action == tyWebAction::ZoomIn);
+        SetZoomFactor(n, factor);
+        if (c.ZoomChanged)
+            c.ZoomChanged(n, factor);
+        break;
+    }
+    case tyWebAction::CopyAddress:
+        QGuiApplication::clipboard()->setText(browser->url().toString());
+        break;
+    }
+}
+
+double TWebTabs::ZoomFactor(int n) const
+{
+    const QWebEngineView* browser = Browser(n);
+    return browser ? browser->zoomFactor() : 1.0;
+}
+
+// In place of the page while its server does not answer: where, what happened, what the last
+// health check of the system said, and the ways forward.
+QWidget* TWebTabs::NoAnswerPanel(QWidget* sheet, const QString& num, int n)
+{
+    auto* panel = new QWidget(sheet);
+    panel->setObjectName(QStringLiteral("pnlToolNoAnswer") + num);
+    panel->setAutoFillBackground(true);
+    panel->setBackgroundRole(QPalette::Base);
+    auto* outer = new QVBoxLayout(panel);
+    outer->setContentsMargins(24, 24, 24, 24);
+    auto* title = new QLabel(panel);
+    title->setObjectName(QStringLiteral("lblToolNoAnswerTitle") + num);
+    title->setTextFormat(Qt::PlainText);
+    title->setForegroundRole(QPalette::Text);
+    QFont titleFont = title->font();
+    titleFont.setBold(true);
+    if (titleFont.pointSizeF() > 0)
+        titleFont.setPointSizeF(titleFont.pointSizeF() * 1.4);
+    else
+        titleFont.setPixelSize(titleFont.pixelSize() * 7 / 5);
+    title->setFont(titleFont);
+    auto* text = new QLabel(panel);
+    text->setObjectName(QStringLiteral("lblToolNoAnswer") + num);
+    text->setTextFormat(Qt::PlainText);
+    text->setWordWrap(true);
+    text->setForegroundRole(QPalette::Text);
+    text->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    auto* buttons = new QHBoxLayout;
+    auto* again = new QPushButton(QStringLiteral("&Try again"), panel);
+    again->setObjectName(QStringLiteral("bbtToolTryAgain") + num);
+    again->setProperty(TagProperty, n);
+    auto* close = new QPushButton(QStringLiteral("&Close"), panel);
+    close->setObjectName(QStringLiteral("bbtToolNoAnswerClose") + num);
+    close->setProperty(TagProperty, n);
+    buttons->addWidget(again);
+    buttons->addWidget(close);
+    buttons->addStretch(1);
+    outer->addWidget(title);
+    outer->addSpacing(8);
+    outer->addWidget(text);
+    outer->addSpacing(12);
+    outer->addLayout(buttons);
+    outer->addStretch(1);
+    QObject::connect(again, &QPushButton::clicked, panel, [this, again] {
+        const int tab = TagOf(again);
+        const tyWebTabParts parts = PartsOf(tab);
+        auto* browser = qobject_cast<QWebEngineView*>(parts.Browser.data());
+        if (!browser || !parts.NoAnswer)
+            return;
+        auto* label = parts.NoAnswer->findChild<QLabel*>(QStringLiteral("lblToolNoAnswer") + QString::number(tab));
+        if (label)
+            label->setText(QStringLiteral("Trying again\u2026"));
+        browser->load(parts.NoAnswer->property("url").toUrl());
+    });
+    QObject::connect(close, &QPushButton::clicked, panel, [this, close] { c.Close(TagOf(close)); });
+    panel->hide();
+    return panel;
+}
+
+namespace {
+
+// What the engine's error says happened, in words; the engine's own name of it follows.
+QString WhatHappened(int errorCode, const QString& errorString, const QString& host)
+{
+    QString what;
+    switch (errorCode) {
+    case -102:   // connection refused
+        what = QStringLiteral("The connection was refused: nothing listens on that port.");
+        break;
+    case -105:   // name not resolved
+        what = QStringLiteral("The name %1 is unknown.").arg(host);
+        break;
+    case -7:     // timed out
+    case -118:   // connection timed out
+        what = QStringLiteral("No answer: the connection timed out.");
+        break;
+    case -100:   // connection closed
+    case -101:   // connection reset
+        what = QStringLiteral("The server closed the connection without an answer.");
+        break;
+    case -109:   // address unreachable
+        what = QStringLiteral("The address cannot be reached.");
+        break;
+    default:
+        what = QStringLiteral("The page could not be loaded.");
+        break;
+    }
+    return errorString.isEmpty() ? what : what + QStringLiteral(" (") + errorString + QLatin1Char(')');
+}
+
+}  // namespace
+
+void TWebTabs::WatchLoads(QWebEngineView* browser, int n)
+{
+    auto* limit = new QTimer(browser);
+    limit->setObjectName(QStringLiteral("tmrToolNoAnswer") + QString::number(n));
+    limit->setSingleShot(true);
+    auto loading = std::make_shared<QUrl>();   // the address of the load under way
+    QObject::connect(limit, &QTimer::timeout, browser, [this, n, limit, loading] {
+        ShowNoAnswer(n, *loading,
+                     QStringLiteral("No answer within %1 s: nothing has come back from the server.")
+                         .arg(limit->interval() / 1000.0),
+                     false);
+    });
+    QObject::connect(browser->page(), &QWebEnginePage::loadingChanged, browser,
+                     [this, n, limit, loading](const QWebEngineLoadingInfo& info) {
+        switch (info.status()) {
+        case QWebEngineLoadingInfo::LoadStartedStatus:
+            *loading = info.url();
+            limit->start(std::max(1, c.NoAnswerLimitMs ? c.NoAnswerLimitMs() : 30000));
+            break;
+        case QWebEngineLoadingInfo::LoadSucceededStatus:
+            limit->stop();
+            HideNoAnswer(n);
+            break;
+        case QWebEngineLoadingInfo::LoadStoppedStatus:
+            limit->stop();
+            break;
+        case QWebEngineLoadingInfo::LoadFailedStatus:
+            limit->stop();
+            // A server that answered with an error page did answer; only a connection that
+            // failed gets the panel.
+            if (info.errorDomain() == QWebEngineLoadingInfo::ConnectionErrorDomain && info.errorCode() != -3)
+                ShowNoAnswer(n, info.url(), WhatHappened(info.errorCode(), info.errorString(), info.url().host()), true);
+            break;
+        }
+    });
+    // The first sign of an answer: the engine reports progress only once the server has
+    // answered (or the load failed, which the above then shows).
+    QObject::connect(browser, &QWebEngineView::loadProgress, browser, [this, n, limit](int p) {
+        if (p > 0) {
+            limit->stop();
+            HideNoAnswer(n);
+        }
+    });
+}
+
+void TWebTabs::ShowNoAnswer(int n, const QUrl& url, const QString& what, bool failed)
+{
+    const tyWebTabParts parts = PartsOf(n);
+    if (!parts.NoAnswer || !parts.Browser)
+        return;
+    const QString num = QString::number(n);
+    const int port = url.port(url.scheme() == QLatin1String("https") ? 443 : 80);
+    const QString where = url.host() + QLatin1Char(':') + QString::number(port);
+    parts.NoAnswer->setProperty("url", url);
+    if (auto* title = parts.NoAnswer->findChild<QLabel*>(QStringLiteral("lblToolNoAnswerTitle") + num))
+        title->setText(failed ? where + QStringLiteral(" cannot be reached") : where + QStringLiteral(" does not answer"));
+    QStringList lines{what, QString(), QStringLiteral("Address: ") + url.toString()};
+    const QString health = c.HealthText ? c.HealthText(n) : QString();
+    if (!health.isEmpty())
+        lines << health;
+    if (!failed)
+        lines << QString() << QStringLiteral("The tab keeps waiting: a late answer still shows the page.");
+    if (auto* text = parts.NoAnswer->findChild<QLabel*>(QStringLiteral("lblToolNoAnswer") + num))
+        text->setText(lines.join(QLatin1Char('\n')));
+    parts.Browser->hide();
+    parts.NoAnswer->show();
+}
+
+void TWebTabs::HideNoAnswer(int n)
+{
+    const tyWebTabParts parts = PartsOf(n);
+    if (!parts.NoAnswer || parts.NoAnswer->isHidden())
+        return;
+    parts.NoAnswer->hide();
+    if (parts.Browser)
+        parts.Browser->show();
+}
+
+void TWebTabs::SetZoomFactor(int n, double factor)
+{
+    const tyWebTabParts parts = PartsOf(n);
+    auto* browser = qobject_cast<QWebEngineView*>(parts.Browser.data());
+    if (!browser)
+        return;
+    browser->setZoomFactor(factor);
+    browser->setProperty("zoom", factor);
+    if (QLabel* shown = parts.StatusZoom) {
+        const int percent = qRound(factor * 100);
+        shown->setText(QStringLiteral("%1 %").arg(percent));
+        shown->setVisible(percent != 100);
+    }
+}
+
+QUrl TWebTabs::CurrentUrl(int n) const
+{
+    const tyWebTabParts parts = PartsOf(n);
+    // A page that never answered is still the one asked for, which the message keeps.
+    if (parts.NoAnswer && parts.NoAnswer->isVisible())
+        return parts.NoAnswer->property("url").toUrl();
+    const QWebEngineView* browser = Browser(n);
+    return browser ? browser->url() : QUrl();
 }

@@ -559,7 +559,9 @@ void TestMainWindow::menuEntries()
                                     QStringLiteral("Open common directory"), QStringLiteral("Open user directory"),
                                     QStringLiteral("Publish profile to the shared folder…"),
                                     QStringLiteral("Update Java Web Start list"),
-                                    QStringLiteral("Check descriptors on every launch"), QStringLiteral("NWDS Configuration"),
+                                    QStringLiteral("Check descriptors on every launch"),
+                                    QStringLiteral("Reopen the web tabs of the profile's last session"),
+                                    QStringLiteral("NWDS Configuration"),
                                     QStringLiteral("-"), QStringLiteral("About ...")}));
 
     Ctl<QAction>(w, "mnuOpenDirectoryCommon")->trigger();

@@ -105,6 +105,104 @@ private slots:
         QVERIFY(settings.AskBeforeProduction(names[2]));
     }
 
+    // The zoom of each system: kept per profile and SID, letter case telling names apart, any
+    // character in them; 100 % and values that are no zoom read as 100.
+    void webZoom()
+    {
+        const TSettings settings(File());
+        QCOMPARE(settings.WebZoom(QStringLiteral("Customer"), QStringLiteral("DEV")), 100);
+        const QList<std::pair<QString, QString>> systems{
+            {"Customer", "DEV"}, {"customer", "DEV"}, {"Customer", "dev"}, {"A,B", "C"}, {"A", "B,C"},
+            {"100% ; [x] = y", "P/Q"}, {"Zürich", "本番"}, {"", "DEV"},
+        };
+        int percent = 30;
+        for (const auto& [profile, sid] : systems) {
+            QVERIFY(settings.SetWebZoom(profile, sid, percent));
+            percent += 10;
+        }
+        percent = 30;
+        for (const auto& [profile, sid] : systems) {
+            QCOMPARE(TSettings(File()).WebZoom(profile, sid), percent);
+            percent += 10;
+        }
+        // 100 % is forgotten; the others stay.
+        QVERIFY(settings.SetWebZoom(QStringLiteral("Customer"), QStringLiteral("DEV"), 100));
+        QCOMPARE(settings.WebZoom(QStringLiteral("Customer"), QStringLiteral("DEV")), 100);
+        QCOMPARE(settings.WebZoom(QStringLiteral("customer"), QStringLiteral("DEV")), 40);
+        QVERIFY(!QString::fromUtf8(TIniFile(File()).Contents()).contains(QStringLiteral("=30")));
+    }
+
+    void webZoomWrittenByHand_data()
+    {
+        QTest::addColumn<QByteArray>("value");
+        QTest::addColumn<int>("percent");
+        QTest::newRow("a zoom") << QByteArray("125") << 125;
+        QTest::newRow("smallest") << QByteArray("25") << 25;
+        QTest::newRow("largest") << QByteArray("500") << 500;
+        QTest::newRow("too small") << QByteArray("24") << 100;
+        QTest::newRow("too large") << QByteArray("501") << 100;
+        QTest::newRow("zero") << QByteArray("0") << 100;
+        QTest::newRow("negative") << QByteArray("-150") << 100;
+        QTest::newRow("words") << QByteArray("big") << 100;
+        QTest::newRow("empty") << QByteArray("") << 100;
+    }
+    void webZoomWrittenByHand()
+    {
+        QFETCH(QByteArray, value);
+        QFETCH(int, percent);
+        const TSettings settings(File());
+        QVERIFY(settings.SetWebZoom(QStringLiteral("Customer"), QStringLiteral("DEV"), 150));
+        QByteArray contents = TIniFile(File()).Contents();
+        QVERIFY(contents.contains("=150"));
+        contents.replace(QByteArray("=150"), QByteArray(QByteArray("=") + value));
+        QFile file(File());
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(contents);
+        file.close();
+        QCOMPARE(settings.WebZoom(QStringLiteral("Customer"), QStringLiteral("DEV")), percent);
+    }
+
+    // The tabs of each profile's last session: read back as written, whatever the names and
+    // addresses hold; off unless switched on.
+    void sessionTabs()
+    {
+        const TSettings settings(File());
+        QVERIFY(!settings.Common().ReopenTabs);
+        QVERIFY(settings.SetReopenTabs(true));
+        QVERIFY(settings.Common().ReopenTabs);
+        QVERIFY(settings.SessionTabs(QStringLiteral("Customer")).isEmpty());
+        const QList<TSettings::tySessionTab> tabs{
+            {1042, "DEV: NetWeaver Administrator", "http://pi-dev:50000/nwa?a=1,2&b=c d"},
+            {4131, "PRD: Alerts, \"new\" = 100% ; [x]", "https://pi-prd:50001/rwb/index.jsp#top"},
+            {5201, "Zürich: 本番", "http://127.0.0.1:8080/"},
+        };
+        QVERIFY(settings.SetSessionTabs(QStringLiteral("Customer"), tabs));
+        QVERIFY(settings.SetSessionTabs(QStringLiteral("customer"), tabs.mid(1)));
+        QCOMPARE(TSettings(File()).SessionTabs(QStringLiteral("Customer")), tabs);
+        QCOMPARE(TSettings(File()).SessionTabs(QStringLiteral("customer")), tabs.mid(1));
+        QVERIFY(settings.SetSessionTabs(QStringLiteral("Customer"), {}));
+        QVERIFY(settings.SessionTabs(QStringLiteral("Customer")).isEmpty());
+        QCOMPARE(settings.SessionTabs(QStringLiteral("customer")), tabs.mid(1));
+
+        QList<TSettings::tySessionTab> many;
+        for (int i = 1; i <= TSettings::MaxSessionTabs + 5; ++i)
+            many.append({1000 + i, QStringLiteral("Tool %1").arg(i), QStringLiteral("http://h/%1").arg(i)});
+        QVERIFY(settings.SetSessionTabs(QStringLiteral("Many"), many));
+        QCOMPARE(settings.SessionTabs(QStringLiteral("Many")), many.first(TSettings::MaxSessionTabs));
+    }
+
+    // A value edited by hand: entries that are not tabs are left out, the others kept.
+    void sessionTabsWrittenByHand()
+    {
+        QFile file(File());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("[Session]\n%43ustomer=1042 DEV%3A%20NWA http%3A%2F%2Fh%2Fnwa,junk,0 Zero http%3A%2F%2Fh,"
+                   "-5 Minus http%3A%2F%2Fh,77 NoAddress ,12 OnlyTwo, 2042 QAS%3A%20NWA http%3A%2F%2Fq%2Fnwa\n");
+        file.close();
+        const QList<TSettings::tySessionTab> expected{{1042, "DEV: NWA", "http://h/nwa"}, {2042, "QAS: NWA", "http://q/nwa"}};
+        QCOMPARE(TSettings(File()).SessionTabs(QStringLiteral("Customer")), expected);
+    }
+
     // A list written by hand: raw characters and percent-encoding are read as UTF-8, so that
     // a name beyond Latin-1 never stands for another one that differs in it.
     void namesWrittenByHand_data()

@@ -18,17 +18,22 @@
 #include <QWebEngineView>
 
 #include <memory>
+#include <utility>
 
 struct TServedPage {
     QByteArray contentType = "text/html; charset=utf-8";
     QByteArray body;
     QByteArray extraHeaders;   // each line ended by "\r\n"
+    // Answer only the first HoldAfter bytes (status line and headers included), then hold the
+    // rest until ReleaseHeld(); -1: the whole answer at once.
+    qsizetype HoldAfter = -1;
 };
 
 struct TRecordedRequest {
     QByteArray method;
     QByteArray path;
     QByteArray body;
+    QByteArray head;   // the request line and header lines
 };
 
 class TPageServer : public QObject {
@@ -43,6 +48,26 @@ public:
         FServer.listen(QHostAddress::LocalHost, port);
     }
     bool IsListening() const { return FServer.isListening(); }
+    // While on, requests are recorded and then left without an answer, the connection open, as
+    // a server that hangs does; switched off, as after a restart, the connections left are
+    // closed and later requests are answered again.
+    void SetHanging(bool on)
+    {
+        FHanging = on;
+        if (!on)
+            for (const QPointer<QTcpSocket>& socket : std::exchange(FHung, {}))
+                if (socket)
+                    socket->abort();
+    }
+    // Sends what was held of answers (see TServedPage::HoldAfter) and closes their connections.
+    void ReleaseHeld()
+    {
+        for (const auto& [socket, rest] : std::exchange(FHeld, {}))
+            if (socket) {
+                socket->write(rest);
+                socket->disconnectFromHost();
+            }
+    }
 
     void SetPage(const QByteArray& path, const QByteArray& html) { FPages[path].body = html; }
     void SetPage(const QByteArray& path, const TServedPage& page) { FPages[path] = page; }
@@ -71,9 +96,13 @@ private:
             if (buffer->size() < headEnd + 4 + length)
                 return;
             const QList<QByteArray> first = head.left(head.indexOf("\r\n")).split(' ');
-            TRecordedRequest request{first.value(0), first.value(1), buffer->mid(headEnd + 4, length)};
+            TRecordedRequest request{first.value(0), first.value(1), buffer->mid(headEnd + 4, length), head};
             requests.append(request);
             buffer->clear();
+            if (FHanging) {
+                FHung.append(socket);
+                return;
+            }
             QByteArray path = request.path;
             if (path.contains('?'))
                 path.truncate(path.indexOf('?'));
@@ -84,6 +113,11 @@ private:
             answer += "Content-Type: " + page.contentType + "\r\n" + page.extraHeaders;
             answer += "Content-Length: " + QByteArray::number(page.body.size()) + "\r\nConnection: close\r\n\r\n";
             answer += page.body;
+            if (page.HoldAfter >= 0 && page.HoldAfter < answer.size()) {
+                socket->write(answer.left(page.HoldAfter));
+                FHeld.append({QPointer<QTcpSocket>(socket), answer.mid(page.HoldAfter)});
+                return;
+            }
             socket->write(answer);
             socket->disconnectFromHost();
         });
@@ -91,6 +125,9 @@ private:
 
     QTcpServer FServer;
     QHash<QByteArray, TServedPage> FPages;
+    bool FHanging = false;
+    QList<QPointer<QTcpSocket>> FHung;
+    QList<std::pair<QPointer<QTcpSocket>, QByteArray>> FHeld;
 };
 
 // Runs script in the page's main world and waits for its answer; false when none comes.

@@ -9,6 +9,7 @@
 #include "gui/uColors.h"
 #include "links/THintsPage.h"
 #include "links/TWebLinksPage.h"
+#include "launch/SystemHealth.h"
 #include "main/TSystemSelector.h"
 #include "main/TToolBoxes.h"
 #include "main/TWebToolTabs.h"
@@ -19,18 +20,24 @@
 #include "web/WebTest.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPrinter>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTextDocument>
 #include <QTimer>
 #include <QToolButton>
+#include <QWebEngineLoadingInfo>
 #include <QWebEngineView>
 
 #include <unistd.h>
@@ -117,6 +124,30 @@ class TstWebTabs : public QObject {
         return n;
     }
 
+    // The window takes keys only while it is the active window.
+    bool Activate()
+    {
+        w->activateWindow();
+        return QTest::qWaitForWindowActive(w.get());
+    }
+
+    // A key as the keyboard sends it: to the widget that has the focus, the shortcuts first.
+    void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QWidget* target = QApplication::focusWidget();
+        QTest::keyClick(target ? target : w.get(), key, modifiers);
+    }
+
+    // The requests the server has had for path, whatever their query.
+    QList<TRecordedRequest> RequestsFor(const QByteArray& path) const
+    {
+        QList<TRecordedRequest> found;
+        for (const TRecordedRequest& r : server.requests)
+            if (r.path == path || r.path.startsWith(QByteArray(path + '?')))
+                found << r;
+        return found;
+    }
+
     // Closes every tool tab and lets the removal run.
     void CloseAll()
     {
@@ -128,6 +159,10 @@ class TstWebTabs : public QObject {
 private slots:
     void initTestCase()
     {
+        // No name is ever looked up: every name but the loopback address is unknown to the
+        // engine, which starts with the first tab.
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", qgetenv("QTWEBENGINE_CHROMIUM_FLAGS")
+                                                  + " --host-resolver-rules=\"MAP * ~NOTFOUND , EXCLUDE 127.0.0.1\"");
         server.SetPage("/page", "<html><head><title>t</title></head><body><p>page</p></body></html>");
         TServedPage file{"application/octet-stream", "file content 123", "Content-Disposition: attachment; filename=\"report.bin\"\r\n"};
         server.SetPage("/report.bin", file);
@@ -366,6 +401,8 @@ private slots:
         CloseAll();
     }
 
+    // The header menu: "Page source", "Forms analysis", "Print preview", the browser's commands
+    // with their keys beside them, then "Close"; each entry acts on its own tab.
     void headerMenu()
     {
         const int n = Open(8101, server.Url(QStringLiteral("/page")), false);
@@ -375,13 +412,44 @@ private slots:
             if (!a->isSeparator())
                 captions << a->text();
         QCOMPARE(captions, (QStringList{QStringLiteral("Page source"), QStringLiteral("Forms analysis"),
-                                        QStringLiteral("Print preview"), QStringLiteral("Close")}));
+                                        QStringLiteral("Print preview"), QStringLiteral("Back"), QStringLiteral("Forward"),
+                                        QStringLiteral("Reload"), QStringLiteral("Reload, bypassing the cache"),
+                                        QStringLiteral("Stop"), QStringLiteral("Find in page\u2026"), QStringLiteral("Zoom in"),
+                                        QStringLiteral("Zoom out"), QStringLiteral("Actual size"), QStringLiteral("Copy address"),
+                                        QStringLiteral("Next tab"), QStringLiteral("Previous tab"), QStringLiteral("Reopen closed tab"),
+                                        QStringLiteral("Close")}));
+        const QList<std::pair<const char*, QString>> keys{
+            {"mnuToolBack", "Alt+Left"},        {"mnuToolForward", "Alt+Right"},
+            {"mnuToolReload", "F5"},            {"mnuToolReloadNoCache", "Ctrl+F5"},
+            {"mnuToolStop", "Esc"},             {"mnuToolFind", "Ctrl+F"},
+            {"mnuToolZoomIn", "Ctrl++"},        {"mnuToolZoomOut", "Ctrl+-"},
+            {"mnuToolZoomReset", "Ctrl+0"},     {"mnuToolCopyAddress", "Ctrl+L"},
+            {"mnuToolNextTab", "Ctrl+Tab"},     {"mnuToolPreviousTab", "Ctrl+Shift+Backtab"},
+            {"mnuToolReopen", "Ctrl+Shift+T"},  {"mnuToolClose", "Ctrl+W"},
+        };
+        for (const auto& [name, key] : keys) {
+            auto* action = menu->findChild<QAction*>(QLatin1String(name));
+            QVERIFY2(action, name);
+            QCOMPARE(action->shortcut().toString(QKeySequence::PortableText), key);
+            QVERIFY(action->isShortcutVisibleInContextMenu());
+        }
+        for (const char* name : {"mnuToolSource", "mnuToolForms", "mnuToolPrint"})
+            QVERIFY2(menu->findChild<QAction*>(QLatin1String(name))->shortcut().isEmpty(), name);
         QCOMPARE(Part<QWidget>("pnlToolTitle", n)->contextMenuPolicy(), Qt::CustomContextMenu);
         QCOMPARE(w->PageControl()->tabBar()->contextMenuPolicy(), Qt::CustomContextMenu);
+
+        // An entry acts on the menu's tab, even with another tab in front.
+        const int other = Open(8102, server.Url(QStringLiteral("/page")), false);
+        QCOMPARE(w->PageControl()->currentWidget(), Part<QWidget>("tshTool", other));
+        menu->findChild<QAction*>(QStringLiteral("mnuToolZoomIn"))->trigger();
+        QCOMPARE(Part<QWebEngineView>("NewWebBrowser", n)->zoomFactor(), 1.1);
+        QCOMPARE(Part<QWebEngineView>("NewWebBrowser", other)->zoomFactor(), 1.0);
         menu->findChild<QAction*>(QStringLiteral("mnuToolClose"))->trigger();
         QCOMPARE(w->PageControl()->currentWidget(), Ctl<QWidget>(*w, "tshMain"));
         QTRY_VERIFY(!Part<QWidget>("tshTool", n));
+        QVERIFY(Part<QWidget>("tshTool", other));
         delete menu;
+        CloseAll();
     }
 
     void downloadGoesToTheDownloadFolder()
@@ -563,6 +631,9 @@ private slots:
                                      "SLD: NetWeaver Administrator"}));
         QVERIFY(Part<QWidget>(ProductionBandRole, prd));
         QVERIFY(!Part<QWidget>(ProductionBandRole, prd + 2) && !Part<QWidget>(ProductionBandRole, prd + 3));
+        const QString prdTip = w->PageControl()->tabToolTip(w->PageControl()->indexOf(Part<QWidget>("tshTool", prd)));
+        QVERIFY2(prdTip.contains(QStringLiteral("System: PRD (production)")) && prdTip.contains(QStringLiteral("Profile: Landscape")),
+                 qPrintable(prdTip));
         QCOMPARE(Ctl<QLabel>(*w, "lblStatus")->toolTip(), QStringLiteral("Opened on DEV, PRD, SLD."));
 
         // Once more: everything is open, nothing new, the order kept.
@@ -574,6 +645,749 @@ private slots:
         QCOMPARE(w->WebToolTabs()->NbWebBrowser(), prd + 3);
         QCOMPARE(TabTags(w->PageControl()), (QList<int>{1042, 4042, 5042, 1031}));
         CloseAll();
+        w->Session()->ShowUnlisted(tyProfil());
+    }
+
+    // Ctrl+W and Ctrl+F4 close the web tab in front; with a fixed page in front they close
+    // nothing.
+    void keysCloseTheWebTabInFront_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Ctrl+W") << int(Qt::Key_W);
+        QTest::newRow("Ctrl+F4") << int(Qt::Key_F4);
+    }
+    void keysCloseTheWebTabInFront()
+    {
+        QFETCH(int, key);
+        CloseAll();
+        QVERIFY(Activate());
+        const int a = Open(9401, server.Url(QStringLiteral("/page")));
+        const int b = Open(9402, server.Url(QStringLiteral("/page")));
+        QCOMPARE(w->PageControl()->currentWidget(), Part<QWidget>("tshTool", b));
+        Press(Qt::Key(key), Qt::ControlModifier);
+        QCOMPARE(w->PageControl()->currentWidget(), Ctl<QWidget>(*w, "tshMain"));
+        QTRY_VERIFY(!Part<QWidget>("tshTool", b));
+        QVERIFY(Part<QWidget>("tshTool", a));
+        QCOMPARE(w->WebToolTabs()->NbWebBrowserOpened(), 1);
+
+        for (const char* name : {"tshMain", "tshHints", "tshWeb"}) {
+            auto* page = Ctl<QWidget>(*w, name);
+            const int i = w->PageControl()->indexOf(page);
+            const bool shown = w->PageControl()->isTabVisible(i);
+            w->PageControl()->setTabVisible(i, true);
+            w->PageControl()->setCurrentWidget(page);
+            page->setFocus();
+            Press(Qt::Key(key), Qt::ControlModifier);
+            QTest::qWait(250);   // longer than the removal's delay
+            QVERIFY2(w->PageControl()->isTabVisible(i), name);
+            QCOMPARE(w->PageControl()->currentWidget(), page);
+            QCOMPARE(w->WebToolTabs()->NbWebBrowserOpened(), 1);
+            w->PageControl()->setTabVisible(i, shown);
+        }
+        CloseAll();
+    }
+
+    // Ctrl+Tab and Ctrl+PageDown go right, Ctrl+Shift+Tab and Ctrl+PageUp left, past either end
+    // round to the other; arriving in a web tab, the keys go to its page.
+    void keysMoveBetweenTabs_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<int>("step");
+        QTest::newRow("Ctrl+Tab") << int(Qt::Key_Tab) << int(Qt::ControlModifier) << 1;
+        QTest::newRow("Ctrl+PageDown") << int(Qt::Key_PageDown) << int(Qt::ControlModifier) << 1;
+        QTest::newRow("Ctrl+Shift+Tab") << int(Qt::Key_Backtab) << int(Qt::ControlModifier | Qt::ShiftModifier) << -1;
+        QTest::newRow("Ctrl+PageUp") << int(Qt::Key_PageUp) << int(Qt::ControlModifier) << -1;
+    }
+    void keysMoveBetweenTabs()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(int, step);
+        CloseAll();
+        QVERIFY(Activate());
+        QTabWidget* pages = w->PageControl();
+        const int a = Open(9501, server.Url(QStringLiteral("/page")));
+        const int b = Open(9502, server.Url(QStringLiteral("/page")));
+        QWidget* main = Ctl<QWidget>(*w, "tshMain");
+        QWidget* sheetA = Part<QWidget>("tshTool", a);
+        QWidget* sheetB = Part<QWidget>("tshTool", b);
+        // The tabs of the bar from the left: the fixed pages shown, then the two web tabs.
+        QList<QWidget*> bar;
+        for (int i = 0; i < pages->count(); ++i)
+            if (pages->isTabVisible(i))
+                bar << pages->widget(i);
+        QCOMPARE(bar.first(), main);
+        QCOMPARE(bar.mid(bar.size() - 2), (QList<QWidget*>{sheetA, sheetB}));
+
+        const auto press = [&] { Press(Qt::Key(key), Qt::KeyboardModifiers(modifiers)); };
+        if (step > 0) {
+            pages->setCurrentWidget(sheetA);
+            Part<QWidget>("NewWebBrowser", a)->setFocus();
+            press();
+            QCOMPARE(pages->currentWidget(), sheetB);
+            QVERIFY(Part<QWidget>("NewWebBrowser", b)->isAncestorOf(QApplication::focusWidget())
+                    || QApplication::focusWidget() == Part<QWidget>("NewWebBrowser", b));
+            press();   // past the right end: Main
+            QCOMPARE(pages->currentWidget(), main);
+            press();
+            QCOMPARE(pages->currentWidget(), bar.value(1));
+        } else {
+            pages->setCurrentWidget(sheetB);
+            Part<QWidget>("NewWebBrowser", b)->setFocus();
+            press();
+            QCOMPARE(pages->currentWidget(), sheetA);
+            pages->setCurrentWidget(main);
+            main->setFocus();
+            press();   // past the left end: the last tab, from the Main page too
+            QCOMPARE(pages->currentWidget(), sheetB);
+            QVERIFY(Part<QWidget>("NewWebBrowser", b)->isAncestorOf(QApplication::focusWidget())
+                    || QApplication::focusWidget() == Part<QWidget>("NewWebBrowser", b));
+        }
+        CloseAll();
+    }
+
+    // F5 and Ctrl+R load the page again, Ctrl+F5 bypassing the cache (the engine then asks
+    // every cache on the way not to answer).
+    void keysReload_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<bool>("bypass");
+        QTest::newRow("F5") << int(Qt::Key_F5) << int(Qt::NoModifier) << false;
+        QTest::newRow("Ctrl+R") << int(Qt::Key_R) << int(Qt::ControlModifier) << false;
+        QTest::newRow("Ctrl+F5") << int(Qt::Key_F5) << int(Qt::ControlModifier) << true;
+    }
+    void keysReload()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(bool, bypass);
+        CloseAll();
+        QVERIFY(Activate());
+        server.SetPage("/reloaded", "<html><body>reload me</body></html>");
+        const int n = Open(9601, server.Url(QStringLiteral("/reloaded")));
+        QVERIFY(n > 0);
+        const qsizetype before = RequestsFor("/reloaded").size();
+        QSignalSpy loaded(Part<QWebEngineView>("NewWebBrowser", n), &QWebEngineView::loadFinished);
+        Press(Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QVERIFY(loaded.wait(20000));
+        const QList<TRecordedRequest> requests = RequestsFor("/reloaded");
+        QCOMPARE(requests.size(), before + 1);
+        QCOMPARE(requests.last().head.toLower().contains("cache-control: no-cache"), bypass);
+        CloseAll();
+    }
+
+    // Escape stops a page that does not answer; the tab stays.
+    void escapeStopsALoad()
+    {
+        CloseAll();
+        QVERIFY(Activate());
+        server.SetHanging(true);
+        const qsizetype before = RequestsFor("/page").size();
+        const int n = Open(9701, server.Url(QStringLiteral("/page?hangs")), false);
+        auto* browser = Part<QWebEngineView>("NewWebBrowser", n);
+        QSignalSpy finished(browser, &QWebEngineView::loadFinished);
+        QTRY_COMPARE_WITH_TIMEOUT(RequestsFor("/page").size(), before + 1, 20000);
+        QVERIFY(finished.isEmpty());
+        browser->setFocus();
+        Press(Qt::Key_Escape);
+        server.SetHanging(false);
+        QVERIFY(finished.wait(5000));
+        QCOMPARE(finished.first().first().toBool(), false);
+        QVERIFY(Part<QWidget>("tshTool", n));
+        CloseAll();
+    }
+
+    void altLeftAndRightGoBackAndForward()
+    {
+        CloseAll();
+        QVERIFY(Activate());
+        server.SetPage("/second", "<html><body>second</body></html>");
+        const QString first = server.Url(QStringLiteral("/page")), second = server.Url(QStringLiteral("/second"));
+        const int n = Open(9801, first);
+        auto* browser = Part<QWebEngineView>("NewWebBrowser", n);
+        LOAD_PAGE(browser, second);
+        browser->setFocus();
+        QSignalSpy loaded(browser, &QWebEngineView::loadFinished);
+        Press(Qt::Key_Left, Qt::AltModifier);
+        QVERIFY(loaded.wait(20000));
+        QCOMPARE(browser->url().toString(), first);
+        Press(Qt::Key_Right, Qt::AltModifier);
+        QVERIFY(loaded.wait(20000));
+        QCOMPARE(browser->url().toString(), second);
+        CloseAll();
+    }
+
+    // Ctrl+F opens the find bar with the cursor in its field; typing finds, Return and
+    // Shift+Return go to the next and previous match, the count follows; Escape closes the bar
+    // and gives the keys back to the page.
+    void findBar()
+    {
+        CloseAll();
+        QVERIFY(Activate());
+        server.SetPage("/fruit", "<html><body><p>apple banana</p><p>apple cherry</p><p>apple</p></body></html>");
+        const int n = Open(9901, server.Url(QStringLiteral("/fruit")));
+        auto* browser = Part<QWebEngineView>("NewWebBrowser", n);
+        auto* bar = Part<QWidget>("pnlToolFind", n);
+        auto* edit = Part<QLineEdit>("edtToolFind", n);
+        auto* count = Part<QLabel>("lblToolFindCount", n);
+        QVERIFY(bar && edit && count);
+        QVERIFY(!bar->isVisible());
+        browser->setFocus();
+        Press(Qt::Key_F, Qt::ControlModifier);
+        QVERIFY(bar->isVisible());
+        QCOMPARE(QApplication::focusWidget(), edit);
+        QTest::keyClicks(edit, QStringLiteral("apple"));
+        QTRY_COMPARE(count->text(), QStringLiteral("1 of 3"));
+        Press(Qt::Key_Return);
+        QTRY_COMPARE(count->text(), QStringLiteral("2 of 3"));
+        Press(Qt::Key_Return);
+        QTRY_COMPARE(count->text(), QStringLiteral("3 of 3"));
+        Press(Qt::Key_Return, Qt::ShiftModifier);
+        QTRY_COMPARE(count->text(), QStringLiteral("2 of 3"));
+        Part<QWidget>("bbtToolFindNext", n)->setFocus();
+        qobject_cast<QAbstractButton*>(Part<QWidget>("bbtToolFindNext", n))->click();
+        QTRY_COMPARE(count->text(), QStringLiteral("3 of 3"));
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, QStringLiteral("durian"));
+        QTRY_COMPARE(count->text(), QStringLiteral("No matches"));
+        // Escape in the field closes the bar, not the tab, and stops nothing.
+        Press(Qt::Key_Escape);
+        QVERIFY(!bar->isVisible());
+        QVERIFY(browser->isAncestorOf(QApplication::focusWidget()) || QApplication::focusWidget() == browser);
+        QVERIFY(Part<QWidget>("tshTool", n));
+        // Opened again, the field is empty and the count gone.
+        Press(Qt::Key_F, Qt::ControlModifier);
+        QVERIFY(bar->isVisible());
+        QCOMPARE(edit->text(), QString());
+        QCOMPARE(count->text(), QString());
+        Press(Qt::Key_Escape);
+        CloseAll();
+    }
+
+    // Ctrl+Plus (or Ctrl+=) and Ctrl+Minus step the zoom, no further than its ends; Ctrl+0 goes
+    // back to 100 %. Only the tab in front changes.
+    void zoomKeys()
+    {
+        CloseAll();
+        QVERIFY(Activate());
+        const int other = Open(9951, server.Url(QStringLiteral("/page")));
+        const int n = Open(9952, server.Url(QStringLiteral("/page")));
+        auto* browser = Part<QWebEngineView>("NewWebBrowser", n);
+        browser->setFocus();
+        const auto zoom = [&](Qt::Key key) {
+            Press(key, Qt::ControlModifier);
+            return browser->zoomFactor();
+        };
+        QCOMPARE(zoom(Qt::Key_Plus), 1.1);
+        QCOMPARE(zoom(Qt::Key_Equal), 1.25);
+        QCOMPARE(zoom(Qt::Key_Minus), 1.1);
+        QCOMPARE(zoom(Qt::Key_0), 1.0);
+        for (int i = 0; i < 20; ++i)
+            zoom(Qt::Key_Minus);
+        QCOMPARE(browser->zoomFactor(), 0.25);
+        for (int i = 0; i < 20; ++i)
+            zoom(Qt::Key_Plus);
+        QCOMPARE(browser->zoomFactor(), 5.0);
+        QCOMPARE(Part<QWebEngineView>("NewWebBrowser", other)->zoomFactor(), 1.0);
+        QCOMPARE(zoom(Qt::Key_0), 1.0);
+        CloseAll();
+    }
+
+    void copyAddressKey()
+    {
+        CloseAll();
+        QVERIFY(Activate());
+        const QString url = server.Url(QStringLiteral("/page?copied=1"));
+        const int n = Open(9961, url);
+        QApplication::clipboard()->setText(QStringLiteral("before"));
+        Part<QWidget>("NewWebBrowser", n)->setFocus();
+        Press(Qt::Key_L, Qt::ControlModifier);
+        QCOMPARE(QApplication::clipboard()->text(), url);
+        CloseAll();
+    }
+
+    // A few tabs with long names all fit the window; with twenty, the window keeps its width and
+    // the Main page is one click away at the left of the bar.
+    void mainTabReachableWithManyTabs()
+    {
+        CloseAll();
+        w->resize(848, 590);
+        QTabWidget* pages = w->PageControl();
+        QTabBar* bar = pages->tabBar();
+        QWidget* main = Ctl<QWidget>(*w, "tshMain");
+        const auto open = [this](int id) {
+            tyWebTool tool = Tool(id, server.Url(QStringLiteral("/page")));
+            tool.Tool.Name = QStringLiteral("DEV: Message Monitoring of the Adapter Engine %1").arg(id);
+            w->WebToolTabs()->OpenToolWeb(tool);
+        };
+        for (int i = 0; i < 4; ++i)
+            open(10001 + i);
+        QTRY_COMPARE(w->width(), 848);
+        for (int i = 0; i < pages->count(); ++i)
+            if (pages->isTabVisible(i)) {
+                const QRect tab = bar->tabRect(i);
+                QVERIFY2(tab.left() >= 0 && tab.right() < bar->width(), qPrintable(pages->tabText(i)));
+                QVERIFY2(tab.width() >= 40, qPrintable(pages->tabText(i)));
+            }
+        for (QToolButton* scroll : bar->findChildren<QToolButton*>())
+            QVERIFY(!scroll->isVisible());
+
+        for (int i = 4; i < 20; ++i)
+            open(10001 + i);
+        QCOMPARE(w->WebToolTabs()->NbWebBrowserOpened(), 20);
+        QCOMPARE(w->width(), 848);
+        QVERIFY(pages->currentWidget() != main);
+        // The case in question: the Main tab itself has scrolled out at the left.
+        QVERIFY(bar->tabRect(pages->indexOf(main)).left() < 0);
+        // Whatever is at the far left of the bar brings the Main page.
+        for (int round = 0; round < 2; ++round) {
+            QTest::qWait(50);   // the bar settles after its paint
+            const QPoint left(4, bar->geometry().center().y());
+            QWidget* hit = pages->childAt(left);
+            QVERIFY(hit);
+            QTest::mouseClick(hit, Qt::LeftButton, {}, hit->mapFrom(pages, left));
+            QCOMPARE(pages->currentWidget(), main);
+            // And again from the last tab, after the bar scrolled back to the Main tab.
+            pages->setCurrentIndex(pages->count() - 1);
+        }
+        CloseAll();
+    }
+
+    // A middle click closes the web tab under the mouse; the tab in front stays in front; the
+    // fixed pages do not close.
+    void middleClickClosesAWebTab()
+    {
+        CloseAll();
+        QTabWidget* pages = w->PageControl();
+        QTabBar* bar = pages->tabBar();
+        QWidget* main = Ctl<QWidget>(*w, "tshMain");
+        const int a = Open(10101, server.Url(QStringLiteral("/page")), false);
+        const int b = Open(10102, server.Url(QStringLiteral("/page")), false);
+        QWidget* sheetB = Part<QWidget>("tshTool", b);
+        const auto middleClick = [&](QWidget* page) {
+            QTest::mouseClick(bar, Qt::MiddleButton, {}, bar->tabRect(pages->indexOf(page)).center());
+        };
+        middleClick(Part<QWidget>("tshTool", a));
+        QTRY_VERIFY(!Part<QWidget>("tshTool", a));
+        QCOMPARE(pages->currentWidget(), sheetB);
+        middleClick(main);
+        QTest::qWait(250);   // longer than the removal's delay
+        QVERIFY(pages->isTabVisible(pages->indexOf(main)));
+        QCOMPARE(pages->currentWidget(), sheetB);
+        QCOMPARE(w->WebToolTabs()->NbWebBrowserOpened(), 1);
+        middleClick(sheetB);
+        QTRY_VERIFY(!Part<QWidget>("tshTool", b));
+        QCOMPARE(pages->currentWidget(), main);
+    }
+
+    // The tab's tooltip: the tool, its system and profile and its address, shown as typed.
+    void tabToolTip_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("sid");
+        QTest::addColumn<QString>("profile");
+        QTest::addColumn<bool>("production");
+        QTest::addColumn<QStringList>("lines");   // the address follows
+        QTest::newRow("plain") << "DEV: Runtime Workbench" << "DEV" << "Customer 1" << false
+                               << QStringList{"DEV: Runtime Workbench", "System: DEV", "Profile: Customer 1"};
+        QTest::newRow("production") << "PRD: Runtime Workbench" << "PRD" << "Customer 1" << true
+                                    << QStringList{"PRD: Runtime Workbench", "System: PRD (production)", "Profile: Customer 1"};
+        QTest::newRow("markup") << "DEV: Alerts & <b>new</b>" << "DEV" << "<i>Customer</i> 2" << false
+                                << QStringList{"DEV: Alerts & <b>new</b>", "System: DEV", "Profile: <i>Customer</i> 2"};
+        QTest::newRow("no system, no profile") << "Link" << "" << "" << false << QStringList{"Link"};
+    }
+    void tabToolTip()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, sid);
+        QFETCH(QString, profile);
+        QFETCH(bool, production);
+        QFETCH(QStringList, lines);
+        tyWebTool tool = Tool(10201, server.Url(QStringLiteral("/page?tip")));
+        tool.Tool.Name = name;
+        tool.SID = sid;
+        tool.Profile = profile;
+        tool.Production = production;
+        w->WebToolTabs()->OpenToolWeb(tool);
+        const int n = w->WebToolTabs()->NbWebBrowser();
+        const QString tip = w->PageControl()->tabToolTip(w->PageControl()->indexOf(Part<QWidget>("tshTool", n)));
+        QTextDocument shown;
+        shown.setHtml(tip);
+        QCOMPARE(shown.toPlainText().split(QLatin1Char('\n')), lines << tool.Tool.URL);
+        CloseAll();
+    }
+
+    // A server that takes the connection and never answers: after the limit the tab shows, in
+    // place of the page, where it waits, what happened and the system's last health check, with
+    // "Try again" and "Close"; once the server answers, "Try again" shows the page.
+    void noAnswerMessage()
+    {
+        CloseAll();
+        TPageServer healthServer;
+        healthServer.SetPage("/", "up");
+        auto* health = Component<TSystemHealth>(w);
+        health->SetTargets({{HealthKey(1, 0), QUrl(healthServer.Url(QStringLiteral("/")))}});
+        health->CheckAll();
+        QTRY_COMPARE(health->Result(HealthKey(1, 0)).Status, tyHealth::State::Up);
+
+        w->WebToolTabs()->SetNoAnswerLimit(1500);
+        server.SetHanging(true);
+        tyWebTool tool = Tool(1031, server.Url(QStringLiteral("/page?never")));
+        tool.SID = QStringLiteral("DEV");
+        w->WebToolTabs()->OpenToolWeb(tool);
+        const int n = w->WebToolTabs()->NbWebBrowser();
+        auto* panel = Part<QWidget>("pnlToolNoAnswer", n);
+        auto* browser = Part<QWebEngineView>("NewWebBrowser", n);
+        QVERIFY(panel);
+        const int index = w->PageControl()->indexOf(Part<QWidget>("tshTool", n));
+        QTRY_VERIFY(!w->PageControl()->tabIcon(index).isNull());   // the tab says it is loading
+        QTest::qWait(500);
+        QVERIFY(!panel->isVisible());   // not before the limit
+        QTRY_VERIFY_WITH_TIMEOUT(panel->isVisible(), 10000);
+        QVERIFY(!browser->isVisible());
+        QCOMPARE(Part<QLabel>("lblToolNoAnswerTitle", n)->text(),
+                 QStringLiteral("127.0.0.1:%1 does not answer").arg(server.Port()));
+        const QString text = Part<QLabel>("lblToolNoAnswer", n)->text();
+        QVERIFY2(text.contains(QStringLiteral("No answer within 1.5 s")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("Last health check of DEV: answered HTTP 200")), qPrintable(text));
+        QVERIFY2(text.contains(tool.Tool.URL), qPrintable(text));
+        QVERIFY(Part<QPushButton>("bbtToolTryAgain", n)->isVisible());
+        QVERIFY(Part<QPushButton>("bbtToolNoAnswerClose", n)->isVisible());
+
+        // The server answers again: "Try again" loads the page.
+        server.SetHanging(false);
+        const qsizetype before = RequestsFor("/page").size();
+        Part<QPushButton>("bbtToolTryAgain", n)->click();
+        QTRY_VERIFY_WITH_TIMEOUT(browser->property(LoadedProperty).toBool(), 20000);
+        QVERIFY(RequestsFor("/page").size() > before);
+        QTRY_VERIFY(!panel->isVisible());
+        QVERIFY(browser->isVisible());
+        QTRY_VERIFY(w->PageControl()->tabIcon(index).isNull());
+
+        // "Close" closes the tab.
+        server.SetHanging(true);
+        browser->load(QUrl(server.Url(QStringLiteral("/page?again"))));
+        QTRY_VERIFY_WITH_TIMEOUT(panel->isVisible(), 10000);
+        server.SetHanging(false);
+        Part<QPushButton>("bbtToolNoAnswerClose", n)->click();
+        QTRY_VERIFY(!Part<QWidget>("tshTool", n));
+        health->SetTargets({});
+        w->WebToolTabs()->SetNoAnswerLimit(DefaultNoAnswerLimitMs);
+    }
+
+    // An answer that comes after the message replaces it with the page.
+    void lateAnswerReplacesTheMessage()
+    {
+        CloseAll();
+        w->WebToolTabs()->SetNoAnswerLimit(1000);
+        TServedPage late{"text/html", "<html><body>late</body></html>", {}, 0};
+        server.SetPage("/late", late);
+        const int n = Open(10301, server.Url(QStringLiteral("/late")), false);
+        auto* panel = Part<QWidget>("pnlToolNoAnswer", n);
+        QVERIFY(panel);
+        QTRY_VERIFY_WITH_TIMEOUT(panel->isVisible(), 10000);
+        QVERIFY(!Part<QLabel>("lblToolNoAnswer", n)->text().contains(QStringLiteral("Last health check")));   // no system watched
+        QTRY_COMPARE(RequestsFor("/late").size(), 1);
+        server.ReleaseHeld();
+        auto* browser = Part<QWebEngineView>("NewWebBrowser", n);
+        QTRY_VERIFY_WITH_TIMEOUT(browser->property(LoadedProperty).toBool(), 20000);
+        QVERIFY(!panel->isVisible());
+        QVERIFY(browser->isVisible());
+        QVariant body;
+        RUN_JS(browser, QStringLiteral("document.body.textContent"), body);
+        QCOMPARE(body.toString(), QStringLiteral("late"));
+        w->WebToolTabs()->SetNoAnswerLimit(DefaultNoAnswerLimitMs);
+        CloseAll();
+    }
+
+    // A server that answers slowly: the tab, its status bar and its progress bar show the load
+    // under way, and no message comes, however long the rest takes.
+    void slowAnswerShowsProgress()
+    {
+        CloseAll();
+        w->WebToolTabs()->SetStatusBarVisible(true);
+        w->WebToolTabs()->SetNoAnswerLimit(1000);
+        QByteArray body = "<html><head><title>slow</title></head><body><p>start</p>";
+        body += QByteArray(60000, ' ') + "<p>end</p></body></html>";
+        TServedPage slow{"text/html", body, {}, 4000};   // the headers and the start of the page
+        server.SetPage("/slow", slow);
+        const int n = Open(10401, server.Url(QStringLiteral("/slow")), false);
+        auto* browser = Part<QWebEngineView>("NewWebBrowser", n);
+        QSignalSpy progress(browser, &QWebEngineView::loadProgress);
+        QTRY_VERIFY_WITH_TIMEOUT(std::any_of(progress.cbegin(), progress.cend(),
+                                             [](const QList<QVariant>& p) { return p.first().toInt() > 0; }),
+                                 10000);
+        QTest::qWait(1500);   // past the limit
+        QVERIFY(Part<QWidget>("pnlToolNoAnswer", n));
+        QVERIFY(!Part<QWidget>("pnlToolNoAnswer", n)->isVisible());
+        QVERIFY(browser->isVisible());
+        const int index = w->PageControl()->indexOf(Part<QWidget>("tshTool", n));
+        QVERIFY(!w->PageControl()->tabIcon(index).isNull());
+        auto* percent = Part<QLabel>("lblToolProgress", n);
+        QVERIFY(percent);
+        QVERIFY(percent->isVisible());
+        QVERIFY2(QRegularExpression(QStringLiteral("^[0-9]{1,2} %$")).match(percent->text()).hasMatch(), qPrintable(percent->text()));
+        QVERIFY(Part<QProgressBar>("ProgressBar", n)->isVisible());
+
+        server.ReleaseHeld();
+        QTRY_VERIFY_WITH_TIMEOUT(browser->property(LoadedProperty).toBool(), 20000);
+        QTRY_VERIFY(w->PageControl()->tabIcon(index).isNull());
+        QVERIFY(!percent->isVisible());
+        QVERIFY(!Part<QProgressBar>("ProgressBar", n)->isVisible());
+        w->WebToolTabs()->SetNoAnswerLimit(DefaultNoAnswerLimitMs);
+        w->WebToolTabs()->SetStatusBarVisible(false);
+        CloseAll();
+    }
+
+    // A connection that fails says so at once, with the engine's word for it.
+    void failedConnection_data()
+    {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<QString>("what");
+        QTcpServer closed;
+        closed.listen(QHostAddress::LocalHost);
+        const QString port = QString::number(closed.serverPort());
+        closed.close();
+        QTest::newRow("refused") << QStringLiteral("http://127.0.0.1:%1/").arg(port) << QStringLiteral("127.0.0.1:") + port
+                                 << QStringLiteral("The connection was refused: nothing listens on that port. (net::ERR_CONNECTION_REFUSED)");
+        QTest::newRow("unknown name") << QStringLiteral("http://pi-dev.example.test:50000/nwa") << QStringLiteral("pi-dev.example.test:50000")
+                                      << QStringLiteral("The name pi-dev.example.test is unknown. (net::ERR_NAME_NOT_RESOLVED)");
+        QTest::newRow("https, default port") << QStringLiteral("https://pi-prd.example.test/") << QStringLiteral("pi-prd.example.test:443")
+                                             << QStringLiteral("The name pi-prd.example.test is unknown. (net::ERR_NAME_NOT_RESOLVED)");
+    }
+    void failedConnection()
+    {
+        QFETCH(QString, url);
+        QFETCH(QString, where);
+        QFETCH(QString, what);
+        CloseAll();
+        const int n = Open(10501, url);
+        QVERIFY(n > 0);
+        auto* panel = Part<QWidget>("pnlToolNoAnswer", n);
+        QVERIFY(panel);
+        QTRY_VERIFY(panel->isVisible());
+        QCOMPARE(Part<QLabel>("lblToolNoAnswerTitle", n)->text(), where + QStringLiteral(" cannot be reached"));
+        QCOMPARE(Part<QLabel>("lblToolNoAnswer", n)->text().section(QLatin1Char('\n'), 0, 0), what);
+        QVERIFY(!Part<QWebEngineView>("NewWebBrowser", n)->isVisible());
+        CloseAll();
+    }
+
+    // The zoom of one system's tabs is one: zooming a tab zooms the others of the same profile
+    // and SID, and new ones, also after the tabs were closed; the settings file keeps it. The
+    // status bar shows it while it is not 100 %.
+    void zoomRememberedPerSystem()
+    {
+        CloseAll();
+        QVERIFY(Activate());
+        w->WebToolTabs()->SetStatusBarVisible(true);
+        const auto open = [this](int id, const char* profile, const char* sid) {
+            tyWebTool tool = Tool(id, server.Url(QStringLiteral("/page?zoom%1").arg(id)));
+            tool.Profile = QLatin1String(profile);
+            tool.SID = QLatin1String(sid);
+            w->WebToolTabs()->OpenToolWeb(tool);
+            const int n = w->WebToolTabs()->NbWebBrowser();
+            QSignalSpy loaded(Part<QWebEngineView>("NewWebBrowser", n), &QWebEngineView::loadFinished);
+            loaded.wait(20000);
+            return n;
+        };
+        const auto zoom = [this](int n) { return Part<QWebEngineView>("NewWebBrowser", n)->zoomFactor(); };
+        const int a = open(1131, "Zoom customer", "ZDV");
+        const int otherSystem = open(4131, "Zoom customer", "ZPR");
+        const int otherProfile = open(1132, "Other customer", "ZDV");
+        w->PageControl()->setCurrentWidget(Part<QWidget>("tshTool", a));
+        Part<QWidget>("NewWebBrowser", a)->setFocus();
+        Press(Qt::Key_Plus, Qt::ControlModifier);
+        Press(Qt::Key_Plus, Qt::ControlModifier);
+        QCOMPARE(zoom(a), 1.25);
+        QCOMPARE(Part<QLabel>("lblToolZoom", a)->text(), QStringLiteral("125 %"));
+        QVERIFY(Part<QLabel>("lblToolZoom", a)->isVisible());
+        QCOMPARE(SettingsOf(w).WebZoom(QStringLiteral("Zoom customer"), QStringLiteral("ZDV")), 125);
+
+        const int b = open(1133, "Zoom customer", "ZDV");   // another tool of the same system
+        QCOMPARE(zoom(b), 1.25);
+        QCOMPARE(zoom(otherSystem), 1.0);
+        QCOMPARE(zoom(otherProfile), 1.0);
+        QVERIFY(!Part<QLabel>("lblToolZoom", otherSystem)->isVisible());
+
+        // Zoomed in the other tab, the first follows.
+        Part<QWidget>("NewWebBrowser", b)->setFocus();
+        Press(Qt::Key_Minus, Qt::ControlModifier);
+        QCOMPARE(zoom(b), 1.1);
+        QCOMPARE(zoom(a), 1.1);
+        QCOMPARE(Part<QLabel>("lblToolZoom", a)->text(), QStringLiteral("110 %"));
+        // It stays over the next page the tab shows.
+        LOAD_PAGE(Part<QWebEngineView>("NewWebBrowser", a), server.Url(QStringLiteral("/page?next")));
+        QCOMPARE(zoom(a), 1.1);
+
+        // As after a restart: every tab closed, the zoom comes from the file, also one that
+        // another window wrote.
+        CloseAll();
+        QVERIFY(SettingsOf(w).SetWebZoom(QStringLiteral("Other customer"), QStringLiteral("ZDV"), 150));
+        const int again = open(1131, "Zoom customer", "ZDV");
+        QCOMPARE(zoom(again), 1.1);
+        QCOMPARE(Part<QLabel>("lblToolZoom", again)->text(), QStringLiteral("110 %"));
+        QVERIFY(Part<QLabel>("lblToolZoom", again)->isVisible());
+        QCOMPARE(zoom(open(1132, "Other customer", "ZDV")), 1.5);
+
+        // Actual size forgets it.
+        w->PageControl()->setCurrentWidget(Part<QWidget>("tshTool", again));
+        Part<QWidget>("NewWebBrowser", again)->setFocus();
+        Press(Qt::Key_0, Qt::ControlModifier);
+        QCOMPARE(zoom(again), 1.0);
+        QVERIFY(!Part<QLabel>("lblToolZoom", again)->isVisible());
+        QCOMPARE(SettingsOf(w).WebZoom(QStringLiteral("Zoom customer"), QStringLiteral("ZDV")), 100);
+        QCOMPARE(SettingsOf(w).WebZoom(QStringLiteral("Other customer"), QStringLiteral("ZDV")), 150);
+        w->WebToolTabs()->SetStatusBarVisible(false);
+        CloseAll();
+    }
+
+    // Ctrl+Shift+T opens again the tabs closed last, the last first, at the page they showed,
+    // from any page; ten are kept.
+    void reopenClosedTab()
+    {
+        CloseAll();
+        QVERIFY(Activate());
+        server.SetPage("/second", "<html><body>second</body></html>");
+        QList<int> tabs;
+        for (int i = 1; i <= 12; ++i)
+            tabs << Open(12000 + i, server.Url(QStringLiteral("/page?reopen=%1").arg(i)), i == 12);
+        const QString moved = server.Url(QStringLiteral("/second?from=12"));
+        LOAD_PAGE(Part<QWebEngineView>("NewWebBrowser", tabs.last()), moved);
+        for (int n : std::as_const(tabs).first(11))
+            w->WebToolTabs()->CloseToolWeb(n);
+        w->PageControl()->setCurrentWidget(Part<QWidget>("tshTool", tabs.last()));
+        Part<QWidget>("NewWebBrowser", tabs.last())->setFocus();
+        Press(Qt::Key_W, Qt::ControlModifier);
+        QTRY_COMPARE(w->WebToolTabs()->NbWebBrowserOpened(), 0);
+
+        auto* main = Ctl<QWidget>(*w, "tshMain");
+        QCOMPARE(w->PageControl()->currentWidget(), main);
+        main->setFocus();
+        Press(Qt::Key_T, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(w->WebToolTabs()->NbWebBrowserOpened(), 1);
+        const int first = w->WebToolTabs()->NbWebBrowser();
+        QCOMPARE(w->PageControl()->currentWidget(), Part<QWidget>("tshTool", first));
+        QCOMPARE(Part<QWidget>("tshTool", first)->property("tag").toInt(), 12012);
+        QSignalSpy loaded(Part<QWebEngineView>("NewWebBrowser", first), &QWebEngineView::loadFinished);
+        QVERIFY(loaded.wait(20000));
+        QCOMPARE(Part<QWebEngineView>("NewWebBrowser", first)->url().toString(), moved);
+
+        for (int i = 0; i < 12; ++i)   // nine more, then nothing
+            Press(Qt::Key_T, Qt::ControlModifier | Qt::ShiftModifier);
+        QList<int> expected;
+        for (int i = 12; i >= 3; --i)
+            expected << 12000 + i;
+        QCOMPARE(TabTags(w->PageControl()), expected);
+        QTRY_COMPARE_WITH_TIMEOUT(Part<QWebEngineView>("NewWebBrowser", first + 1)->url().toString(),
+                                  server.Url(QStringLiteral("/page?reopen=11")), 20000);
+        QMenu* menu = w->WebToolTabs()->CreateToolWebMenu(first);
+        QVERIFY(!menu->findChild<QAction*>(QStringLiteral("mnuToolReopen"))->isEnabled());
+        delete menu;
+
+        // A tool that is open again is not opened twice: its tab comes to the front.
+        w->WebToolTabs()->CloseToolWeb(first);
+        QTRY_COMPARE(w->WebToolTabs()->NbWebBrowserOpened(), 9);
+        w->WebToolTabs()->OpenToolWeb(Tool(12012, server.Url(QStringLiteral("/page"))));
+        const int count = w->WebToolTabs()->NbWebBrowser();
+        Press(Qt::Key_T, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(w->WebToolTabs()->NbWebBrowser(), count);
+        QCOMPARE(w->PageControl()->currentWidget()->property("tag").toInt(), 12012);
+        CloseAll();
+    }
+
+    // "Reopen the web tabs of the profile's last session": while on, the settings keep the
+    // tabs open, at their pages; a profile first shown with nothing open opens its tabs again,
+    // on its systems as the profile describes them now. Off, or shown a second time, nothing
+    // opens.
+    void reopenLastSession()
+    {
+        CloseAll();
+        auto* entry = Ctl<QAction>(*w, "mnuReopenTabs");
+        QVERIFY(!entry->isChecked());
+        tyProfil profil;
+        profil.ProfilName = QStringLiteral("Session customer");
+        tySystems& s = profil.Systems;
+        const auto system = [&s](int m, const char* role, const char* sid, int32_t color) {
+            s[size_t(m - 1)].SystemType = QLatin1String(role);
+            s[size_t(m - 1)].ApplicationType = QStringLiteral("PO74");
+            s[size_t(m - 1)].SID = QLatin1String(sid);
+            s[size_t(m - 1)].HostName = QStringLiteral("127.0.0.1");
+            s[size_t(m - 1)].SystemNr = 1;
+            s[size_t(m - 1)].Color = color;
+        };
+        system(1, "Development", "SDV", 0x00FF00);
+        system(2, "Quality Insurance", "SQA", 0x00FFFF);
+        system(4, "Production", "SPR", 0x0000FF);
+
+        // Off: nothing is kept.
+        w->Session()->ShowUnlisted(profil);
+        const auto tool = [this](int id, const char* sid, const QString& path) {
+            tyWebTool t = Tool(id, server.Url(path));
+            t.Tool.Name = QLatin1String(sid) + QStringLiteral(": Tool %1").arg(id);
+            t.SID = QLatin1String(sid);
+            t.Profile = QStringLiteral("Session customer");
+            return t;
+        };
+        w->WebToolTabs()->OpenToolWeb(tool(1031, "SDV", QStringLiteral("/page?s=1")));
+        QVERIFY(SettingsOf(w).SessionTabs(QStringLiteral("Session customer")).isEmpty());
+
+        // On: the open tabs are kept as they change, at the page they show.
+        entry->trigger();
+        QVERIFY(SettingsOf(w).Common().ReopenTabs);
+        w->WebToolTabs()->OpenToolWeb(tool(4042, "SPR", QStringLiteral("/page?s=2")));
+        w->WebToolTabs()->OpenToolWeb(tool(2031, "SQA", QStringLiteral("/page?s=3")));
+        const int moved = w->WebToolTabs()->NbWebBrowser() - 1;
+        QTRY_VERIFY_WITH_TIMEOUT(Part<QWebEngineView>("NewWebBrowser", moved)->property(LoadedProperty).toBool(), 20000);
+        LOAD_PAGE(Part<QWebEngineView>("NewWebBrowser", moved), server.Url(QStringLiteral("/second?s=2")));
+        QTRY_COMPARE(SettingsOf(w).SessionTabs(QStringLiteral("Session customer")).value(1).URL,
+                     server.Url(QStringLiteral("/second?s=2")));
+        QList<int> ids;
+        for (const TSettings::tySessionTab& t : SettingsOf(w).SessionTabs(QStringLiteral("Session customer")))
+            ids << t.ID;
+        QCOMPARE(ids, (QList<int>{1031, 4042, 2031}));
+
+        // As another start would find it: the profile first shown, its QAS system gone meanwhile,
+        // its production system now another colour.
+        const QList<TSettings::tySessionTab> saved = SettingsOf(w).SessionTabs(QStringLiteral("Session customer"));
+        CloseAll();
+        tyProfil later = profil;
+        later.ProfilName = QStringLiteral("Session customer 2");
+        later.Systems[1].SID.clear();
+        later.Systems[3].Color = 0xFF0000;
+        QVERIFY(SettingsOf(w).SetSessionTabs(QStringLiteral("Session customer 2"), saved));
+        w->Session()->ShowUnlisted(later);
+        QCOMPARE(TabTags(w->PageControl()), (QList<int>{1031, 4042}));
+        const int first = w->WebToolTabs()->NbWebBrowser() - 1;
+        QCOMPARE(w->PageControl()->currentWidget(), Part<QWidget>("tshTool", first));
+        QTRY_COMPARE_WITH_TIMEOUT(Part<QWebEngineView>("NewWebBrowser", first + 1)->url().toString(),
+                                  server.Url(QStringLiteral("/second?s=2")), 20000);
+        auto* band = Part<QLabel>(ProductionBandRole, first + 1);
+        QVERIFY(band);
+        QCOMPARE(band->palette().color(QPalette::Window), QColor(0, 0, 255));
+        QVERIFY(!Part<QWidget>(ProductionBandRole, first));
+        QCOMPARE(w->PageControl()->tabText(w->PageControl()->indexOf(Part<QWidget>("tshTool", first))),
+                 QStringLiteral("SDV: Tool 1031"));
+
+        // Shown again in the same window: nothing opens again.
+        CloseAll();
+        QVERIFY(SettingsOf(w).SetSessionTabs(QStringLiteral("Session customer 2"), saved));
+        w->Session()->ShowUnlisted(profil);
+        CloseAll();
+        w->Session()->ShowUnlisted(later);
+        QCOMPARE(w->WebToolTabs()->NbWebBrowserOpened(), 0);
+
+        // Off: a profile first shown opens nothing.
+        entry->trigger();
+        QVERIFY(!SettingsOf(w).Common().ReopenTabs);
+        tyProfil third = profil;
+        third.ProfilName = QStringLiteral("Session customer 3");
+        QVERIFY(SettingsOf(w).SetSessionTabs(QStringLiteral("Session customer 3"), saved));
+        w->Session()->ShowUnlisted(third);
+        QCOMPARE(w->WebToolTabs()->NbWebBrowserOpened(), 0);
         w->Session()->ShowUnlisted(tyProfil());
     }
 
