@@ -263,7 +263,7 @@ void TestMainWindow::unreadableProfileSaysWhy()
     TTestEnv env;
     SaveProfile(env, QStringLiteral("Alpha"), QStringLiteral("ALP"));
     QFile broken(env.userDir + QStringLiteral("Broken.prf"));
-    QVERIFY(broken.open(QIODevice::WriteOnly) && broken.write(QByteArray("\x00\x01binary", 8)) == 8);
+    QVERIFY(broken.open(QIODevice::WriteOnly) && broken.write(QByteArray("\x00\x01" "binary", 8)) == 8);
     broken.close();
     TfrmMain w(nullptr, env.exeDir);
     w.show();

@@ -190,7 +190,7 @@ private slots:
     void unreadableEntries()
     {
         TFixture f({QStringLiteral("Alpha")});
-        QVERIFY(WriteAll(f.user + QStringLiteral("Broken.prf"), QByteArray("\x01\x02\x00\xFFbinary", 10)));
+        QVERIFY(WriteAll(f.user + QStringLiteral("Broken.prf"), QByteArray("\x01\x02\x00\xFF" "binary", 10)));
         f.session->ListOwn();
         tySharedProfile team = Shared(QStringLiteral("Team"), QStringLiteral("TEA"));
         team.Data = "[System1]\r\nSID=TEA\r\n";
