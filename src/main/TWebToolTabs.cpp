@@ -183,6 +183,7 @@ TWebToolTabs::TWebToolTabs(QTabWidget* pageControl, QWidget* mainPage, QObject* 
     QTabBar* bar = FPageControl->tabBar();
     bar->setElideMode(Qt::ElideRight);
     bar->setUsesScrollButtons(true);
+    FTabBar = bar;
     bar->installEventFilter(this);
     auto* mainButton = new QToolButton(FPageControl);
     bbtMainTab = mainButton;
@@ -216,8 +217,10 @@ void TWebToolTabs::UpdateMainButton()
 
 bool TWebToolTabs::eventFilter(QObject* watched, QEvent* event)
 {
-    QTabBar* bar = FPageControl->tabBar();
-    if (watched != bar)
+    // Compared with the bar kept when the filter was installed: the bar still sends events while
+    // the page control around it is being destroyed, when the page control must not be asked.
+    QTabBar* bar = FTabBar;
+    if (!bar || watched != bar)
         return QObject::eventFilter(watched, event);
     // The bar scrolls with its buttons, the wheel, a new tab in front or a resize; each paints
     // it, so after a paint the Main button is checked, outside the painting.

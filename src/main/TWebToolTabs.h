@@ -13,6 +13,7 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QPixmap>
 #include <QString>
 
@@ -22,6 +23,7 @@
 
 class QMenu;
 class QShortcut;
+class QTabBar;
 class QTabWidget;
 class QTimer;
 class QWidget;
@@ -159,4 +161,5 @@ private:
     QList<QShortcut*> FWebTabKeys;   // the window's keys that act on the web tab in front
     QWidget* bbtMainTab = nullptr;   // stands for the Main tab at the left of the bar
     bool FMainButtonCheck = false;   // a check of the Main button is queued
+    QPointer<QTabBar> FTabBar;       // the page control's tab bar, watched for paints and clicks
 };

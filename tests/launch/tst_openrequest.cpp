@@ -636,7 +636,8 @@ void TestOpenRequest::hugeNameAgainstManyProfiles()
     const qint64 ms = clock.elapsed();
     qInfo("a name of %lld letters against %lld profiles: %lld ms", qint64(typed.size()), qint64(names.size()), ms);
     QVERIFY2(error.contains(QStringLiteral("; nearest: ")), qPrintable(error.right(200)));
-    QVERIFY2(ms < 3000, qPrintable(QString::number(ms)));
+    // About a second here, four under the sanitizers; unbounded it took over a minute.
+    QVERIFY2(ms < 10000, qPrintable(QString::number(ms)));
     // A slip in a name of ordinary length still finds it.
     QVERIFY(!ResolveOpenRequest({QStringLiteral("Custmer 00042 Landscape"), QStringLiteral("PRD"), QStringLiteral("sld")}, names,
                                 [](const QString&) { return tyProfil(); }, &t, &error));
