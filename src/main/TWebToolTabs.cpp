@@ -217,10 +217,10 @@ void TWebToolTabs::UpdateMainButton()
 
 bool TWebToolTabs::eventFilter(QObject* watched, QEvent* event)
 {
-    // Compared with the bar kept when the filter was installed: the bar still sends events while
-    // the page control around it is being destroyed, when the page control must not be asked.
-    QTabBar* bar = FTabBar;
-    if (!bar || watched != bar)
+    // Compared, as a plain object, with the bar kept when the filter was installed: the bar still
+    // sends events while it and the page control around it are being destroyed, when neither
+    // may be used as what it was.
+    if (FTabBar.isNull() || watched != FTabBar.data())
         return QObject::eventFilter(watched, event);
     // The bar scrolls with its buttons, the wheel, a new tab in front or a resize; each paints
     // it, so after a paint the Main button is checked, outside the painting.
@@ -232,7 +232,7 @@ bool TWebToolTabs::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::MouseButtonRelease) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
         if (mouse->button() == Qt::MiddleButton) {
-            const int index = bar->tabAt(mouse->position().toPoint());
+            const int index = FPageControl->tabBar()->tabAt(mouse->position().toPoint());
             const int n = index >= 0 ? NumberOfPage(FPageControl->widget(index)) : 0;
             if (n != 0) {
                 QWidget* front = FPageControl->currentWidget();

@@ -161,5 +161,5 @@ private:
     QList<QShortcut*> FWebTabKeys;   // the window's keys that act on the web tab in front
     QWidget* bbtMainTab = nullptr;   // stands for the Main tab at the left of the bar
     bool FMainButtonCheck = false;   // a check of the Main button is queued
-    QPointer<QTabBar> FTabBar;       // the page control's tab bar, watched for paints and clicks
+    QPointer<QObject> FTabBar;       // the page control's tab bar, watched for paints and clicks
 };
