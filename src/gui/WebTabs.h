@@ -24,7 +24,7 @@ struct tyWebTool;
 
 // Raised whenever IWebTabs or tyWebTabsContext change: a module built for another version is
 // refused instead of being loaded.
-inline constexpr int WebTabsInterfaceVersion = 9;
+inline constexpr int WebTabsInterfaceVersion = 10;
 
 // What the module may use of its host.
 struct tyWebTabsContext {
@@ -45,6 +45,12 @@ struct tyWebTabsContext {
     std::function<QString(int n)> HealthText;
     // The user zoomed tab n (by key or menu) to factor.
     std::function<void(int n, double factor)> ZoomChanged;
+    // The browser data folder of the tool's landscape profile (cookies, cache, site storage):
+    // the tabs of one folder share one browser session, which no other folder's tabs see. Empty
+    // (or not set): a session in memory only.
+    std::function<QString(const tyWebTool& tool)> BrowserData;
+    // Whether cookies, session cookies too, are kept on disk and survive a restart.
+    std::function<bool()> KeepSignIns;
 };
 
 // The widgets of one tab, kept by the module and its host alike. The sheet owns the others; a
@@ -103,6 +109,12 @@ public:
     virtual void SetZoomFactor(int n, double factor) = 0;
     // The address of the page tab n shows or is loading; empty for a tab that is gone.
     virtual QUrl CurrentUrl(int n) const = 0;
+    // Signs the landscape whose browser data lie in folder out of all its systems: its cookies,
+    // cache and the credentials the browser keeps are dropped (close its tabs first: its browser
+    // session ends with them). Its folder is removed when no session of it is alive.
+    virtual void SignOut(const QString& folder) = 0;
+    // KeepSignIns() changed: sessions made from now on follow it, and so do the live ones.
+    virtual void KeepSignInsChanged() = 0;
 };
 
 // Every part of tab n is named by its role followed by n (for the user's tools, such as

@@ -8,6 +8,7 @@
 #include "main/TSystemSelector.h"
 #include "main/TWebToolTabs.h"
 #include "model/DesktopShortcut.h"
+#include "model/ProfileFile.h"
 #include "model/ProfileSession.h"
 
 #include <QAction>
@@ -189,6 +190,16 @@ tyProfileKey TToolLauncher::ProfileKey() const
     if (entry.IsShared())
         return {entry.Name, true};
     return {P.Session->Profile().ProfilName, false};
+}
+
+QString TToolLauncher::BrowserData(const tyWebTool& tool) const
+{
+    const QString shown = P.Session->ShownName();
+    if (!shown.isEmpty() && tool.Profile.compare(P.Session->Profile().ProfilName, Qt::CaseInsensitive) == 0) {
+        const tyProfileKey key = ProfileKey();
+        return BrowserDataFolder(FFolders.UserPath, key.Name, key.Shared);
+    }
+    return BrowserDataFolder(FFolders.UserPath, tool.Profile, false);
 }
 
 bool TToolLauncher::ConfirmProduction(const tyToolResolution& r)

@@ -92,6 +92,12 @@ public:
     bool CanAskAgainForProduction() const;
     void AskAgainForProduction();
 
+    // What the shown profile's answers and descriptor folder are kept by.
+    tyProfileKey ProfileKey() const;
+    // The browser data folder of a tool's landscape profile: the shown profile's by its key (a
+    // shared one apart from an own one of the same name), another one's by its name.
+    QString BrowserData(const tyWebTool& tool) const;
+
 signals:
     // A line for the status bar.
     void Status(const QString& text);
@@ -111,8 +117,6 @@ private:
     // A launch failure: those that come together, or while one is on screen, are said together
     // in one message, after it.
     void LaunchFailed(const QString& text);
-    // What the shown profile's answers and descriptor folder are kept by.
-    tyProfileKey ProfileKey() const;
     void ShowLaunchFailures();
 
     tyParts P;

@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QLibrary>
+#include <QDir>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -277,6 +278,30 @@ void TWebToolTabs::SetReopenTabs(bool on)
     SaveSession();
 }
 
+void TWebToolTabs::SetKeepSignIns(bool on)
+{
+    FKeepSignIns = on;
+    if (FWebTabs)
+        FWebTabs->KeepSignInsChanged();
+}
+
+int TWebToolTabs::SignOut(const QString& folder)
+{
+    int closed = 0;
+    for (auto it = FTabs.cbegin(); it != FTabs.cend(); ++it)
+        if (!FTabsToDelete.contains(it.key()) && FBrowserData && FBrowserData(it->Tool) == folder) {
+            CloseToolWeb(it.key());
+            ++closed;
+        }
+    // The pages go now, and their browser session with them.
+    tmrDelTabSheetTimer();
+    if (FWebTabs)
+        FWebTabs->SignOut(folder);
+    else if (!folder.isEmpty())
+        QDir(folder).removeRecursively();
+    return closed;
+}
+
 void TWebToolTabs::ProfileShown(const tyProfil& profil)
 {
     FProfile = profil.ProfilName;
@@ -388,6 +413,8 @@ IWebTabs* TWebToolTabs::WebTabs()
         context.DownloadBegin = [this](int n) { WebBrowserDownloadBegin(n); };
         context.NoAnswerLimitMs = [this] { return FNoAnswerLimitMs; };
         context.ZoomChanged = [this](int n, double factor) { ZoomChanged(n, factor); };
+        context.BrowserData = [this](const tyWebTool& tool) { return FBrowserData ? FBrowserData(tool) : QString(); };
+        context.KeepSignIns = [this] { return FKeepSignIns; };
         context.HealthText = [this](int n) { return FTabs.contains(n) ? HealthLine(FTabs.value(n).Tool) : QString(); };
         FWebTabs = factory(context);
     }

@@ -71,6 +71,16 @@ public:
     // on its system as the profile now describes it (a tool whose system has no SID any more
     // stays closed).
     void ProfileShown(const tyProfil& profil);
+    // Where the browser data of a tool's landscape profile lie: the tabs of one folder share a
+    // browser session that the tabs of no other folder see (unset: one session in memory).
+    void SetBrowserData(std::function<QString(const tyWebTool&)> folderOf) { FBrowserData = std::move(folderOf); }
+    // Whether the web tabs' cookies, and so their sign-ins, survive a restart.
+    void SetKeepSignIns(bool on);
+    bool KeepSignIns() const { return FKeepSignIns; }
+    // Signs the landscape whose browser data lie in folder out of all its systems: its web tabs
+    // close, and its cookies, cache and the credentials its browser session keeps are dropped.
+    // Gives the number of tabs closed.
+    int SignOut(const QString& folder);
     // The health checks whose last result a tab's no-answer message gives.
     void SetHealth(const TSystemHealth* health) { FHealth = health; }
 
@@ -155,6 +165,8 @@ private:
     QHash<int, tyTab> FTabs;   // each tab that exists, by tab number
     void SaveSession();   // the open tabs, as the profile's last session
     bool FReopenTabs = false;
+    bool FKeepSignIns = false;
+    std::function<QString(const tyWebTool&)> FBrowserData;
     QString FProfile;            // the name of the profile shown
     QStringList FProfilesShown;  // the profiles shown in this window so far
     QList<tyWebTool> FClosed;   // the tabs closed, the last one last, at the page they showed

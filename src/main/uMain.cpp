@@ -21,6 +21,7 @@
 #include "main/TToolBoxes.h"
 #include "main/TWebToolTabs.h"
 #include "main/TToolLauncher.h"
+#include "model/ProfileFile.h"
 #include "model/ProfileSession.h"
 #include "model/SharedProfiles.h"
 #include "profiles/uManageProfiles.h"
@@ -117,6 +118,7 @@ void TfrmMain::FormCreate()
     FLauncher = new TToolLauncher({this, FSession, FSystems, FPageControl, FtshMain, FWebToolTabs, FHealth}, FFolders,
                                   FSettings, settings.ProductionSafeguard, this);
     FLauncher->setObjectName(QStringLiteral("ToolLauncher"));
+    FWebToolTabs->SetBrowserData([this](const tyWebTool& tool) { return FLauncher->BrowserData(tool); });
     connect(FToolBoxes, &TToolBoxes::ToolClicked, FLauncher,
             [this](const tyToolClick& click) { FLauncher->Open(FLauncher->LabelTarget(click), tyOpenFrom::Label); });
     connect(FToolBoxes, &TToolBoxes::ToolMenuRequested, FLauncher, &TToolLauncher::PopupToolMenu);
@@ -299,6 +301,9 @@ void TfrmMain::CreateMenu()
     FmnuProductionSafeguard = entry("mnuProductionSafeguard", "Production safeguard");
     FmnuProductionSafeguard->setCheckable(true);
     FmnuAskAgainForProduction = entry("mnuAskAgainForProduction", "Ask again before production tools of this profile start");
+    FmnuSignOut = entry("mnuSignOutProfile", "Sign out of all systems of this profile");
+    FmnuKeepSignIns = entry("mnuKeepWebSignIns", "Keep web sign-ins when Torvalk closes");
+    FmnuKeepSignIns->setCheckable(true);
     separator();
     QAction* openCommon = entry("mnuOpenDirectoryCommon", "Open common directory");
     QAction* openUser = entry("mnuOpenDirectoryUser", "Open user directory");
@@ -318,6 +323,11 @@ void TfrmMain::CreateMenu()
     connect(FmnuCheckSystems, &QAction::triggered, this, &TfrmMain::mnuCheckSystemsClick);
     connect(FmnuProductionSafeguard, &QAction::triggered, this, [this](bool on) { FLauncher->SetSafeguard(on); });
     connect(FmnuAskAgainForProduction, &QAction::triggered, this, [this] { FLauncher->AskAgainForProduction(); });
+    connect(FmnuSignOut, &QAction::triggered, this, &TfrmMain::SignOutOfProfile);
+    connect(FmnuKeepSignIns, &QAction::triggered, this, [this](bool on) {
+        FWebToolTabs->SetKeepSignIns(on);
+        SaveDisplayFlag(FmnuKeepSignIns, on, &TSettings::SetKeepWebSignIns);
+    });
     connect(openCommon, &QAction::triggered, this, [this] { ShellOpen(this, FFolders.CommonPath); });
     connect(openUser, &QAction::triggered, this, [this] { ShellOpen(this, FFolders.UserPath); });
     connect(FmnuPublishProfile, &QAction::triggered, FSession, &TProfileSession::Publish);
@@ -355,6 +365,8 @@ void TfrmMain::FormShow()
     FmnuShowFormFields->setVisible(false);
     FmnuCheckSystems->setChecked(settings.CheckSystems);
     FWebToolTabs->SetReopenTabs(settings.ReopenTabs);
+    FWebToolTabs->SetKeepSignIns(settings.KeepWebSignIns);
+    FmnuKeepSignIns->setChecked(settings.KeepWebSignIns);
     FmnuReopenTabs->setChecked(settings.ReopenTabs);
     FSession->Start(settings.LastProfil);   // its systems are watched as it is shown
     UpdateHealthActive();
@@ -538,6 +550,17 @@ void TfrmMain::BringToFront()
 void TfrmMain::UpdateProductionEntries()
 {
     FmnuAskAgainForProduction->setEnabled(FLauncher && FLauncher->CanAskAgainForProduction());
+    FmnuSignOut->setEnabled(!FSession->ShownName().isEmpty());
+}
+
+void TfrmMain::SignOutOfProfile()
+{
+    const tyProfileKey key = FLauncher->ProfileKey();
+    if (FSession->ShownName().isEmpty() || key.Name.isEmpty())
+        return;
+    const int closed = FWebToolTabs->SignOut(BrowserDataFolder(FFolders.UserPath, key.Name, key.Shared));
+    ShowStatus(closed > 0 ? QStringLiteral("Signed out of all systems of %1; its web tabs were closed.").arg(FSession->ShownName())
+                          : QStringLiteral("Signed out of all systems of %1.").arg(FSession->ShownName()));
 }
 
 void TfrmMain::UpdateWindowTitle()

@@ -177,6 +177,20 @@ QString ProfileBaseName(const QString& profilName)
     return SafeFileComponent(profilName.trimmed().replace(QLatin1Char(' '), QLatin1Char('_')));
 }
 
+QString BrowserDataFolder(const QString& userPath, const QString& profileName, bool shared)
+{
+    const QString base = ProfileBaseName(profileName);
+    if (base.isEmpty())
+        return QString();
+    QString folder = userPath;
+    if (!folder.isEmpty() && !folder.endsWith(QLatin1Char('/')))
+        folder += QLatin1Char('/');
+    folder += QStringLiteral("Browser/");
+    if (shared)
+        folder += QStringLiteral("Shared profiles/");
+    return folder + base + QLatin1Char('/');
+}
+
 void ReadProfil(tyProfil& profil, const QString& userPath, const QString& name, const tyYield& yield)
 {
     ClearProfil(profil);

@@ -20,6 +20,12 @@ QString SafeFileComponent(const QString& name);
 // as one file-name component (no separators, never "." or ".."). Empty when nothing is left.
 QString ProfileBaseName(const QString& profilName);
 
+// The folder, with a trailing separator, where the web tabs of a landscape profile keep their
+// browser data (cookies, cache, site storage): userPath + "Browser/" + the profile's base name, the
+// profiles from the shared folder under "Browser/Shared profiles/" (a shared profile goes by its
+// file's name, which may equal the name of an own one). Empty for a profile without a name.
+QString BrowserDataFolder(const QString& userPath, const QString& profileName, bool shared);
+
 // Resets profil, then fills it from userPath + name + ".prf" (name made safe first, see
 // SafeFileComponent). A missing file leaves it empty. ProfilFile is the file read, whatever
 // path the file's "FullPath" names.

@@ -50,7 +50,8 @@ void TProfileSession::ListOwn()
     FOwn = FStore.List();
     FOwnProblems.clear();
     for (const QString& name : std::as_const(FOwn)) {
-        const QString problem = FStore.Problem({name, tyProfileKind::Own});
+        // At the start, for every file: a glance at each one's head.
+        const QString problem = FStore.Problem({name, tyProfileKind::Own}, true);
         if (!problem.isEmpty())
             FOwnProblems.insert(name, problem);
     }
@@ -83,6 +84,19 @@ const tySharedProfile* TProfileSession::SharedProfile(const QString& name) const
 QString TProfileSession::EntryProblem(const tyProfileEntry& entry) const
 {
     return (entry.IsShared() ? FSharedProblems : FOwnProblems).value(entry.Name);
+}
+
+QString TProfileSession::ProblemInUse(const tyProfileEntry& entry)
+{
+    if (entry.IsShared() || entry.Name.isEmpty() || !FOwn.contains(entry.Name))
+        return EntryProblem(entry);
+    // The listing only glanced at the file; the one used is looked at whole.
+    const QString problem = FStore.Problem(entry);
+    if (problem.isEmpty())
+        FOwnProblems.remove(entry.Name);
+    else
+        FOwnProblems.insert(entry.Name, problem);
+    return problem;
 }
 
 QString TProfileSession::UnusableMessage(const tyProfileEntry& entry, const QString& problem)
@@ -136,7 +150,7 @@ void TProfileSession::Start(const QString& lastProfile)
     } else {
         FProfile = tyProfil();
     }
-    const QString problem = EntryProblem(FEntry);
+    const QString problem = ProblemInUse(FEntry);
     if (!problem.isEmpty())
         FProfile = tyProfil();
     emit EntriesChanged();
@@ -174,7 +188,7 @@ void TProfileSession::ShowEntry(const tyProfileEntry& entry, bool withTools)
     FChangeShown.clear();
     FGoneShown = false;
     // A file that is no profile shows nothing, and says why.
-    const QString problem = EntryProblem(entry);
+    const QString problem = ProblemInUse(entry);
     if (!problem.isEmpty())
         FProfile = tyProfil();
     emit ProfileShown(withTools);

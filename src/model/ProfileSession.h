@@ -132,6 +132,8 @@ private:
     TSettings FSettings;
     TSharedProfiles* FShared = nullptr;
     QStringList FOwn;                 // the own profiles as last listed
+    // Why the entry's file cannot be used, looked at whole for an own one (and so kept).
+    QString ProblemInUse(const tyProfileEntry& entry);
     QHash<QString, QString> FOwnProblems;      // own files that are no profile, and why
     QHash<QString, QString> FSharedProblems;   // the same for the last listing
     QList<tyProfileEntry> FEntries;

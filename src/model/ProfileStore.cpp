@@ -102,7 +102,7 @@ tyProfil TProfileStore::Read(const tyProfileEntry& entry, QString* error) const
     return read->Profile.Profil();
 }
 
-QString TProfileStore::Problem(const tyProfileEntry& entry) const
+QString TProfileStore::Problem(const tyProfileEntry& entry, bool headOnly) const
 {
     if (entry.Name.isEmpty())
         return QString();
@@ -126,7 +126,13 @@ QString TProfileStore::Problem(const tyProfileEntry& entry) const
             return QStringLiteral("it cannot be read");
         // A profile is a few kilobytes; what does not show its [DODE] section within the first
         // megabyte is none.
-        data = file.read(MaxSharedProfileBytes);
+        data = file.read(headOnly ? ListingGlanceBytes : MaxSharedProfileBytes);
+        QString problem = ProfileDataProblem(data);
+        if (headOnly && !problem.isEmpty() && !file.atEnd()) {
+            data += file.read(MaxSharedProfileBytes - data.size());
+            problem = ProfileDataProblem(data);
+        }
+        return problem;
     }
     return ProfileDataProblem(data);
 }

@@ -73,8 +73,11 @@ public:
 
     // Why the entry's file cannot be used as a profile (ProfileDataProblem, or that an own one
     // cannot be read); empty when it can, and for a shared file that cannot be read, whose reason
-    // Read gives.
-    QString Problem(const tyProfileEntry& entry) const;
+    // Read gives. headOnly (own files): a glance for a listing, at the first ListingGlanceBytes,
+    // read further only while no [DODE] section has shown; a file that is damaged past them is
+    // found when it is used.
+    QString Problem(const tyProfileEntry& entry, bool headOnly = false) const;
+    static constexpr qint64 ListingGlanceBytes = 4096;
 
     // Writes data, the bytes of a shared profile, as the own profile name (atomically, with its
     // "FullPath" set to the new file). Refuses when the user has a profile of that name.

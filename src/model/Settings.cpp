@@ -33,6 +33,7 @@ constexpr int MaxRecentTools = 50;
 
 const QString SectionZoom = QStringLiteral("Zoom");
 const QString KeyReopenTabs = QStringLiteral("ReopenTabs");
+const QString KeyKeepWebSignIns = QStringLiteral("KeepWebSignIns");
 const QString SectionSession = QStringLiteral("Session");
 
 const QString SectionNWDS = QStringLiteral("NWDS");
@@ -102,6 +103,7 @@ TSettings::tyCommon TSettings::Common() const
     c.CheckSystems = OnUnlessFalse(ini, KeyCheckSystems);
     c.ProductionSafeguard = OnUnlessFalse(ini, KeyProductionSafeguard);
     c.ReopenTabs = OnWhenTrue(ini, KeyReopenTabs);
+    c.KeepWebSignIns = OnWhenTrue(ini, KeyKeepWebSignIns);
     return c;
 }
 
@@ -227,6 +229,11 @@ bool TSettings::SetWebZoom(const QString& profile, const QString& sid, int perce
 bool TSettings::SetReopenTabs(bool on, QString* error) const
 {
     return WriteOne(FFileName, SectionCommon, KeyReopenTabs, on ? True : False, error);
+}
+
+bool TSettings::SetKeepWebSignIns(bool on, QString* error) const
+{
+    return WriteOne(FFileName, SectionCommon, KeyKeepWebSignIns, on ? True : False, error);
 }
 
 // Each tab as its ID, name and address, percent-encoded, joined by blanks; the tabs joined by

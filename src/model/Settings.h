@@ -49,6 +49,7 @@ public:
         bool StatusBarVisible = false, ShowSource = false, CheckDescriptors = false;
         bool CheckSystems = true, ProductionSafeguard = true;
         bool ReopenTabs = false;
+        bool KeepWebSignIns = false;
     };
     tyCommon Common() const;
 
@@ -99,6 +100,9 @@ public:
     // [Common] ReopenTabs: the web tabs a profile had open when its last session ended open
     // again when it is first picked (off unless switched on; read through Common()).
     bool SetReopenTabs(bool on, QString* error = nullptr) const;
+    // [Common] KeepWebSignIns: the cookies of the web tabs (and so their sign-ins) are kept on disk,
+    // session cookies too, and survive a restart (off unless switched on: they end with the program).
+    bool SetKeepWebSignIns(bool on, QString* error = nullptr) const;
     // [Session] the web tabs of each profile's last session, from the left: the tool's ID, its
     // name and the address of its page. At most MaxSessionTabs are kept.
     struct tySessionTab {

@@ -10,6 +10,7 @@
 #include "model/uTypes.h"
 #include "gui/uColors.h"
 #include "platform/UrlZones.h"
+#include "web/BrowserSessions.h"
 #include "web/PrintPreview.h"
 #include "web/TGradientLabel.h"
 #include "web/ZoneIcon.h"
@@ -156,8 +157,13 @@ public:
     double ZoomFactor(int n) const override;
     void SetZoomFactor(int n, double factor) override;
     QUrl CurrentUrl(int n) const override;
+    void SignOut(const QString& folder) override;
+    void KeepSignInsChanged() override;
 
 private:
+    TBrowserSessions& Sessions();
+    // Each engine profile's downloads go to the host's download folder.
+    void AcceptDownloads(QWebEngineProfile* profile);
     QWidget* FindBar(QWebEngineView* browser, const QString& num);
     QWidget* NoAnswerPanel(QWidget* sheet, const QString& num, int n);
     // Watches the loads of tab n: no answer within the limit, or a connection that failed,
@@ -178,6 +184,7 @@ private:
     const tyWebTabsContext c;
     QHash<int, tyWebTabParts> FTabs;   // by tab number; a closed tab's parts read null
     bool FFirstTab = true;
+    std::unique_ptr<TBrowserSessions> FSessions;
 };
 
 // Runs as the web code is linked in or its module loaded.
@@ -190,6 +197,45 @@ private:
 
 }  // namespace
 
+
+TBrowserSessions& TWebTabs::Sessions()
+{
+    // The web engine starts only with the first of them.
+    if (!FSessions)
+        FSessions = std::make_unique<TBrowserSessions>([this] { return c.KeepSignIns && c.KeepSignIns(); },
+                                                       [this](QWebEngineProfile* profile) { AcceptDownloads(profile); });
+    return *FSessions;
+}
+
+void TWebTabs::AcceptDownloads(QWebEngineProfile* profile)
+{
+    QObject::connect(profile, &QWebEngineProfile::downloadRequested, c.PageControl,
+                     [this](QWebEngineDownloadRequest* download) {
+        const QWebEngineView* view = QWebEngineView::forPage(download->page());
+        if (download->state() != QWebEngineDownloadRequest::DownloadRequested || !view
+            || !c.PageControl->isAncestorOf(view))
+            return;
+        const QString path = c.DownloadPath();
+        const QString folder = path.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::DownloadLocation) : path;
+        QDir().mkpath(folder);
+        download->setDownloadDirectory(folder);
+        download->accept();
+    });
+}
+
+void TWebTabs::SignOut(const QString& folder)
+{
+    if (FSessions)
+        FSessions->SignOut(folder);
+    else if (!folder.isEmpty())
+        QDir(folder).removeRecursively();
+}
+
+void TWebTabs::KeepSignInsChanged()
+{
+    if (FSessions)
+        FSessions->CookiePolicyChanged();
+}
 
 int TWebTabs::NumberOf(const QWidget* sheet) const
 {
@@ -211,19 +257,6 @@ tyWebTabParts TWebTabs::Open(const tyWebTool& tool, int n)
     if (FFirstTab) {
         FFirstTab = false;
         InitWebResources();
-        // Once per window, with the first tab: the web engine starts only here.
-        QObject::connect(QWebEngineProfile::defaultProfile(), &QWebEngineProfile::downloadRequested, PageControl,
-                         [this](QWebEngineDownloadRequest* download) {
-            const QWebEngineView* view = QWebEngineView::forPage(download->page());
-            if (download->state() != QWebEngineDownloadRequest::DownloadRequested || !view
-                || !c.PageControl->isAncestorOf(view))
-                return;
-            const QString path = c.DownloadPath();
-            const QString folder = path.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::DownloadLocation) : path;
-            QDir().mkpath(folder);
-            download->setDownloadDirectory(folder);
-            download->accept();
-        });
         QTabBar* tabBar = PageControl->tabBar();
         tabBar->setContextMenuPolicy(Qt::CustomContextMenu);
         QObject::connect(tabBar, &QWidget::customContextMenuRequested, PageControl, [this, tabBar](const QPoint& pos) {
@@ -372,10 +405,12 @@ tyWebTabParts TWebTabs::Open(const tyWebTool& tool, int n)
     progress->setTextVisible(false);
     progress->setRange(0, 100);
     progress->setValue(0);
-    progress->setStyleSheet(QStringLiteral("QProgressBar { border: none; background: white; }"
+    progress->setStyleSheet(QStringLiteral("QProgressBar { border: none; background: palette(base); }"
                                            "QProgressBar::chunk { background: %1; }").arg(color.name()));
 
     auto* browser = new QWebEngineView(sheet);
+    // The page, on its landscape's browser session, before anything is connected to the view.
+    browser->setPage(Sessions().NewPage(c.BrowserData ? c.BrowserData(tool) : QString(), browser));
     named(browser, "NewWebBrowser");
     parts.Browser = browser;
     parts.FindBar = FindBar(browser, num);

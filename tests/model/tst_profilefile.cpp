@@ -281,6 +281,12 @@ void TstProfileFile::namesStayInsideUserFolder()
     tyProfil back;
     ReadProfil(back, FUserPath, base);
     QCOMPARE(back, p);
+
+    // The browser data of the same landscape: one folder below the user's, a shared profile's
+    // apart from an own one of the same name.
+    QCOMPARE(BrowserDataFolder(FUserPath, name, false), FUserPath + QStringLiteral("Browser/") + base + QLatin1Char('/'));
+    QCOMPARE(BrowserDataFolder(FUserPath, name, true),
+             FUserPath + QStringLiteral("Browser/Shared profiles/") + base + QLatin1Char('/'));
 }
 
 void TstProfileFile::failedSaveKeepsOldFile_data()

@@ -219,6 +219,29 @@ private slots:
         QCOMPARE(f.statuses.last(), QStringLiteral("Broken cannot be used as a profile: it is not a text file."));
     }
 
+    // Listing glances at each file's head only; the file picked is looked at whole, so damage
+    // past the head still keeps it from being shown. A [DODE] section far down is still found.
+    void listingGlancesUsingLooksWhole()
+    {
+        TFixture f({QStringLiteral("Alpha")});
+        const QByteArray head = "[DODE]\r\nName=Torn\r\n[System1]\r\nSID=TRN\r\n";
+        QByteArray torn = head + QByteArray(int(TProfileStore::ListingGlanceBytes), ';') + "\r\n";
+        torn += QByteArray(64, '\0');   // a tail of zeros, as a write cut short leaves
+        QVERIFY(WriteAll(f.user + QStringLiteral("Torn.prf"), torn));
+        QByteArray late = QByteArray(int(TProfileStore::ListingGlanceBytes) * 2, ';') + "\r\n" + head;
+        QVERIFY(WriteAll(f.user + QStringLiteral("Late.prf"), late));
+        f.session->ListOwn();
+        QCOMPARE(f.session->EntryText({QStringLiteral("Torn"), tyProfileKind::Own}), QStringLiteral("Torn"));
+        QCOMPARE(f.session->EntryText({QStringLiteral("Late"), tyProfileKind::Own}), QStringLiteral("Late"));
+
+        f.session->Pick({QStringLiteral("Torn"), tyProfileKind::Own});
+        QVERIFY(f.session->Profile().Systems[0].SID.isEmpty());
+        QCOMPARE(f.statuses.last(), QStringLiteral("Torn cannot be used as a profile: it is not a text file."));
+        QCOMPARE(f.session->EntryText({QStringLiteral("Torn"), tyProfileKind::Own}), QStringLiteral("Torn \u2014 unreadable"));
+        f.session->Pick({QStringLiteral("Late"), tyProfileKind::Own});
+        QCOMPARE(f.session->Profile().Systems[0].SID, QStringLiteral("TRN"));
+    }
+
     // A profile is its file: the name it goes by (links, shortcuts, the profile shown) is the
     // file's base name, whatever path the file says it was written to.
     void identityIsTheFile_data()
