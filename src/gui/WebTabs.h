@@ -24,7 +24,7 @@ struct tyWebTool;
 
 // Raised whenever IWebTabs or tyWebTabsContext change: a module built for another version is
 // refused instead of being loaded.
-inline constexpr int WebTabsInterfaceVersion = 9;
+inline constexpr int WebTabsInterfaceVersion = 10;
 
 // What the module may use of its host.
 struct tyWebTabsContext {
@@ -45,6 +45,9 @@ struct tyWebTabsContext {
     std::function<QString(int n)> HealthText;
     // The user zoomed tab n (by key or menu) to factor.
     std::function<void(int n, double factor)> ZoomChanged;
+    // The per-user folder, with a trailing separator: the certificates trusted and imported per
+    // landscape profile are kept below it.
+    std::function<QString()> UserPath;
 };
 
 // The widgets of one tab, kept by the module and its host alike. The sheet owns the others; a

@@ -388,6 +388,7 @@ IWebTabs* TWebToolTabs::WebTabs()
         context.DownloadBegin = [this](int n) { WebBrowserDownloadBegin(n); };
         context.NoAnswerLimitMs = [this] { return FNoAnswerLimitMs; };
         context.ZoomChanged = [this](int n, double factor) { ZoomChanged(n, factor); };
+        context.UserPath = [this] { return FUserPath; };
         context.HealthText = [this](int n) { return FTabs.contains(n) ? HealthLine(FTabs.value(n).Tool) : QString(); };
         FWebTabs = factory(context);
     }

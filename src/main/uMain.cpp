@@ -15,6 +15,7 @@
 #include "launch/SystemHealth.h"
 #include "links/THintsPage.h"
 #include "links/TWebLinksPage.h"
+#include "main/ClientCertificateImport.h"
 #include "main/TProfileBox.h"
 #include "main/TSystemSelector.h"
 #include "main/TQuickOpenPalette.h"
@@ -204,6 +205,7 @@ void TfrmMain::CreatePages()
 
     FWebToolTabs = new TWebToolTabs(FPageControl, FtshMain, this);
     FWebToolTabs->SetModuleFolder(FFolders.ModulePath);
+    FWebToolTabs->SetUserPath(FFolders.UserPath);
     FWebToolTabs->SetSettings(FSettings);
     connect(FWebToolTabs, &TWebToolTabs::OpenedCountChanged, this, &TfrmMain::UpdateProfileControls);
     connect(FWebToolTabs, &TWebToolTabs::Failed, this, [this](const QString& text) { Dlg::Error(this, text); });
@@ -299,6 +301,7 @@ void TfrmMain::CreateMenu()
     FmnuProductionSafeguard = entry("mnuProductionSafeguard", "Production safeguard");
     FmnuProductionSafeguard->setCheckable(true);
     FmnuAskAgainForProduction = entry("mnuAskAgainForProduction", "Ask again before production tools of this profile start");
+    QAction* importCertificate = entry("mnuImportClientCertificate", "Import a client certificate (PKCS#12)…");
     separator();
     QAction* openCommon = entry("mnuOpenDirectoryCommon", "Open common directory");
     QAction* openUser = entry("mnuOpenDirectoryUser", "Open user directory");
@@ -318,6 +321,9 @@ void TfrmMain::CreateMenu()
     connect(FmnuCheckSystems, &QAction::triggered, this, &TfrmMain::mnuCheckSystemsClick);
     connect(FmnuProductionSafeguard, &QAction::triggered, this, [this](bool on) { FLauncher->SetSafeguard(on); });
     connect(FmnuAskAgainForProduction, &QAction::triggered, this, [this] { FLauncher->AskAgainForProduction(); });
+    connect(importCertificate, &QAction::triggered, this, [this] {
+        ImportClientCertificate(this, FFolders.UserPath, FSession->Profile().ProfilName);
+    });
     connect(openCommon, &QAction::triggered, this, [this] { ShellOpen(this, FFolders.CommonPath); });
     connect(openUser, &QAction::triggered, this, [this] { ShellOpen(this, FFolders.UserPath); });
     connect(FmnuPublishProfile, &QAction::triggered, FSession, &TProfileSession::Publish);
