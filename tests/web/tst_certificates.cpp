@@ -321,6 +321,18 @@ private slots:
         QCOMPARE(clientOnly.ClientCertificates.last(), QSslCertificate(ReadAll(Made("client.pem"))));
         QTRY_VERIFY(Part<QLabel>("imgToolLockException", n)->isVisible());
 
+        // A new session (the keyring seam not wired: nothing recalled) asks the file's password
+        // once, with the first tab of the profile, and not with the next ones.
+        TClientIdentities::Session().Clear();
+        Dlg::TakePasswordQuestions();
+        Dlg::PushPassword(P12Password.toUtf8());
+        Open(107, once.Url(QStringLiteral("/second")));
+        Open(108, once.Url(QStringLiteral("/third")));
+        const QStringList asked = Dlg::TakePasswordQuestions();
+        QCOMPARE(asked.size(), 1);
+        QVERIFY2(asked[0].contains(Profile), qPrintable(asked[0]));
+        QCOMPARE(TClientIdentities::Session().Of(Profile).size(), 1);
+
         // No file of the user's folder holds the password.
         QDirIterator it(env.userDir, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
         while (it.hasNext()) {
