@@ -114,7 +114,7 @@ QPixmap ExceptionLockPicture(const QPixmap& lock)
 
 QString CertificateText(const QSslCertificate& certificate)
 {
-    const QString format = QStringLiteral("yyyy-MM-dd HH:mm 't'");
+    const QString format = QStringLiteral("yyyy-MM-dd HH:mm t");
     QStringList lines;
     lines << QStringLiteral("Subject: ") + Names(certificate, true);
     lines << QStringLiteral("Issuer: ") + Names(certificate, false);
