@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPainter>
@@ -173,6 +174,8 @@ TCertificateGuard::TCertificateGuard(QWebEngineView* browser, tyCertificateConte
     FBack = button("bbtToolCertificateBack", QStringLiteral("&Go back"));
     FContinue = button("bbtToolCertificateContinue", QStringLiteral("&Continue this time"));
     FAlways = button("bbtToolCertificateAlways", QStringLiteral("&Always trust this certificate"));
+    for (QPushButton* b : {FBack, FContinue, FAlways})
+        b->installEventFilter(this);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(FBack);
     buttons->addWidget(FContinue);
@@ -197,6 +200,21 @@ TCertificateGuard::TCertificateGuard(QWebEngineView* browser, tyCertificateConte
         if (profileName == FContext.ProfileName)
             SyncIdentities();
     });
+}
+
+bool TCertificateGuard::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress)
+        return QObject::eventFilter(watched, event);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    auto* button = qobject_cast<QPushButton*>(watched);
+    if (!button || (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) || key->modifiers() & ~Qt::KeypadModifier)
+        return QObject::eventFilter(watched, event);
+    // Taken before the window's shortcuts see it; pressed on the key press.
+    event->accept();
+    if (event->type() == QEvent::KeyPress)
+        button->animateClick();
+    return true;
 }
 
 QUrl TCertificateGuard::PendingUrl() const { return FPending ? FPending->url() : QUrl(); }

@@ -52,6 +52,10 @@ public:
     // (this time or always), in this engine profile.
     static bool AcceptedByException(QWebEngineProfile* profile, const QUrl& url);
 
+protected:
+    // Return and Enter press the panel's button that has the focus, as Space does.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void CertificateError(const QWebEngineCertificateError& error);
     void SelectClientCertificate(QWebEngineClientCertificateSelection selection);

@@ -178,7 +178,13 @@ private slots:
     {
         const int n = Open(102, once.Url(QStringLiteral("/tool")));
         QVERIFY(WaitForPanel(n));
-        QTest::mouseClick(Part<QPushButton>("bbtToolCertificateContinue", n), Qt::LeftButton);
+        // From the keyboard: Tab from "Go back" to "Continue this time", then Return.
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        QTRY_COMPARE(QApplication::focusWidget(), Part<QPushButton>("bbtToolCertificateBack", n));
+        Press(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), Part<QPushButton>("bbtToolCertificateContinue", n));
+        Press(Qt::Key_Return);
         QVERIFY(WaitLoaded(n));
         QCOMPARE(RequestsFor(once, "/tool"), 1);
         QVERIFY(!QFile::exists(TrustFile()));
