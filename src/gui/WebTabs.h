@@ -24,7 +24,7 @@ struct tyWebTool;
 
 // Raised whenever IWebTabs or tyWebTabsContext change: a module built for another version is
 // refused instead of being loaded.
-inline constexpr int WebTabsInterfaceVersion = 10;
+inline constexpr int WebTabsInterfaceVersion = 11;
 
 // What the module may use of its host.
 struct tyWebTabsContext {
@@ -51,6 +51,9 @@ struct tyWebTabsContext {
     std::function<QString(const tyWebTool& tool)> BrowserData;
     // Whether cookies, session cookies too, are kept on disk and survive a restart.
     std::function<bool()> KeepSignIns;
+    // The per-user folder, with a trailing separator: the certificates trusted and imported per
+    // landscape profile are kept below it.
+    std::function<QString()> UserPath;
 };
 
 // The widgets of one tab, kept by the module and its host alike. The sheet owns the others; a

@@ -2,6 +2,7 @@
 #include "launch/JnlpLauncher.h"
 
 #include "launch/JnlpStore.h"
+#include "model/TrustStore.h"
 #include "platform/Shell.h"
 #include "platform/WatchedRun.h"
 
@@ -9,6 +10,7 @@
 #include <QFileInfo>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QSslCertificate>
 #include <QUrl>
 
 TJnlpLauncher::TJnlpLauncher(QObject* parent)
@@ -62,6 +64,7 @@ void TJnlpLauncher::LaunchJavaWebStart(const tyJnlpLaunch& launch)
         MakeConditional(&request, ReadValidators(paths.Validators));
     QNetworkReply* reply = Http()->get(request);
     LimitDescriptorReply(reply, check ? FCheckTimeLimitMs : FFetchTimeLimitMs);
+    AcceptTrustedCertificate(reply, launch);
     connect(reply, &QNetworkReply::finished, this, [this, reply, launch, paths, what, check] {
         reply->deleteLater();
         FFetching.remove(paths.File);
@@ -83,6 +86,24 @@ void TJnlpLauncher::LaunchJavaWebStart(const tyJnlpLaunch& launch)
             Run(launch, paths.File, paths.Folder);
         if (FFetching.isEmpty())
             emit FetchesFinished();
+    });
+}
+
+void TJnlpLauncher::AcceptTrustedCertificate(QNetworkReply* reply, const tyJnlpLaunch& launch)
+{
+    // A server certificate the machine does not trust goes on only when the user chose to trust
+    // exactly that one for the host, always, in this profile.
+    connect(reply, &QNetworkReply::sslErrors, this, [reply, launch](const QList<QSslError>& errors) {
+        if (errors.isEmpty())
+            return;
+        const QSslCertificate peer = errors.first().certificate().isNull() ? reply->sslConfiguration().peerCertificate()
+                                                                            : errors.first().certificate();
+        for (const QSslError& e : errors)
+            if (!e.certificate().isNull() && e.certificate() != peer)
+                return;
+        TTrustStore store(TrustFilePath(launch.UserPath, launch.ProfilName));
+        if (store.Load() && store.Check(reply->url().host(QUrl::EncodeUnicode), CertificateFingerprint(peer)) == tyTrust::Trusted)
+            reply->ignoreSslErrors(errors);
     });
 }
 

@@ -10,6 +10,7 @@
 #include <QString>
 
 class QNetworkAccessManager;
+class QNetworkReply;
 
 // What a launch needs to know of the tool and the profile.
 struct tyJnlpLaunch {
@@ -75,6 +76,7 @@ signals:
     void JavawsFailed(const tyJnlpLaunch& launch, const QString& text);
 
 private:
+    void AcceptTrustedCertificate(QNetworkReply* reply, const tyJnlpLaunch& launch);
     void Run(const tyJnlpLaunch& launch, const QString& descriptor, const QString& folder);
 
     QNetworkAccessManager* FHttp = nullptr;

@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QNetworkProxy>
 #include <QRegularExpression>
+#include <QSslSocket>
 #include <QTcpSocket>
 #include <QTimer>
 
@@ -28,15 +29,15 @@ QString Ago(qint64 seconds)
 
 }  // namespace
 
-QUrl HealthUrl(const QString& host, int systemNr)
+QUrl HealthUrl(const QString& host, int systemNr, bool https)
 {
     const QString h = host.trimmed();
     if (h.isEmpty() || systemNr < 0 || systemNr > 99)
         return QUrl();
     QUrl url;
-    url.setScheme(QStringLiteral("http"));
+    url.setScheme(https ? QStringLiteral("https") : QStringLiteral("http"));
     url.setHost(h);
-    url.setPort(50000 + systemNr * 100);
+    url.setPort(50000 + systemNr * 100 + (https ? 1 : 0));
     url.setPath(QStringLiteral("/"));
     return url.isValid() ? url : QUrl();
 }
@@ -48,12 +49,12 @@ QList<tyHealthTarget> HealthTargets(const tyProfil& profil)
         const tyMainSytem& sys = profil.Systems[size_t(m - 1)];
         if (sys.SID.isEmpty())
             continue;
-        targets.append({HealthKey(m, 0), HealthUrl(sys.HostName, sys.SystemNr)});
+        targets.append({HealthKey(m, 0), HealthUrl(sys.HostName, sys.SystemNr, sys.Https)});
         const int children = std::clamp(int(sys.NbChild), 0, MaxShownChild);
         for (int c = 1; c <= children; ++c) {
             const tyChildSystem& child = sys.Child[size_t(c - 1)];
             if (!child.SID.isEmpty())
-                targets.append({HealthKey(m, c), HealthUrl(child.HostName, child.SystemNr)});
+                targets.append({HealthKey(m, c), HealthUrl(child.HostName, child.SystemNr, child.Https)});
         }
     }
     return targets;
@@ -65,6 +66,9 @@ QString HealthText(const tyHealth& health, const QUrl& url, const QDateTime& now
     const QString where = url.host() + QLatin1Char(':') + QString::number(url.port());
     switch (health.Status) {
     case tyHealth::State::Up:
+        if (health.Untrusted)
+            return QStringLiteral("answering with an untrusted certificate (%1) in %2 ms, %3")
+                .arg(health.Detail).arg(health.Milliseconds).arg(ago);
         return QStringLiteral("answered HTTP %1 in %2 ms, %3").arg(health.HttpStatus).arg(health.Milliseconds).arg(ago);
     case tyHealth::State::Down:
         if (health.Detail.isEmpty())
@@ -142,7 +146,8 @@ void TSystemHealth::Send(const tyHealthTarget& target, bool head)
 {
     // A request of our own on a connection of its own: no cookie is sent or kept and no
     // credentials are offered, and straight to the systems, as the descriptor fetches go.
-    auto* socket = new QTcpSocket(this);
+    const bool tls = target.Url.scheme() == QLatin1String("https");
+    auto* socket = tls ? new QSslSocket(this) : new QTcpSocket(this);
     socket->setProxy(QNetworkProxy::NoProxy);
     socket->setProperty("key", target.Key);
     socket->setReadBufferSize(MaxStatusLineBytes);
@@ -154,7 +159,21 @@ void TSystemHealth::Send(const tyHealthTarget& target, bool head)
                                + (url.hasQuery() ? "?" + url.query(QUrl::FullyEncoded).toLatin1() : QByteArray())
                                + " HTTP/1.1\r\nHost: " + url.authority(QUrl::FullyEncoded).toLatin1()
                                + "\r\nAccept: */*\r\nConnection: close\r\n\r\n";
-    connect(socket, &QTcpSocket::connected, this, [socket, request] { socket->write(request); });
+    if (auto* ssl = qobject_cast<QSslSocket*>(socket)) {
+        // The request goes out once the connection is encrypted and its certificate trusted;
+        // a certificate this machine does not trust ends the check at the handshake.
+        connect(ssl, &QSslSocket::encrypted, this, [ssl, request] { ssl->write(request); });
+        connect(ssl, &QSslSocket::sslErrors, this, [this, ssl, target, started](const QList<QSslError>& errors) {
+            QStringList why;
+            for (const QSslError& e : errors)
+                if (!why.contains(e.errorString()))
+                    why << e.errorString();
+            ssl->setProperty("elapsed", started->elapsed());
+            Untrusted(ssl, target, why.join(QStringLiteral("; ")));
+        });
+    } else {
+        connect(socket, &QTcpSocket::connected, this, [socket, request] { socket->write(request); });
+    }
     connect(socket, &QTcpSocket::readyRead, this, [this, socket, target, head, started] {
         socket->setProperty("elapsed", started->elapsed());
         Received(socket, target, head);
@@ -172,7 +191,20 @@ void TSystemHealth::Send(const tyHealthTarget& target, bool head)
         h.Status = tyHealth::State::Down;
         Finish(socket, target, h);
     });
-    socket->connectToHost(url.host(), quint16(url.port(80)));
+    if (auto* ssl = qobject_cast<QSslSocket*>(socket))
+        ssl->connectToHostEncrypted(url.host(), quint16(url.port(443)));
+    else
+        socket->connectToHost(url.host(), quint16(url.port(80)));
+}
+
+void TSystemHealth::Untrusted(QTcpSocket* socket, const tyHealthTarget& target, const QString& why)
+{
+    tyHealth h;
+    h.Status = tyHealth::State::Up;
+    h.Untrusted = true;
+    h.Detail = why;
+    h.Milliseconds = socket->property("elapsed").toLongLong();
+    Finish(socket, target, h);
 }
 
 void TSystemHealth::Received(QTcpSocket* socket, const tyHealthTarget& target, bool head)

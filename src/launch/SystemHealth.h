@@ -25,7 +25,10 @@ struct tyHealth {
     int HttpStatus = 0;      // with Up
     qint64 Milliseconds = 0; // how long the answer took, with Up
     QDateTime CheckedAt;     // when the check ended
-    QString Detail;          // with Down: what happened
+    QString Detail;          // with Down: what happened; with Untrusted: what is wrong with it
+    // Up, but over TLS with a certificate this machine does not trust: the check ends with the
+    // handshake and sends nothing over such a connection.
+    bool Untrusted = false;
 };
 
 // One system to watch: its key (the caller's, e.g. which button) and the URL asked.
@@ -34,8 +37,9 @@ struct tyHealthTarget {
     QUrl Url;
 };
 
-// The URL a system's server answers on: http://<host>:5<sys#>00/; empty without a host.
-QUrl HealthUrl(const QString& host, int systemNr);
+// The URL a system's server answers on: http://<host>:5<sys#>00/, or https://<host>:5<sys#>01/
+// for a system served over TLS; empty without a host.
+QUrl HealthUrl(const QString& host, int systemNr, bool https = false);
 // The key of a system: 10 * main system (1..6) + adapter engine (0 for the main system).
 inline constexpr int HealthKey(int noSystem, int noSubSystem) { return 10 * noSystem + noSubSystem; }
 // The systems of a profile to watch: each main system with a SID and the engines with one that
@@ -77,6 +81,7 @@ signals:
 private:
     void StartNext();
     void Send(const tyHealthTarget& target, bool head);
+    void Untrusted(QTcpSocket* socket, const tyHealthTarget& target, const QString& why);
     void Received(QTcpSocket* socket, const tyHealthTarget& target, bool head);
     void Finish(QTcpSocket* socket, const tyHealthTarget& target, tyHealth h);
     void Drop(QTcpSocket* socket);

@@ -3,6 +3,8 @@
 
 #include "model/SystemFinder.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
 
 const QVector<tyToolEntry>& ToolTable()
@@ -40,6 +42,17 @@ const tyChildSystem& SelectedSystem(const tyProfil& profil, int noSystem, int no
 QString FormatSystemNr(int32_t systemNr)
 {
     return QString::number(systemNr).rightJustified(2, QLatin1Char('0'));
+}
+
+QString SecureUrlTemplate(const QString& urlTemplate)
+{
+    // Blanks around the template are the user's typing, not part of the address.
+    static const QRegularExpression standard(QStringLiteral("^(\\s*)http://<host>:5<sys#>00(?=[/?#]|\\s*$)"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = standard.match(urlTemplate);
+    if (!m.hasMatch())
+        return urlTemplate;
+    return m.captured(1) + QStringLiteral("https://<host>:5<sys#>01") + urlTemplate.mid(m.capturedEnd());
 }
 
 QString ResolveUrlTemplate(const QString& urlTemplate, const QString& hostName, int32_t systemNr)
@@ -87,6 +100,8 @@ tyToolResolution ResolveTool(const tyProfil& profil, int noSystem, int noSubSyst
 
     r.ToolName = name;
     r.WebTool.Tool.Name = sys.SID + QStringLiteral(": ") + name;
+    if (sys.Https)
+        urlTemplate = SecureUrlTemplate(urlTemplate);
     r.WebTool.Tool.URL = ResolveUrlTemplate(urlTemplate, sys.HostName, sys.SystemNr);
     r.Launch = r.WebTool.Tool.URL.endsWith(QLatin1String(".jnlp"), Qt::CaseSensitive)
                    ? tyLaunchKind::JavaWebStart

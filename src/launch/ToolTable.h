@@ -49,6 +49,12 @@ const tyChildSystem& SelectedSystem(const tyProfil& profil, int noSystem, int no
 // Instance number as written in URLs: decimal, left-padded with "0" to two characters.
 QString FormatSystemNr(int32_t systemNr);
 
+// The template a system served over TLS uses: a template of the standard form, which starts
+// with http://<host>:5<sys#>00 and then ends or goes on with "/", "?" or "#", becomes
+// https://<host>:5<sys#>01 with the same rest. Any other template (another port, another host,
+// a fixed address, https already) is the user's own choice and stays as it is.
+QString SecureUrlTemplate(const QString& urlTemplate);
+
 // Replaces every <host>, then every <sys#> (both without regard to case).
 QString ResolveUrlTemplate(const QString& urlTemplate, const QString& hostName, int32_t systemNr);
 

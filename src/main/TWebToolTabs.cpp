@@ -415,6 +415,7 @@ IWebTabs* TWebToolTabs::WebTabs()
         context.ZoomChanged = [this](int n, double factor) { ZoomChanged(n, factor); };
         context.BrowserData = [this](const tyWebTool& tool) { return FBrowserData ? FBrowserData(tool) : QString(); };
         context.KeepSignIns = [this] { return FKeepSignIns; };
+        context.UserPath = [this] { return FUserPath; };
         context.HealthText = [this](int n) { return FTabs.contains(n) ? HealthLine(FTabs.value(n).Tool) : QString(); };
         FWebTabs = factory(context);
     }

@@ -56,6 +56,8 @@ public:
     // Where the web module is looked for (the frame gives tyFolders::ModulePath); empty: beside
     // the executable.
     void SetModuleFolder(const QString& folder) { FModuleFolder = folder; }
+    // The per-user folder the web module keeps per-profile certificate choices in.
+    void SetUserPath(const QString& folder) { FUserPath = folder; }
     // How long a load waits for its server's first answer before the tab says none came
     // (tests shorten it); it applies to the loads that start afterwards.
     void SetNoAnswerLimit(int ms) { FNoAnswerLimitMs = ms; }
@@ -151,6 +153,7 @@ private:
     bool FProductionBandsShown = true;
     QString FDownloadPath;
     QString FModuleFolder;
+    QString FUserPath;
     int FNoAnswerLimitMs = DefaultNoAnswerLimitMs;
     const TSystemHealth* FHealth = nullptr;
     TSettings FSettings{QString()};   // none while its file name is empty

@@ -15,6 +15,7 @@
 #include "launch/SystemHealth.h"
 #include "links/THintsPage.h"
 #include "links/TWebLinksPage.h"
+#include "main/ClientCertificateImport.h"
 #include "main/TProfileBox.h"
 #include "main/TSystemSelector.h"
 #include "main/TQuickOpenPalette.h"
@@ -206,6 +207,7 @@ void TfrmMain::CreatePages()
 
     FWebToolTabs = new TWebToolTabs(FPageControl, FtshMain, this);
     FWebToolTabs->SetModuleFolder(FFolders.ModulePath);
+    FWebToolTabs->SetUserPath(FFolders.UserPath);
     FWebToolTabs->SetSettings(FSettings);
     connect(FWebToolTabs, &TWebToolTabs::OpenedCountChanged, this, &TfrmMain::UpdateProfileControls);
     connect(FWebToolTabs, &TWebToolTabs::Failed, this, [this](const QString& text) { Dlg::Error(this, text); });
@@ -304,6 +306,7 @@ void TfrmMain::CreateMenu()
     FmnuSignOut = entry("mnuSignOutProfile", "Sign out of all systems of this profile");
     FmnuKeepSignIns = entry("mnuKeepWebSignIns", "Keep web sign-ins when Torvalk closes");
     FmnuKeepSignIns->setCheckable(true);
+    QAction* importCertificate = entry("mnuImportClientCertificate", "Import a client certificate (PKCS#12)…");
     separator();
     QAction* openCommon = entry("mnuOpenDirectoryCommon", "Open common directory");
     QAction* openUser = entry("mnuOpenDirectoryUser", "Open user directory");
@@ -327,6 +330,9 @@ void TfrmMain::CreateMenu()
     connect(FmnuKeepSignIns, &QAction::triggered, this, [this](bool on) {
         FWebToolTabs->SetKeepSignIns(on);
         SaveDisplayFlag(FmnuKeepSignIns, on, &TSettings::SetKeepWebSignIns);
+    });
+    connect(importCertificate, &QAction::triggered, this, [this] {
+        ImportClientCertificate(this, FFolders.UserPath, FSession->Profile().ProfilName);
     });
     connect(openCommon, &QAction::triggered, this, [this] { ShellOpen(this, FFolders.CommonPath); });
     connect(openUser, &QAction::triggered, this, [this] { ShellOpen(this, FFolders.UserPath); });

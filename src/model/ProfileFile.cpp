@@ -53,6 +53,7 @@ public:
     void Byte(const QString& s, const QString& key, uint8_t& v) const { v = static_cast<uint8_t>(FIni.ReadInteger(Section(s), key) & 0xFF); }
     void Flag(const QString& s, const QString& key, bool& v) const { v = FIni.ReadInteger(Section(s), key) != 0; }
     void Count(const QString& s, const QString& key, int32_t& v) const { v = ClampNbChild(FIni.ReadInteger(Section(s), key)); }
+    void OptionalFlag(const QString& s, const QString& key, bool& v) const { Flag(s, key, v); }
 
 private:
     // The table reads a section's keys one after the other: the section is looked up once.
@@ -79,6 +80,13 @@ public:
     void Byte(const QString& s, const QString& key, uint8_t v) const { FIni.WriteInteger(s, key, v); }
     void Flag(const QString& s, const QString& key, bool v) const { FIni.WriteBool(s, key, v); }
     void Count(const QString& s, const QString& key, int32_t v) const { FIni.WriteInteger(s, key, ClampNbChild(v)); }
+    // A key added after files were first written: written when on, or when the file has it
+    // already, so that a file whose records do not use it stays as it always was.
+    void OptionalFlag(const QString& s, const QString& key, bool v) const
+    {
+        if (v || FIni.ValueExists(s, key))
+            FIni.WriteBool(s, key, v);
+    }
 
 private:
     TIniFile& FIni;
@@ -97,6 +105,7 @@ void SystemFields(const Io& io, const QString& s, System& sys)
     io.Number(s, QStringLiteral("Color"), sys.Color);
     io.Byte(s, QStringLiteral("AppKind"), sys.AppKind);
     io.Text(s, QStringLiteral("AppRefSID"), sys.AppRefSID);
+    io.OptionalFlag(s, QStringLiteral("HTTPS"), sys.Https);
 }
 
 template <class Io, class Groups>

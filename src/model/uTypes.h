@@ -34,7 +34,7 @@ struct tyLandscape {
     bool operator==(const tyLandscape&) const = default;
 };
 
-// The nine fields that a main system and a non-central adapter engine share.
+// The fields that a main system and a non-central adapter engine share.
 struct tyChildSystem {
     QString SystemType;
     QString ApplicationType;
@@ -44,6 +44,7 @@ struct tyChildSystem {
     int32_t Color = 0;        // red in the low byte; negative values are system-colour codes
     uint8_t AppKind = 0;
     QString AppRefSID;
+    bool Https = false;       // its Java stack is served over TLS: https on port 5<sys#>01
     tyGoupApplications Applications;
     bool operator==(const tyChildSystem&) const = default;
 };

@@ -840,6 +840,11 @@ bool TIniFile::ReadBool(const QString& section, const QString& key, bool def) co
 
 bool TIniFile::SectionExists(const QString& section) const { return FindSection(section).Index >= 0; }
 
+bool TIniFile::ValueExists(const QString& section, const QString& key) const
+{
+    return d->FindEntry(FindSection(section).Index, key) != nullptr;
+}
+
 void TIniFile::WriteString(const QString& section, const QString& key, const QString& value)
 {
     const QString k = OneLine(key);

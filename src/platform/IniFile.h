@@ -26,6 +26,8 @@ public:
     int ReadInteger(const QString& section, const QString& key, int def = 0) const;
     bool ReadBool(const QString& section, const QString& key, bool def = false) const;
     bool SectionExists(const QString& section) const;
+    // Whether the section has the key, whatever its value (an empty one included).
+    bool ValueExists(const QString& section, const QString& key) const;
 
     // A section found once for reading many of its keys (Index -1: there is none). Valid until
     // the next write. hint: the section it likely is (a file read in the order it was written:

@@ -6,6 +6,7 @@
 #include "profiles/SystemListLayout.h"
 #include "profiles/uColorBox.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QFormLayout>
@@ -28,9 +29,11 @@ TSystemFieldsEditor::TSystemFieldsEditor(const tySystemFieldNames& names, tyAppT
     FSystemNumber = new QLineEdit(this);
     FSystemNumber->setValidator(new TFieldValidator(2, TFieldValidator::Digits, FSystemNumber));
     FColor = new TColorBox(this);
+    FHttps = new QCheckBox(QStringLiteral("&HTTPS: the Java stack answers over TLS on port 5<sys#>01"), this);
     const std::pair<QWidget*, const char*> named[] = {{FList, names.List},         {FAppType, names.AppType},
                                                       {FSID, names.SID},           {FHostName, names.HostName},
-                                                      {FSystemNumber, names.SystemNumber}, {FColor, names.Color}};
+                                                      {FSystemNumber, names.SystemNumber}, {FColor, names.Color},
+                                                      {FHttps, names.Https}};
     for (const auto& [control, name] : named)
         control->setObjectName(QLatin1String(name));
     SetFieldsEnabled(false);
@@ -50,6 +53,9 @@ TSystemFieldsEditor::TSystemFieldsEditor(const tySystemFieldNames& names, tyAppT
     connect(FColor, &TColorBox::Change, this, [this] {
         Write(FColor, [this](tyChildSystem& s) { s.Color = FColor->Selected(); });
     });
+    connect(FHttps, &QCheckBox::toggled, this, [this](bool on) {
+        Write(FHttps, [on](tyChildSystem& s) { s.Https = on; });
+    });
 
     FForm = new QFormLayout;
     FForm->setRowWrapPolicy(QFormLayout::WrapAllRows);
@@ -58,6 +64,7 @@ TSystemFieldsEditor::TSystemFieldsEditor(const tySystemFieldNames& names, tyAppT
     FForm->addRow(QStringLiteral("Host name"), FHostName);
     FForm->addRow(QStringLiteral("System number"), FSystemNumber);
     FForm->addRow(QStringLiteral("Color for this system"), FColor);
+    FForm->addRow(FHttps);
     LayOutBesideSystemList(this, FList, FForm, 1);
 }
 
@@ -90,7 +97,7 @@ void TSystemFieldsEditor::FillApplicationTypes(const QStringList& entries)
 
 void TSystemFieldsEditor::SetFieldsEnabled(bool enabled)
 {
-    for (QWidget* w : std::initializer_list<QWidget*>{FSID, FHostName, FSystemNumber, FColor})
+    for (QWidget* w : std::initializer_list<QWidget*>{FSID, FHostName, FSystemNumber, FColor, FHttps})
         w->setEnabled(enabled);
     if (FAppTypeLock == AppTypeLocked)
         FAppType->setEnabled(enabled);
@@ -111,6 +118,7 @@ void TSystemFieldsEditor::Show(tyChildSystem system)
     FHostName->setText(system.HostName);
     FSystemNumber->setText(QString::number(system.SystemNr));
     FColor->SetSelected(system.Color);
+    FHttps->setChecked(system.Https);
 }
 
 void TSystemFieldsEditor::Write(const QWidget* control, const std::function<void(tyChildSystem&)>& write)

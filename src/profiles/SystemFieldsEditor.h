@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // One wizard page that describes systems: the list that picks a system, and beside it the fields
-// every system has (application type, SID, host name, system number, tab colour). The
+// every system has (application type, SID, host name, system number, tab colour, HTTPS). The
 // identification page and the non-central adapter engine page are each one of these, under
 // their own object names.
 #pragma once
@@ -8,6 +8,7 @@
 #include <QWidget>
 #include <functional>
 
+class QCheckBox;
 class QComboBox;
 class QFormLayout;
 class QLayout;
@@ -25,6 +26,7 @@ struct tySystemFieldNames {
     const char* HostName;
     const char* SystemNumber;
     const char* Color;
+    const char* Https;
 };
 
 class TSystemFieldsEditor : public QWidget {
@@ -69,4 +71,5 @@ private:
     QLineEdit* FHostName = nullptr;
     QLineEdit* FSystemNumber = nullptr;
     TColorBox* FColor = nullptr;
+    QCheckBox* FHttps = nullptr;
 };

@@ -78,9 +78,9 @@ const tyToolChoiceButton toolChoiceButtons[] = {
 };
 
 const tySystemFieldNames identificationNames{"tsh2Identification", "lbxSystems", "cbxAppType", "ledtSID",
-                                             "ledtHostName", "ledtSystemNumber", "cbTabColor"};
+                                             "ledtHostName", "ledtSystemNumber", "cbTabColor", "chkHTTPS"};
 const tySystemFieldNames nonCentralNames{"tsh3NonCentralAAE", "lbxNonCentralAAE", "cbxNonCentAppType", "ledtNonCentSID",
-                                         "ledtNonCentHostName", "ledtNonCentSystemNumner", "cbNonCentTabColor"};
+                                         "ledtNonCentHostName", "ledtNonCentSystemNumner", "cbNonCentTabColor", "chkNonCentHTTPS"};
 
 // A new control with its object name.
 template <typename T, typename... Args>

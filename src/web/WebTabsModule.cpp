@@ -12,6 +12,7 @@
 #include "platform/UrlZones.h"
 #include "web/BrowserSessions.h"
 #include "web/PrintPreview.h"
+#include "web/CertificatePage.h"
 #include "web/TGradientLabel.h"
 #include "web/ZoneIcon.h"
 #include "web/uForms.h"
@@ -301,6 +302,9 @@ tyWebTabParts TWebTabs::Open(const tyWebTool& tool, int n)
         parts.Lock->hide();
         parts.UnLock = PanelImage(lock, QStringLiteral("imgToolUnLock") + num, c.UnLockPicture);
         parts.UnLock->hide();
+        QLabel* exception = PanelImage(lock, QStringLiteral("imgToolLockException") + num, ExceptionLockPicture(c.LockPicture));
+        exception->setToolTip(QStringLiteral("Encrypted, with a certificate you chose to accept although it is not trusted"));
+        exception->hide();
         auto* titre = new QLabel(status);
         named(titre, "pnlToolTitre");
         parts.StatusTitle = titre;
@@ -446,11 +450,15 @@ tyWebTabParts TWebTabs::Open(const tyWebTool& tool, int n)
     sheetLayout->addWidget(browser, 1);
     parts.NoAnswer = NoAnswerPanel(sheet, num, n);
     sheetLayout->addWidget(parts.NoAnswer, 1);
+    const QString userPath = c.UserPath ? c.UserPath() : QString();
+    auto* certificates = new TCertificateGuard(browser, {num, tool.Profile, c.UserPath, [this, n] { DocumentComplete(n); }});
+    sheetLayout->addWidget(certificates->Panel(), 1);
     if (status)
         sheetLayout->addWidget(status);
 
     FTabs.insert(n, parts);
     WatchLoads(browser, n);
+    PrepareClientIdentities(PageControl->window(), browser->page()->profile(), userPath, tool.Profile);
     // Like the address bar: a URL typed without its scheme still opens.
     browser->load(QUrl::fromUserInput(tool.Tool.URL));
     return parts;
@@ -500,11 +508,19 @@ void TWebTabs::DocumentComplete(int n)
         return;
     // The top document decides, whichever frame completed: the padlock is closed only over a
     // document that did load over https.
+    // A page let through with a certificate the engine does not trust gets a padlock of its
+    // own, never the closed one.
     auto* browser = Browser(n);
+    auto* exception = lock->parentWidget()->findChild<QLabel*>(QStringLiteral("imgToolLockException") + QString::number(n));
     const QString scheme = browser ? browser->url().scheme() : QString();
-    if (!scheme.isEmpty())
-        lock->setVisible(scheme + QLatin1Char(':') == QLatin1String("https:") && browser->property(LoadedProperty).toBool());
-    unlock->setVisible(lock->isHidden());
+    if (!scheme.isEmpty()) {
+        const bool secure = scheme + QLatin1Char(':') == QLatin1String("https:") && browser->property(LoadedProperty).toBool();
+        const bool accepted = secure && TCertificateGuard::AcceptedByException(browser->page()->profile(), browser->url());
+        lock->setVisible(secure && !accepted);
+        if (exception)
+            exception->setVisible(accepted);
+    }
+    unlock->setVisible(lock->isHidden() && (!exception || exception->isHidden()));
 }
 
 // The find bar of a tab: a field, the previous and next buttons, the match count and a close
@@ -774,6 +790,10 @@ void TWebTabs::ShowNoAnswer(int n, const QUrl& url, const QString& what, bool fa
     if (!parts.NoAnswer || !parts.Browser)
         return;
     const QString num = QString::number(n);
+    // A load held by a certificate question waits for the user, not for the server.
+    if (const QWidget* question = parts.Sheet->findChild<QWidget*>(QStringLiteral("pnlToolCertificate") + num);
+        question && !question->isHidden())
+        return;
     const int port = url.port(url.scheme() == QLatin1String("https") ? 443 : 80);
     const QString where = url.host() + QLatin1Char(':') + QString::number(port);
     parts.NoAnswer->setProperty("url", url);
