@@ -20,11 +20,12 @@
 #include <memory>
 
 class QTabWidget;
+class TKeyring;
 struct tyWebTool;
 
 // Raised whenever IWebTabs or tyWebTabsContext change: a module built for another version is
 // refused instead of being loaded.
-inline constexpr int WebTabsInterfaceVersion = 9;
+inline constexpr int WebTabsInterfaceVersion = 10;
 
 // What the module may use of its host.
 struct tyWebTabsContext {
@@ -45,6 +46,10 @@ struct tyWebTabsContext {
     std::function<QString(int n)> HealthText;
     // The user zoomed tab n (by key or menu) to factor.
     std::function<void(int n, double factor)> ZoomChanged;
+    // The logons saved in the desktop's keyring; null: none are looked up or saved.
+    TKeyring* Keyring = nullptr;
+    // A line for the window's status line.
+    std::function<void(const QString& text)> StatusMessage;
 };
 
 // The widgets of one tab, kept by the module and its host alike. The sheet owns the others; a

@@ -50,6 +50,16 @@ QString ResolveUrlTemplate(const QString& urlTemplate, const QString& hostName, 
     return url;
 }
 
+QString SystemRoleText(const tyProfil& profil, int noSystem, int noSubSystem)
+{
+    if (noSystem < 1 || noSystem > MaxSystem)
+        return QString();
+    const QString role = profil.Systems[size_t(noSystem - 1)].SystemType;
+    if (noSubSystem == 0)
+        return role;
+    return (role.isEmpty() ? QString() : role + QStringLiteral(", ")) + QStringLiteral("adapter engine %1").arg(noSubSystem);
+}
+
 tyToolResolution ResolveTool(const tyProfil& profil, int noSystem, int noSubSystem, const tyToolClick& click)
 {
     tyToolResolution r;
@@ -59,6 +69,7 @@ tyToolResolution ResolveTool(const tyProfil& profil, int noSystem, int noSubSyst
     r.SID = sys.SID;
     r.WebTool.Color = sys.Color;
     r.WebTool.SID = sys.SID;
+    r.WebTool.Role = SystemRoleText(profil, noSystem, noSubSystem);
     r.WebTool.Profile = profil.ProfilName;
     r.WebTool.Production = IsProductionSystem(profil, noSystem);
 

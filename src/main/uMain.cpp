@@ -23,6 +23,7 @@
 #include "main/TToolLauncher.h"
 #include "model/ProfileSession.h"
 #include "model/SharedProfiles.h"
+#include "platform/Keyring.h"
 #include "profiles/uManageProfiles.h"
 #include "profiles/uWizard.h"
 #include "setup/uNWDSsetup.h"
@@ -207,6 +208,10 @@ void TfrmMain::CreatePages()
     FWebToolTabs->SetSettings(FSettings);
     connect(FWebToolTabs, &TWebToolTabs::OpenedCountChanged, this, &TfrmMain::UpdateProfileControls);
     connect(FWebToolTabs, &TWebToolTabs::Failed, this, [this](const QString& text) { Dlg::Error(this, text); });
+    connect(FWebToolTabs, &TWebToolTabs::Status, this, &TfrmMain::ShowStatus);
+    FKeyring = new TKeyring(FFolders.UserPath, this);
+    FWebToolTabs->SetKeyring(FKeyring);
+    connect(FKeyring, &TKeyring::Unavailable, this, &TfrmMain::ShowStatus);
     connect(FPageControl, &QTabWidget::currentChanged, this, &TfrmMain::UpdateWindowTitle);
 }
 
@@ -299,6 +304,7 @@ void TfrmMain::CreateMenu()
     FmnuProductionSafeguard = entry("mnuProductionSafeguard", "Production safeguard");
     FmnuProductionSafeguard->setCheckable(true);
     FmnuAskAgainForProduction = entry("mnuAskAgainForProduction", "Ask again before production tools of this profile start");
+    QAction* forgetPasswords = entry("mnuForgetPasswords", "Forget saved passwords of this profile");
     separator();
     QAction* openCommon = entry("mnuOpenDirectoryCommon", "Open common directory");
     QAction* openUser = entry("mnuOpenDirectoryUser", "Open user directory");
@@ -318,6 +324,10 @@ void TfrmMain::CreateMenu()
     connect(FmnuCheckSystems, &QAction::triggered, this, &TfrmMain::mnuCheckSystemsClick);
     connect(FmnuProductionSafeguard, &QAction::triggered, this, [this](bool on) { FLauncher->SetSafeguard(on); });
     connect(FmnuAskAgainForProduction, &QAction::triggered, this, [this] { FLauncher->AskAgainForProduction(); });
+    connect(forgetPasswords, &QAction::triggered, this, [this] {
+        FKeyring->ForgetProfile(FSession->Profile().ProfilName,
+                                [this](int removed, bool ok) { ShowStatus(TKeyring::ForgetText(removed, ok)); });
+    });
     connect(openCommon, &QAction::triggered, this, [this] { ShellOpen(this, FFolders.CommonPath); });
     connect(openUser, &QAction::triggered, this, [this] { ShellOpen(this, FFolders.UserPath); });
     connect(FmnuPublishProfile, &QAction::triggered, FSession, &TProfileSession::Publish);

@@ -11,6 +11,7 @@
 #include "gui/uColors.h"
 #include "platform/UrlZones.h"
 #include "web/PrintPreview.h"
+#include "web/TabSignIn.h"
 #include "web/TGradientLabel.h"
 #include "web/ZoneIcon.h"
 #include "web/uForms.h"
@@ -416,8 +417,9 @@ tyWebTabParts TWebTabs::Open(const tyWebTool& tool, int n)
 
     FTabs.insert(n, parts);
     WatchLoads(browser, n);
-    // Like the address bar: a URL typed without its scheme still opens.
-    browser->load(QUrl::fromUserInput(tool.Tool.URL));
+    // Like the address bar: a URL typed without its scheme still opens. The system's saved
+    // logons are read first.
+    (new TTabSignIn(browser, tool, c.Keyring, c.StatusMessage))->Load(QUrl::fromUserInput(tool.Tool.URL));
     return parts;
 }
 
@@ -560,10 +562,11 @@ void TWebTabs::Act(int n, tyWebAction action)
         page->triggerAction(QWebEnginePage::Forward);
         break;
     case tyWebAction::Reload:
-        page->triggerAction(QWebEnginePage::Reload);
-        break;
     case tyWebAction::ReloadBypassingCache:
-        page->triggerAction(QWebEnginePage::ReloadAndBypassCache);
+        // The user asks again: a sign-in cancelled before may ask again.
+        if (auto* signIn = browser->findChild<TTabSignIn*>(QString(), Qt::FindDirectChildrenOnly))
+            signIn->UserAskedAgain();
+        page->triggerAction(action == tyWebAction::Reload ? QWebEnginePage::Reload : QWebEnginePage::ReloadAndBypassCache);
         break;
     case tyWebAction::Stop:
         page->triggerAction(QWebEnginePage::Stop);
