@@ -32,7 +32,7 @@ inline QStringList FilesHolding(const QStringList& folders, const QByteArray& us
     const QList<QByteArray> forms{needle,
                                   QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2),
                                   QUrl::toPercentEncoding(text),
-                                  (user + ':' + needle).toBase64()};
+                                  QByteArray(user + ':' + needle).toBase64()};
     QStringList found;
     for (const QString& folder : folders) {
         QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);

@@ -268,6 +268,9 @@ void TstSignIn::refusedAsksAgainAndCancelStopsTheLoop()
 void TstSignIn::savedLogonsOpenToolsWithoutPrompt()
 {
     QVERIFY(Start());
+    const tyProfileEntry entry{QStringLiteral("Customer_A"), tyProfileKind::Own};
+    QTRY_VERIFY(w->Session()->Entries().contains(entry));
+    w->Session()->Pick(entry);
     QCOMPARE(w->Session()->Profile().ProfilName, ProfileName);
     const QString basicKey = KeyOf("http", HttpPlace(server->BasicRealm));
     const QString formKey = KeyOf("form", FormPlace());
