@@ -14,9 +14,6 @@
 
 namespace {
 
-// The widest a line of the dialog gets, in average characters of its font.
-constexpr int LineChars = 60;
-
 QLabel* PlainLabel(QWidget* parent, const char* name)
 {
     auto* label = new QLabel(parent);

@@ -38,6 +38,8 @@ public:
     // The longest a line of server-given text is shown, in characters, before the width
     // decides.
     static constexpr int MaxShownChars = 300;
+    // The widest a line of the dialog gets, in average characters of its font.
+    static constexpr int LineChars = 72;
     // A server-given text as one line of plain text that fits width in metrics.
     static QString OneLine(const QString& text, const QFontMetrics& metrics, int width);
 

@@ -122,7 +122,7 @@ void TTabSignIn::Authenticate(const QUrl& url, QAuthenticator* authenticator, bo
         *authenticator = QAuthenticator();
         return;
     }
-    if (!refused && FSaved.contains(key)) {
+    if (!refused && HasSaved(key)) {
         authenticator->setUser(FSaved.value(key).User);
         authenticator->setPassword(FSaved.value(key).Password);
         FAnswered.insert(key, true);
@@ -209,7 +209,7 @@ void TTabSignIn::FormFound(const QVariant& found)
         if (FStatus)
             FStatus(QStringLiteral("The saved password of %1 for %2 was refused by %3: log on in the tab.")
                         .arg(FSaved.value(key).User, SystemOf(FTool), HostAndPort(FBrowser->url())));
-    } else if (FSaved.contains(key) && !FFormRefused.contains(key)) {
+    } else if (HasSaved(key) && !FFormRefused.contains(key)) {
         const tySavedLogon logon = FSaved.value(key);
         QPointer<TTabSignIn> self = this;
         FFormSubmitted = true;
@@ -241,7 +241,7 @@ void TTabSignIn::Submitted(const QString& user, const QString& password)
         return;
     const QString key = FormKey();
     // Nothing to offer when that very logon is saved already.
-    if (FSaved.contains(key) && FSaved.value(key).User == user && FSaved.value(key).Password == password)
+    if (HasSaved(key) && FSaved.value(key).User == user && FSaved.value(key).Password == password)
         return;
     FTyped = std::make_pair(key, tySavedLogon{user, password});
 }

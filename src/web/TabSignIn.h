@@ -59,6 +59,11 @@ private:
     void ShowRememberBar(const QString& key, const tySavedLogon& logon);
     void HideRememberBar();
     QString FormKey() const;
+    // Whether a logon of key was read and is still saved (not forgotten since).
+    bool HasSaved(const QString& key) const
+    {
+        return FSaved.contains(key) && FKeyring && FKeyring->IsListed(FTool.Profile, key);
+    }
 
     QPointer<QWebEngineView> FBrowser;
     tyWebTool FTool;

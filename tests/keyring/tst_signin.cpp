@@ -346,6 +346,11 @@ void TstSignIn::savedLogonsOpenToolsWithoutPrompt()
     QCOMPARE(KeyringHolds(basicKey), QByteArray());
     QCOMPARE(KeyringHolds(formKey), QByteArray());
     QVERIFY(!IndexText().contains(basicKey) && !IndexText().contains(formKey));
+    // A tab open since no longer sends what it had read: reloaded, it asks straight away.
+    driver->answers << TDialogDriver::Cancel();
+    w->WebToolTabs()->Act(TabOf(sld), tyWebAction::Reload);
+    QTRY_COMPARE_WITH_TIMEOUT(driver->shown, 3, 20000);
+    QCOMPARE(driver->refusedLines.value(2), QString());
     QCOMPARE(driver->unexpected, 0);
 
     // Nothing the window or the engine wrote holds the password.

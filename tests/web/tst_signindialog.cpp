@@ -82,7 +82,7 @@ void TstSignInDialog::serverTextIsPlainAndShort()
     TSignInDialog dialog(prompt);
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-    const int lineWidth = dialog.fontMetrics().averageCharWidth() * 60;
+    const int lineWidth = dialog.fontMetrics().averageCharWidth() * TSignInDialog::LineChars;
     for (const auto& [name, given] : {std::pair{"lblSignInHost", host}, std::pair{"lblSignInRealm", realm}}) {
         QLabel* label = Ctl<QLabel>(dialog, name);
         QCOMPARE(label->textFormat(), Qt::PlainText);
