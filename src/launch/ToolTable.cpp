@@ -54,7 +54,7 @@ QString SystemRoleText(const tyProfil& profil, int noSystem, int noSubSystem)
 {
     if (noSystem < 1 || noSystem > MaxSystem)
         return QString();
-    const QString role = profil.Systems[size_t(noSystem - 1)].SystemType;
+    const QString role = profil.Systems[size_t(noSystem - 1)].SystemType.trimmed();
     if (noSubSystem == 0)
         return role;
     return (role.isEmpty() ? QString() : role + QStringLiteral(", ")) + QStringLiteral("adapter engine %1").arg(noSubSystem);
