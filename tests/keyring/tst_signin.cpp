@@ -95,6 +95,19 @@ class TstSignIn : public QObject {
         return QStringLiteral("http://127.0.0.1:%1 ").arg(server->Port()) + QString::fromUtf8(realm);
     }
     QString FormPlace() const { return QStringLiteral("http://127.0.0.1:%1").arg(server->Port()); }
+    // Types a logon into the form of the page as the user would, and submits it.
+    static bool TypeLogon(QWebEngineView* browser, const QString& user, const QByteArray& password)
+    {
+        const auto literal = [](const QString& text) {
+            return QString::fromUtf8(QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact)).mid(1).chopped(1);
+        };
+        QVariant done;
+        return RunJs(browser, QStringLiteral("document.getElementById('logonuidfield').value = %1;"
+                                             "document.getElementById('logonpassfield').value = %2;"
+                                             "document.querySelector('input[type=submit]').click(); true")
+                                  .arg(literal(user), literal(QString::fromUtf8(password))),
+                     &done);
+    }
     QString IndexText() const { return QString::fromUtf8(FileText(env->userDir + QStringLiteral("SavedLogons.json"))); }
 
     // The window of a test, on a fresh user folder with the profile "Customer A" in it (or, in
@@ -134,6 +147,7 @@ private slots:
     void basicAndDigestOpenAfterSignIn_data();
     void basicAndDigestOpenAfterSignIn();
     void refusedAsksAgainAndCancelStopsTheLoop();
+    void typedLogonIsOfferedOnlyOnceTaken();
     void savedLogonsOpenToolsWithoutPrompt();
     void secondRun();
 };
@@ -262,6 +276,39 @@ void TstSignIn::refusedAsksAgainAndCancelStopsTheLoop()
     QCOMPARE(driver->unexpected, 0);
 }
 
+// The bar offers a logon typed into the form only once the server has taken it; "Not now" puts
+// it away and saves nothing.
+void TstSignIn::typedLogonIsOfferedOnlyOnceTaken()
+{
+    QVERIFY(Start());
+    QWebEngineView* rwb = Open(41, TAuthServer::FormPath);
+    QTRY_COMPARE_WITH_TIMEOUT(rwb->title(), QStringLiteral("Logon"), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(FormWatched(rwb), 20000);
+    QVariant marked;
+    RUN_JS(rwb, QStringLiteral("window.firstForm = true"), marked);
+    QVERIFY(TypeLogon(rwb, QStringLiteral("piadmin"), "mistyped"));
+    QTRY_COMPARE_WITH_TIMEOUT(server->counts[TAuthServer::FormPath].Refused, 1, 20000);
+    // The form again, in a page of its own, watched again.
+    const auto secondForm = [rwb] {
+        QVariant first;
+        return RunJs(rwb, QStringLiteral("window.firstForm === undefined"), &first) && first.toBool();
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(secondForm() && FormWatched(rwb), 20000);
+    const QString n = QString::number(TabOf(rwb));
+    auto bar = [this, &n] { return w->findChild<QFrame*>(QStringLiteral("pnlToolRemember") + n); };
+    QVERIFY(!bar() || bar()->isHidden());
+
+    QVERIFY(TypeLogon(rwb, QStringLiteral("piadmin"), Secret));
+    QTRY_COMPARE_WITH_TIMEOUT(rwb->title(), QStringLiteral("Runtime Workbench"), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(bar() && bar()->isVisible(), 20000);
+    Ctl<QPushButton>(*bar(), qPrintable(QStringLiteral("bbtToolRememberNot") + n))->click();
+    QVERIFY(bar()->isHidden());
+    QTest::qWait(300);
+    QVERIFY(!QFile::exists(env->userDir + QStringLiteral("SavedLogons.json")));
+    QCOMPARE(KeyringHolds(KeyOf("form", FormPlace())), QByteArray());
+    QCOMPARE(driver->shown, 0);
+}
+
 // Saved once, the Basic tool and the logon form open without a prompt in a later session; a
 // saved password that the server refuses is not sent again; "Forget saved passwords of this
 // profile" removes them. Afterwards no file written holds the password.
@@ -286,12 +333,7 @@ void TstSignIn::savedLogonsOpenToolsWithoutPrompt()
     QWebEngineView* rwb = Open(41, TAuthServer::FormPath);
     QTRY_COMPARE_WITH_TIMEOUT(rwb->title(), QStringLiteral("Logon"), 20000);
     QTRY_VERIFY_WITH_TIMEOUT(FormWatched(rwb), 20000);
-    QVariant typed;
-    RUN_JS(rwb, QStringLiteral("document.getElementById('logonuidfield').value = 'piadmin';"
-                               "document.getElementById('logonpassfield').value = %1;"
-                               "document.querySelector('input[type=submit]').click(); true")
-                    .arg(QString::fromUtf8(QJsonDocument(QJsonArray{QString::fromUtf8(Secret)}).toJson(QJsonDocument::Compact)).mid(1).chopped(1)),
-           typed);
+    QVERIFY(TypeLogon(rwb, QStringLiteral("piadmin"), Secret));
     QTRY_COMPARE_WITH_TIMEOUT(rwb->title(), QStringLiteral("Runtime Workbench"), 20000);
     const QString n = QString::number(TabOf(rwb));
     QFrame* bar = nullptr;
