@@ -20,11 +20,12 @@
 #include <memory>
 
 class QTabWidget;
+class TKeyring;
 struct tyWebTool;
 
 // Raised whenever IWebTabs or tyWebTabsContext change: a module built for another version is
 // refused instead of being loaded.
-inline constexpr int WebTabsInterfaceVersion = 11;
+inline constexpr int WebTabsInterfaceVersion = 12;
 
 // What the module may use of its host.
 struct tyWebTabsContext {
@@ -54,6 +55,10 @@ struct tyWebTabsContext {
     // The per-user folder, with a trailing separator: the certificates trusted and imported per
     // landscape profile are kept below it.
     std::function<QString()> UserPath;
+    // The logons saved in the desktop's keyring; null: none are looked up or saved.
+    TKeyring* Keyring = nullptr;
+    // A line for the window's status line.
+    std::function<void(const QString& text)> StatusMessage;
 };
 
 // The widgets of one tab, kept by the module and its host alike. The sheet owns the others; a

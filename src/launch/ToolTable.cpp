@@ -63,6 +63,16 @@ QString ResolveUrlTemplate(const QString& urlTemplate, const QString& hostName, 
     return url;
 }
 
+QString SystemRoleText(const tyProfil& profil, int noSystem, int noSubSystem)
+{
+    if (noSystem < 1 || noSystem > MaxSystem)
+        return QString();
+    const QString role = profil.Systems[size_t(noSystem - 1)].SystemType.trimmed();
+    if (noSubSystem == 0)
+        return role;
+    return (role.isEmpty() ? QString() : role + QStringLiteral(", ")) + QStringLiteral("adapter engine %1").arg(noSubSystem);
+}
+
 tyToolResolution ResolveTool(const tyProfil& profil, int noSystem, int noSubSystem, const tyToolClick& click)
 {
     tyToolResolution r;
@@ -72,6 +82,7 @@ tyToolResolution ResolveTool(const tyProfil& profil, int noSystem, int noSubSyst
     r.SID = sys.SID;
     r.WebTool.Color = sys.Color;
     r.WebTool.SID = sys.SID;
+    r.WebTool.Role = SystemRoleText(profil, noSystem, noSubSystem);
     r.WebTool.Profile = profil.ProfilName;
     r.WebTool.Production = IsProductionSystem(profil, noSystem);
 

@@ -62,4 +62,8 @@ QString ResolveUrlTemplate(const QString& urlTemplate, const QString& hostName, 
 inline int ToolSystem(int32_t toolId) { return toolId / 1000; }
 inline int ToolSubSystem(int32_t toolId) { return toolId / 100 % 10; }
 
+// The role of main system noSystem (1..6), or of its adapter engine noSubSystem (1..9), as
+// shown to the user.
+QString SystemRoleText(const tyProfil& profil, int noSystem, int noSubSystem);
+
 tyToolResolution ResolveTool(const tyProfil& profil, int noSystem, int noSubSystem, const tyToolClick& click);

@@ -32,7 +32,7 @@ void ImportClientCertificate(QWidget* parent, const QString& userPath, const QSt
             TClientIdentities& session = TClientIdentities::Session();
             session.SetHandled(stored);
             if (session.SecretSeam().Remember)
-                session.SecretSeam().Remember(Pkcs12SecretKey(profileName, stored), password);
+                session.SecretSeam().Remember(profileName, Pkcs12SecretKey(profileName, stored), password);
             password.fill('\0');
             session.Add(profileName, identity);
             const QString who = identity.Certificate.subjectDisplayName();

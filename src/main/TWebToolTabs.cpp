@@ -322,6 +322,7 @@ void TWebToolTabs::ProfileShown(const tyProfil& profil)
         tool.Tool.URL = saved.URL;
         tool.Color = system.Color;
         tool.SID = system.SID;
+        tool.Role = SystemRoleText(profil, noSystem, noSubSystem);
         tool.Production = IsProductionSystem(profil, noSystem);
         tool.Profile = FProfile;
         OpenToolWeb(tool);
@@ -417,6 +418,8 @@ IWebTabs* TWebToolTabs::WebTabs()
         context.KeepSignIns = [this] { return FKeepSignIns; };
         context.UserPath = [this] { return FUserPath; };
         context.HealthText = [this](int n) { return FTabs.contains(n) ? HealthLine(FTabs.value(n).Tool) : QString(); };
+        context.Keyring = FKeyring;
+        context.StatusMessage = [this](const QString& text) { emit Status(text); };
         FWebTabs = factory(context);
     }
     return FWebTabs.get();

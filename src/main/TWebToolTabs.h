@@ -27,6 +27,7 @@ class QTabBar;
 class QTabWidget;
 class QTimer;
 class QWidget;
+class TKeyring;
 class TSystemHealth;
 
 // How long a web tab waits for the first answer of its server before it says that none came.
@@ -85,6 +86,8 @@ public:
     int SignOut(const QString& folder);
     // The health checks whose last result a tab's no-answer message gives.
     void SetHealth(const TSystemHealth* health) { FHealth = health; }
+    // The keyring whose saved logons the tabs use and fill (null: none).
+    void SetKeyring(TKeyring* keyring) { FKeyring = keyring; }
 
     // A tool that is open already comes to the front; otherwise a new tab, numbered
     // NbWebBrowser() + 1. A tool without URL opens nothing.
@@ -131,6 +134,8 @@ signals:
     void OpenedCountChanged(int opened);
     // The web module could not be loaded; text says why.
     void Failed(const QString& text);
+    // A line for the window's status line (sign-in news of a tab).
+    void Status(const QString& text);
 
 private:
     IWebTabs* WebTabs();   // created with the first tab that needs it; null if the module fails
@@ -156,6 +161,7 @@ private:
     QString FUserPath;
     int FNoAnswerLimitMs = DefaultNoAnswerLimitMs;
     const TSystemHealth* FHealth = nullptr;
+    TKeyring* FKeyring = nullptr;
     TSettings FSettings{QString()};   // none while its file name is empty
     QPixmap FLockPicture, FUnLockPicture;
     int FNbWebBrowser = 0;

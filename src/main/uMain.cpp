@@ -22,9 +22,11 @@
 #include "main/TToolBoxes.h"
 #include "main/TWebToolTabs.h"
 #include "main/TToolLauncher.h"
+#include "model/ClientIdentities.h"
 #include "model/ProfileFile.h"
 #include "model/ProfileSession.h"
 #include "model/SharedProfiles.h"
+#include "platform/Keyring.h"
 #include "profiles/uManageProfiles.h"
 #include "profiles/uWizard.h"
 #include "setup/uNWDSsetup.h"
@@ -211,6 +213,20 @@ void TfrmMain::CreatePages()
     FWebToolTabs->SetSettings(FSettings);
     connect(FWebToolTabs, &TWebToolTabs::OpenedCountChanged, this, &TfrmMain::UpdateProfileControls);
     connect(FWebToolTabs, &TWebToolTabs::Failed, this, [this](const QString& text) { Dlg::Error(this, text); });
+    connect(FWebToolTabs, &TWebToolTabs::Status, this, &TfrmMain::ShowStatus);
+    FKeyring = new TKeyring(FFolders.UserPath, this);
+    FWebToolTabs->SetKeyring(FKeyring);
+    connect(FKeyring, &TKeyring::Unavailable, this, &TfrmMain::ShowStatus);
+    // The passwords of imported client certificates are kept as the profile's other logons are.
+    TClientIdentities::Session().SetSecretSeam(
+        {[keyring = QPointer<TKeyring>(FKeyring)](const QString& profile, const QString& key, const QByteArray& secret) {
+             if (keyring)
+                 keyring->Write(profile, key, {QString(), QString::fromUtf8(secret)});
+         },
+         [keyring = QPointer<TKeyring>(FKeyring)](const QString& profile, const QString& key) -> std::optional<QByteArray> {
+             const std::optional<tySavedLogon> kept = keyring ? keyring->ReadNow(profile, key) : std::nullopt;
+             return kept ? std::optional<QByteArray>(kept->Password.toUtf8()) : std::nullopt;
+         }});
     connect(FPageControl, &QTabWidget::currentChanged, this, &TfrmMain::UpdateWindowTitle);
 }
 
@@ -307,6 +323,7 @@ void TfrmMain::CreateMenu()
     FmnuKeepSignIns = entry("mnuKeepWebSignIns", "Keep web sign-ins when Torvalk closes");
     FmnuKeepSignIns->setCheckable(true);
     QAction* importCertificate = entry("mnuImportClientCertificate", "Import a client certificate (PKCS#12)…");
+    QAction* forgetPasswords = entry("mnuForgetPasswords", "Forget saved passwords of this profile");
     separator();
     QAction* openCommon = entry("mnuOpenDirectoryCommon", "Open common directory");
     QAction* openUser = entry("mnuOpenDirectoryUser", "Open user directory");
@@ -333,6 +350,10 @@ void TfrmMain::CreateMenu()
     });
     connect(importCertificate, &QAction::triggered, this, [this] {
         ImportClientCertificate(this, FFolders.UserPath, FSession->Profile().ProfilName);
+    });
+    connect(forgetPasswords, &QAction::triggered, this, [this] {
+        FKeyring->ForgetProfile(FSession->Profile().ProfilName,
+                                [this](int removed, bool ok) { ShowStatus(TKeyring::ForgetText(removed, ok)); });
     });
     connect(openCommon, &QAction::triggered, this, [this] { ShellOpen(this, FFolders.CommonPath); });
     connect(openUser, &QAction::triggered, this, [this] { ShellOpen(this, FFolders.UserPath); });

@@ -28,6 +28,7 @@ class QPushButton;
 class QTabWidget;
 class QWidget;
 class TProfileBox;
+class TKeyring;
 class TStatusLine;
 class TProfileSession;
 class TQuickOpenPalette;
@@ -130,6 +131,7 @@ private:
     QWidget* FpnlMain = nullptr;
     QWidget* FpnlNoProfile = nullptr;
     TStatusLine* FlblStatus = nullptr;
+    TKeyring* FKeyring = nullptr;   // the saved logons
     QPushButton* FbbtManageProfiles = nullptr;
     QPushButton* FbbtInformations = nullptr;
     QPushButton* FbbtQuit = nullptr;

@@ -148,7 +148,7 @@ QStringList LoadClientIdentities(const QString& userPath, const QString& profile
         tyClientIdentity identity;
         bool read = false;
         if (seam.Recall)
-            if (const std::optional<QByteArray> kept = seam.Recall(key))
+            if (const std::optional<QByteArray> kept = seam.Recall(profileName, key))
                 read = ReadPkcs12(data, *kept, &identity, nullptr);
         QString failure;
         while (!read) {
@@ -157,7 +157,7 @@ QStringList LoadClientIdentities(const QString& userPath, const QString& profile
                 break;
             read = ReadPkcs12(data, password, &identity, &failure);
             if (read && seam.Remember)
-                seam.Remember(key, password);
+                seam.Remember(profileName, key, password);
             password.fill('\0');
         }
         if (read)

@@ -40,11 +40,12 @@ QString Pkcs12SecretKey(const QString& profileName, const QString& storedFile);
 bool ImportPkcs12(const QString& fileName, const QByteArray& password, const QString& folder,
                   tyClientIdentity* identity, QString* stored, QString* error);
 
-// How a secret is kept between sessions: Remember stores it under a key, Recall gives it back
-// (nothing when it has none). Both are optional; without them every session asks again.
+// How a secret of a landscape profile is kept between sessions: Remember stores it under a key,
+// Recall gives it back (nothing when it has none). Both are optional; without them every session
+// asks again.
 struct tySecretSeam {
-    std::function<void(const QString& key, const QByteArray& secret)> Remember;
-    std::function<std::optional<QByteArray>(const QString& key)> Recall;
+    std::function<void(const QString& profileName, const QString& key, const QByteArray& secret)> Remember;
+    std::function<std::optional<QByteArray>(const QString& profileName, const QString& key)> Recall;
 };
 
 // The identities read in this session, per landscape profile. One for the process: the window

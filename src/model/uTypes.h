@@ -82,6 +82,7 @@ struct tyWebTool {
     tyCustomTool Tool;
     int32_t Color = 0;
     QString SID;               // of the system the tool opens on
+    QString Role;              // that system's role, as shown to the user
     QString Profile;           // the name of the profile the system belongs to
     bool Production = false;   // that system is the production system or one of its engines
 };

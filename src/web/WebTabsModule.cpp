@@ -13,6 +13,7 @@
 #include "web/BrowserSessions.h"
 #include "web/PrintPreview.h"
 #include "web/CertificatePage.h"
+#include "web/TabSignIn.h"
 #include "web/TGradientLabel.h"
 #include "web/ZoneIcon.h"
 #include "web/uForms.h"
@@ -459,8 +460,9 @@ tyWebTabParts TWebTabs::Open(const tyWebTool& tool, int n)
     FTabs.insert(n, parts);
     WatchLoads(browser, n);
     PrepareClientIdentities(PageControl->window(), browser->page()->profile(), userPath, tool.Profile);
-    // Like the address bar: a URL typed without its scheme still opens.
-    browser->load(QUrl::fromUserInput(tool.Tool.URL));
+    // Like the address bar: a URL typed without its scheme still opens. The system's saved
+    // logons are read first.
+    (new TTabSignIn(browser, tool, c.Keyring, c.StatusMessage))->Load(QUrl::fromUserInput(tool.Tool.URL));
     return parts;
 }
 
@@ -611,10 +613,11 @@ void TWebTabs::Act(int n, tyWebAction action)
         page->triggerAction(QWebEnginePage::Forward);
         break;
     case tyWebAction::Reload:
-        page->triggerAction(QWebEnginePage::Reload);
-        break;
     case tyWebAction::ReloadBypassingCache:
-        page->triggerAction(QWebEnginePage::ReloadAndBypassCache);
+        // The user asks again: a sign-in cancelled before may ask again.
+        if (auto* signIn = browser->findChild<TTabSignIn*>(QString(), Qt::FindDirectChildrenOnly))
+            signIn->UserAskedAgain();
+        page->triggerAction(action == tyWebAction::Reload ? QWebEnginePage::Reload : QWebEnginePage::ReloadAndBypassCache);
         break;
     case tyWebAction::Stop:
         page->triggerAction(QWebEnginePage::Stop);

@@ -158,13 +158,16 @@ void TestToolTable::production_data()
     QTest::addColumn<QString>("childType");
     QTest::addColumn<int>("noSubSystem");
     QTest::addColumn<bool>("production");
-    QTest::newRow("production system") << "Production" << "" << 0 << true;
-    QTest::newRow("its adapter engine") << "Production" << "" << 1 << true;
-    QTest::newRow("written with blanks and in capitals") << " PRODUCTION " << "" << 0 << true;
-    QTest::newRow("development system") << "Development" << "" << 0 << false;
-    QTest::newRow("pre-production is not production") << "Pre-Production" << "" << 0 << false;
-    QTest::newRow("engine naming production under development") << "Development" << "Production" << 1 << false;
-    QTest::newRow("no role") << "" << "" << 0 << false;
+    QTest::addColumn<QString>("role");   // as the sign-in dialog names the system
+    QTest::newRow("production system") << "Production" << "" << 0 << true << "Production";
+    QTest::newRow("its adapter engine") << "Production" << "" << 1 << true << "Production, adapter engine 1";
+    QTest::newRow("written with blanks and in capitals") << " PRODUCTION " << "" << 0 << true << "PRODUCTION";
+    QTest::newRow("development system") << "Development" << "" << 0 << false << "Development";
+    QTest::newRow("pre-production is not production") << "Pre-Production" << "" << 0 << false << "Pre-Production";
+    QTest::newRow("engine naming production under development") << "Development" << "Production" << 1 << false
+                                                                  << "Development, adapter engine 1";
+    QTest::newRow("no role") << "" << "" << 0 << false << "";
+    QTest::newRow("engine of a system without role") << "" << "" << 1 << false << "adapter engine 1";
 }
 
 void TestToolTable::production()
@@ -183,6 +186,7 @@ void TestToolTable::production()
     click.Tag = 31;
     const tyToolResolution r = ResolveTool(profil, 3, noSubSystem, click);
     QTEST(r.WebTool.Production, "production");
+    QTEST(r.WebTool.Role, "role");
     QCOMPARE(r.WebTool.SID, noSubSystem ? QStringLiteral("PA1") : QStringLiteral("PRD"));
     QCOMPARE(r.ToolName, QStringLiteral("System Landscape Directory"));
 }

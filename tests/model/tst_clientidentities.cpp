@@ -84,7 +84,7 @@ private slots:
         QHash<QString, QByteArray> keyring;
         int remembered = 0;
         TClientIdentities& session = TClientIdentities::Session();
-        session.SetSecretSeam({[&](const QString& key, const QByteArray& secret) { keyring[key] = secret; ++remembered; }, {}});
+        session.SetSecretSeam({[&](const QString&, const QString& key, const QByteArray& secret) { keyring[key] = secret; ++remembered; }, {}});
         QStringList asked;
         QList<QByteArray> answers{"wrong", Password.toUtf8()};
         auto ask = [&](const QString& file, const QString& failure, QByteArray* password) {
@@ -112,7 +112,7 @@ private slots:
 
         // The next session recalls the password and asks nothing.
         session.Clear();
-        session.SetSecretSeam({{}, [&](const QString& key) -> std::optional<QByteArray> {
+        session.SetSecretSeam({{}, [&](const QString&, const QString& key) -> std::optional<QByteArray> {
                                    if (keyring.contains(key))
                                        return keyring.value(key);
                                    return std::nullopt;
