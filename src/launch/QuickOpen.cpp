@@ -14,6 +14,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 QString tyPaletteEntry::Key() const
@@ -203,7 +205,7 @@ constexpr quint32 IndexVersion = 1;
 
 class TIndexWriter {
 public:
-    void U8(quint8 v) { FOut.append(char(v)); }
+    void U8(quint8 v) { FOut.push_back(char(v)); }
     void U32(quint32 v)
     {
         const quint32 le = qToLittleEndian(v);
@@ -217,15 +219,21 @@ public:
     void Text(const QString& s)
     {
         U32(quint32(s.size()));
-        for (const QChar c : s) {
-            const char16_t le = qToLittleEndian(c.unicode());
-            FOut.append(reinterpret_cast<const char*>(&le), 2);
-        }
+        const size_t at = FOut.size();
+        FOut.resize(at + size_t(s.size()) * 2);
+        char16_t* out = reinterpret_cast<char16_t*>(FOut.data() + at);
+        std::memcpy(out, s.utf16(), size_t(s.size()) * 2);
+        if constexpr (Q_BYTE_ORDER != Q_LITTLE_ENDIAN)
+            for (qsizetype i = 0; i < s.size(); ++i)
+                out[i] = qToLittleEndian(out[i]);
     }
-    QByteArray& Bytes() { return FOut; }
+    void Append(const std::string& bytes) { FOut += bytes; }
+    void Append(const QByteArray& bytes) { FOut.append(bytes.constData(), size_t(bytes.size())); }
+    const std::string& Bytes() const { return FOut; }
+    QByteArray Data() const { return QByteArray(FOut.data(), qsizetype(FOut.size())); }
 
 private:
-    QByteArray FOut;
+    std::string FOut;
 };
 
 // Reads what TIndexWriter wrote; any read past the end, or a count or number out of bounds,
@@ -310,23 +318,31 @@ private:
 };
 
 // Numbers for things met again: the first one gets 0.
-template <class Key>
+template <class Key, class Map = QHash<Key, quint32>>
 class TNumbering {
 public:
     quint32 Of(const Key& key)
     {
-        const auto it = FNumbers.constFind(key);
-        if (it != FNumbers.constEnd())
-            return *it;
+        const auto it = FNumbers.find(key);
+        if (it != FNumbers.end())
+            return Number(it);
         const auto n = quint32(FItems.size());
-        FNumbers.insert(key, n);
+        FNumbers.emplace(key, n);
         FItems.append(key);
         return n;
     }
     const QList<Key>& Items() const { return FItems; }
 
 private:
-    QHash<Key, quint32> FNumbers;
+    template <class It>
+    static quint32 Number(const It& it)
+    {
+        if constexpr (requires { it->second; })
+            return it->second;
+        else
+            return *it;
+    }
+    Map FNumbers;
     QList<Key> FItems;
 };
 
@@ -341,7 +357,7 @@ QByteArray IndexPart(const QString& name, const tyItem& item)
 {
     TNumbering<QString> strings;
     TNumbering<QStringList> lists;
-    TNumbering<QByteArray> tools;   // a tool's fields as numbers
+    TNumbering<std::string, std::unordered_map<std::string, quint32>> tools;   // a tool's fields as numbers
     const auto listOf = [&](const QStringList& words) {
         for (const QString& w : words)
             strings.Of(w);
@@ -391,6 +407,7 @@ QByteArray IndexPart(const QString& name, const tyItem& item)
     out.Text(item.Stamp.File);
     out.I64(item.Stamp.Modified.toMSecsSinceEpoch());
     out.I64(item.Stamp.Size);
+    out.U32(quint32(entries.size()));
     out.U32(quint32(strings.Items().size()));
     for (const QString& s : strings.Items())
         out.Text(s);
@@ -401,10 +418,10 @@ QByteArray IndexPart(const QString& name, const tyItem& item)
             out.U32(strings.Of(w));
     }
     out.U32(quint32(tools.Items().size()));
-    for (const QByteArray& tool : tools.Items())
-        out.Bytes().append(tool);
-    out.Bytes().append(records.Bytes());
-    return out.Bytes();
+    for (const std::string& tool : tools.Items())
+        out.Append(tool);
+    out.Append(records.Bytes());
+    return out.Data();
 }
 
 QByteArray IndexBytes(const QHash<QString, tyItem>& items)
@@ -419,9 +436,9 @@ QByteArray IndexBytes(const QHash<QString, tyItem>& items)
     for (const tyItem& item : items)
         if (!item.Stored.isEmpty()) {
             out.U32(quint32(item.Stored.size()));
-            out.Bytes().append(item.Stored);
+            out.Append(item.Stored);
         }
-    return out.Bytes();
+    return out.Data();
 }
 
 // One profile's part; false when it is damaged.
@@ -432,6 +449,8 @@ bool ReadIndexPart(const QByteArray& part, QString* nameOut, tyItem* out)
     out->Stamp.File = in.Text();
     out->Stamp.Modified = QDateTime::fromMSecsSinceEpoch(in.I64());
     out->Stamp.Size = in.I64();
+    const quint32 entryCount = in.Count(4);   // each at least a tool's number
+    out->Entries.reserve(entryCount);
     QVector<QString> strings(in.Count(4));
     for (QString& s : strings)
         s = in.Text();
@@ -497,7 +516,7 @@ bool ReadIndexPart(const QByteArray& part, QString* nameOut, tyItem* out)
             }
         }
     }
-    return in.Ok() && in.AtEnd() && out->Stamp.Modified.isValid();
+    return in.Ok() && in.AtEnd() && out->Stamp.Modified.isValid() && out->Entries.size() == qsizetype(entryCount);
 }
 
 bool ReadIndex(const QByteArray& data, QHash<QString, tyItem>* items)
@@ -712,7 +731,7 @@ TPaletteIndex::TPaletteIndex(const QVector<tyPaletteEntry>& entries) : d(std::ma
     // Entries built together share their lists: known by their data first, by their words else.
     QHash<const void*, int> byData;
     QHash<QStringList, int> byWords;
-    QSet<int> toolLists;
+    std::vector<char> isToolList;
     const auto intern = [&](const QStringList& words) {
         const void* data = words.constData();
         if (data) {
@@ -754,7 +773,12 @@ TPaletteIndex::TPaletteIndex(const QVector<tyPaletteEntry>& entries) : d(std::ma
         else
             d->Runs.back().End = i + 1;
         d->Tools.push_back(tool);
-        toolLists.insert(tool);
+        if (size_t(tool) >= isToolList.size())
+            isToolList.resize(size_t(tool) + 1);
+        if (!isToolList[size_t(tool)]) {
+            isToolList[size_t(tool)] = 1;
+            d->ToolLists.push_back(tool);
+        }
         // The names of one system's entries are the same strings: looked up once.
         if (i > 0 && entries[i - 1].Profile.constData() == e.Profile.constData()
             && entries[i - 1].System.constData() == e.System.constData())
@@ -763,7 +787,6 @@ TPaletteIndex::TPaletteIndex(const QVector<tyPaletteEntry>& entries) : d(std::ma
             d->KeyNames.push_back({nameOf(e.Profile), nameOf(e.System)});
         d->Tags.push_back(e.Tool.Tag);
     }
-    d->ToolLists.assign(toolLists.begin(), toolLists.end());
     d->Place.assign(size_t(entries.size()), 0xFFFF);
 }
 

@@ -110,11 +110,11 @@ struct tyIndexFixture {
 
 enum class Damage {
     Empty, HeaderOnly, Half, LastByte, Trailing, Garbage, Magic, Version, ProfileCount, PartLength, StringLength, StringCount,
-    ToolRef
+    EntryCount, FewerEntries, ToolRef
 };
 
 // Where the first profile's count of strings lies: after the magic, the version, the count of
-// profiles, the part's length, its name, its file and its stamp.
+// profiles, the part's length, its name, its file, its stamp and its count of entries.
 qsizetype StringCountAt(const QByteArray& data)
 {
     const auto u32 = [&data](qsizetype at) {
@@ -125,7 +125,7 @@ qsizetype StringCountAt(const QByteArray& data)
     qsizetype at = 16;
     at += 4 + 2 * u32(at);   // the name
     at += 4 + 2 * u32(at);   // the file
-    return at + 16;
+    return at + 16 + 4;
 }
 
 }  // namespace
@@ -333,6 +333,8 @@ private slots:
         QTest::newRow("huge part length") << int(Damage::PartLength);
         QTest::newRow("huge string length") << int(Damage::StringLength);
         QTest::newRow("huge string count") << int(Damage::StringCount);
+        QTest::newRow("huge entry count") << int(Damage::EntryCount);
+        QTest::newRow("one entry fewer") << int(Damage::FewerEntries);
         QTest::newRow("tool number out of range") << int(Damage::ToolRef);
     }
 
@@ -372,6 +374,13 @@ private slots:
         case Damage::PartLength: put(12, 0x7FFFFFFF); break;
         case Damage::StringLength: put(16, 0x7FFFFFFF); break;
         case Damage::StringCount: put(StringCountAt(data), 0x7FFFFFFF); break;
+        case Damage::EntryCount: put(StringCountAt(data) - 4, 0x7FFFFFFF); break;
+        case Damage::FewerEntries: {
+            quint32 v;
+            std::memcpy(&v, data.constData() + StringCountAt(data) - 4, 4);
+            put(StringCountAt(data) - 4, qFromLittleEndian(v) - 1);
+            break;
+        }
         case Damage::ToolRef: put(data.size() - 4, 0xFFFFFF); break;
         }
         QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
