@@ -54,15 +54,14 @@ struct tyProfileStamp {
 // The stamp of the file at path (invalid when there is none).
 tyProfileStamp FileStamp(const QString& path);
 
+// The index file's name in the per-user folder (hidden, and no profile's).
+inline const QString PaletteIndexFileName = QStringLiteral(".quickopen.idx");
+
 // PaletteEntries with the entries of each profile kept between calls, and built again only for
 // a profile whose file changed (time or size) since. While nothing changed, the same (shared)
 // vector is returned. With an index file, the entries are kept across starts too: the file is
 // read at the first call and written again after a call that built or dropped entries; a file
 // that is missing, of another version or damaged in any way is ignored (and so replaced).
-
-// The index file's name in the per-user folder (hidden, and no profile's).
-inline const QString PaletteIndexFileName = QStringLiteral(".quickopen.idx");
-
 class TPaletteCache {
 public:
     // The index file (empty: none). Before the first call.
