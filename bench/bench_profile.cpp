@@ -1,14 +1,25 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Reading plus saving a full profile (6 systems, 9 children each, every group filled), many
-// times over; prints the median of one read-and-save. Aim: below 5 ms.
+// times over; prints the median of one read-and-save. Aim: below 5 ms. Then the read alone per KB:
+// its time, and, when valgrind is there, its instructions counted by callgrind (the benchmark runs
+// itself under it), against the figure of the reader that went over the file once per key.
 #include "BenchUtil.h"
 
 #include "model/ProfileFile.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
+
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#define BENCH_CALLGRIND 1
+#endif
 
 #include <algorithm>
 #include <cstdio>
@@ -61,6 +72,58 @@ double CpuMs()
     return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
 }
 
+// Instructions per read of this file (65 KB) by the reader that went over the file once per key,
+// counted the same way (callgrind, Release build): 13.03 million, 205 thousand per KB.
+constexpr double OriginalInstructionsPerKB = 13.03e6 / (65174 / 1024.0);
+constexpr int CountedReads = 20;
+
+// Under callgrind: only the reads are counted, from a warm start.
+int CountedReadsOnly(const QString& userPath, const QString& name)
+{
+    tyProfil warm;
+    ReadProfil(warm, userPath, name);
+    for (int n = 0; n < CountedReads; ++n) {
+        tyProfil p;
+#ifdef BENCH_CALLGRIND
+        CALLGRIND_TOGGLE_COLLECT;
+#endif
+        ReadProfil(p, userPath, name);
+#ifdef BENCH_CALLGRIND
+        CALLGRIND_TOGGLE_COLLECT;
+#endif
+        if (!(p == warm))
+            return 1;
+    }
+    return 0;
+}
+
+// Instructions of one read, counted by running this benchmark under callgrind; 0 when it cannot.
+double InstructionsPerRead()
+{
+#ifdef BENCH_CALLGRIND
+    const QString valgrind = QStandardPaths::findExecutable(QStringLiteral("valgrind"));
+    if (valgrind.isEmpty() || RUNNING_ON_VALGRIND)
+        return 0;
+    QTemporaryDir out;
+    const QString file = out.filePath(QStringLiteral("callgrind.out"));
+    QProcess run;
+    run.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    run.start(valgrind, {QStringLiteral("--tool=callgrind"), QStringLiteral("--collect-atstart=no"), QStringLiteral("-q"),
+                         QStringLiteral("--callgrind-out-file=") + file, QCoreApplication::applicationFilePath(),
+                         QStringLiteral("--counted-reads")});
+    if (!run.waitForFinished(300000) || run.exitStatus() != QProcess::NormalExit || run.exitCode() != 0)
+        return 0;
+    QFile counted(file);
+    if (!counted.open(QIODevice::ReadOnly))
+        return 0;
+    const QRegularExpression summary(QStringLiteral("^(?:summary|totals): (\\d+)"), QRegularExpression::MultilineOption);
+    const QRegularExpressionMatch m = summary.match(QString::fromLatin1(counted.readAll()));
+    return m.hasMatch() ? m.captured(1).toDouble() / CountedReads : 0;
+#else
+    return 0;
+#endif
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -74,6 +137,8 @@ int main(int argc, char** argv)
         return 1;
     }
     const QString name = ProfileBaseName(profil.ProfilName);
+    if (argc > 1 && QByteArray(argv[1]) == "--counted-reads")
+        return CountedReadsOnly(userPath, name);
 
     // An optional first argument sets the number of runs (a profiler wants few).
     const int iterations = argc > 1 && QByteArray(argv[1]).toInt() > 0 ? QByteArray(argv[1]).toInt() : 200;
@@ -105,8 +170,17 @@ int main(int argc, char** argv)
         ReadProfil(p, userPath, name);
         readOnly.push_back(t.nsecsElapsed() / 1e6);
     }
-    std::printf("bench_profile: read alone of the same profile (%.1f KB): median %.3f ms, %.1f us per KB\n", kb,
+    std::printf("bench_profile: read alone of the same profile (%.1f KB): median %.3f ms, %.2f us per KB\n", kb,
                 Median(readOnly), Median(readOnly) * 1e3 / kb);
+    const double instructions = InstructionsPerRead();
+    if (instructions > 0)
+        std::printf("bench_profile: read alone, instructions (callgrind): %.2f million a read, %.1f thousand per KB; "
+                    "%.1fx fewer than the reader that went over the file once per key (%.1f thousand per KB; aim: "
+                    "10x or more)\n",
+                    instructions / 1e6, instructions / kb / 1e3, OriginalInstructionsPerKB * kb / instructions,
+                    OriginalInstructionsPerKB / 1e3);
+    else
+        std::printf("bench_profile: read alone, instructions: not counted (no valgrind)\n");
     std::printf("bench_profile: read+save of a full profile (6 systems x 9 children): median %.3f ms over %d runs "
                 "(read %.3f ms, save %.3f ms; processor time %.3f ms; aim < 5 ms)\n",
                 Median(both), iterations, Median(reads), Median(saves), Median(cpu));

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Quick open over 20 profiles of six systems with nine adapter engines each, every system with
-// its built-in and eight custom tools: the time per keystroke while typing, for the filter alone
-// and for the palette (filter, list model, and the list painted), median and worst.
+// Quick open over 20 and 200 profiles of six systems with nine adapter engines each, every system
+// with its built-in and eight custom tools: the time per keystroke while typing, for the filter
+// alone and (20 profiles) for the palette (filter, list model, and the list painted), median and
+// worst; and the first opening after a start (the entries gathered by a cache of its own, their
+// index made and the recent ones shown), with the index file that an earlier start wrote and
+// without it.
 #include "../tests/TestEnv.h"
 
 #include "launch/QuickOpen.h"
@@ -9,6 +12,7 @@
 #include "model/ProfileStore.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QListView>
@@ -60,6 +64,71 @@ struct tyTimes {
     std::vector<double> Filter, Palette;
 };
 
+double Ms(const QElapsedTimer& t) { return double(t.nsecsElapsed()) / 1e6; }
+
+const QStringList Typings{QStringLiteral("customer 17 dev rwb"), QStringLiteral("qas rwb customer 3"), QStringLiteral("c12 e1234 sld"),
+                          QStringLiteral("production engine 7 message monitor 3"), QStringLiteral("channel check")};
+
+// The figures at a number of profiles, read from their files.
+void Measure(int profiles)
+{
+    TTestEnv env;
+    TProfileStore store(env.userDir, env.commonDir);
+    for (int n = 1; n <= profiles; ++n) {
+        tyProfil p = Landscape(n);
+        store.Save(p);
+    }
+    const QString indexFile = env.userDir + PaletteIndexFileName;
+    const auto fileOf = [&env](const QString& n) -> QString { return env.userDir + n + QStringLiteral(".prf"); };
+    const auto read = [&store](const QString& n) { return store.Read(n); };
+    const QStringList recent{QStringLiteral("Customer 3|C03|41"), QStringLiteral("Customer 1|E1012|31")};
+    // As after a start: a cache of its own, with the index file or without.
+    QVector<tyPaletteEntry> entries;
+    const auto opening = [&](bool withIndex) {
+        if (!withIndex)
+            QFile::remove(indexFile);
+        TPaletteCache cache;
+        cache.SetIndexFile(indexFile);
+        QElapsedTimer t;
+        t.start();
+        entries = cache.Entries(store.List(), fileOf, read);
+        const TPaletteIndex index(entries);
+        index.Filter(QString(), recent, 200);
+        return Ms(t);
+    };
+    std::vector<double> without, with;
+    for (int k = 0; k < 3; ++k) {
+        without.push_back(opening(false));
+        with.push_back(opening(true));
+    }
+    // The same cache opened again with no file changed.
+    TPaletteCache cache;
+    cache.SetIndexFile(indexFile);
+    cache.Entries(store.List(), fileOf, read);
+    QElapsedTimer t;
+    t.start();
+    cache.Entries(store.List(), fileOf, read);
+    const double again = Ms(t);
+
+    const TPaletteIndex index(entries);
+    std::vector<double> filter;
+    for (int round = 0; round < 3; ++round)
+        for (const QString& text : Typings)
+            for (qsizetype k = 1; k <= text.size(); ++k) {
+                QElapsedTimer timer;
+                timer.start();
+                const QVector<int> shown = index.Filter(text.left(k), recent, 200);
+                filter.push_back(Ms(timer));
+                if (shown.isEmpty() && k == text.size() && round == 0)
+                    std::fprintf(stderr, "%d profiles: no match for %s\n", profiles, qPrintable(text));
+            }
+    std::printf("quick open, %d profiles (%lld entries): per keystroke median %.2f ms (worst %.2f) (aim: 2 ms or less); "
+                "first opening after a start %.1f ms with the index file, %.1f ms without (aim: 150 ms or less); "
+                "opening again with no file changed %.2f ms\n",
+                profiles, qlonglong(entries.size()), Median(filter), *std::max_element(filter.begin(), filter.end()),
+                Median(with), Median(without), again);
+}
+
 }  // namespace
 
 int main(int argc, char* argv[])
@@ -101,8 +170,7 @@ int main(int argc, char* argv[])
     indexTimer.start();
     const TPaletteIndex index(entries);
     const double indexMs = double(indexTimer.nsecsElapsed()) / 1e6;
-    const QStringList typings{QStringLiteral("customer 17 dev rwb"), QStringLiteral("qas rwb customer 3"), QStringLiteral("c12 e1234 sld"),
-                              QStringLiteral("production engine 7 message monitor 3"), QStringLiteral("channel check")};
+    const QStringList& typings = Typings;
     tyTimes t;
     for (int round = 0; round < 5; ++round) {
         for (const QString& text : typings) {
@@ -129,45 +197,10 @@ int main(int argc, char* argv[])
                      qlonglong(again.size()));
     std::printf("gathering the word lists once per opening: %.1f ms\n", indexMs);
 
-    // A consultant with many customers: 200 profiles of the same shape, read from their files.
-    {
-        TTestEnv many;
-        TProfileStore bigStore(many.userDir, many.commonDir);
-        for (int n = 1; n <= 200; ++n) {
-            tyProfil p = Landscape(n);
-            bigStore.Save(p);
-        }
-        TPaletteCache bigCache;
-        const auto bigFileOf = [&many](const QString& n) -> QString { return many.userDir + n + QStringLiteral(".prf"); };
-        const auto bigRead = [&bigStore](const QString& n) { return bigStore.Read(n); };
-        QElapsedTimer bigTimer;
-        bigTimer.start();
-        const QVector<tyPaletteEntry> bigEntries = bigCache.Entries(bigStore.List(), bigFileOf, bigRead);
-        const double firstMs = double(bigTimer.nsecsElapsed()) / 1e6;
-        bigTimer.restart();
-        bigCache.Entries(bigStore.List(), bigFileOf, bigRead);
-        const double againMs = double(bigTimer.nsecsElapsed()) / 1e6;
-        bigTimer.restart();
-        const TPaletteIndex bigIndex(bigEntries);
-        const double bigIndexMs = double(bigTimer.nsecsElapsed()) / 1e6;
-        std::vector<double> bigFilter;
-        for (int round = 0; round < 3; ++round)
-            for (const QString& text : typings)
-                for (qsizetype k = 1; k <= text.size(); ++k) {
-                    QElapsedTimer timer;
-                    timer.start();
-                    const QVector<int> shown = bigIndex.Filter(text.left(k), {}, 200);
-                    bigFilter.push_back(double(timer.nsecsElapsed()) / 1e6);
-                    if (shown.isEmpty() && k == text.size() && round == 0)
-                        std::fprintf(stderr, "200 profiles: no match for %s\n", qPrintable(text));
-                }
-        std::printf("200 profiles (%lld entries): first opening %.1f ms (reading the 200 files), then %.1f ms with no file "
-                    "changed; word lists %.1f ms; filter per keystroke median %.2f ms (worst %.2f)\n",
-                    qlonglong(bigEntries.size()), firstMs, againMs, bigIndexMs, Median(bigFilter),
-                    *std::max_element(bigFilter.begin(), bigFilter.end()));
-    }
-    std::printf("per keystroke, %zu keystrokes: filter median %.2f ms (worst %.2f); palette with the list painted median "
-                "%.2f ms (worst %.2f) (aim: below 5 ms)\n",
+    Measure(20);
+    Measure(200);
+    std::printf("20 profiles, the palette: per keystroke, %zu keystrokes: filter median %.2f ms (worst %.2f); with the list "
+                "painted median %.2f ms (worst %.2f) (aim: below 5 ms)\n",
                 t.Filter.size(), Median(t.Filter), *std::max_element(t.Filter.begin(), t.Filter.end()), Median(t.Palette),
                 *std::max_element(t.Palette.begin(), t.Palette.end()));
     return 0;

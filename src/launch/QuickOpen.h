@@ -16,6 +16,7 @@
 #include <QVector>
 
 #include <functional>
+#include <memory>
 
 struct tyPaletteEntry {
     QString Profile;      // as the profile list spells it
@@ -30,33 +31,41 @@ struct tyPaletteEntry {
 
     // "Customer 1 › PRD › Runtime Workbench"
     QString Text() const;
-    // What the recent list keeps: profile, system and tag.
-    const QString& Key() const { return RecentKey; }
-    QString RecentKey;
+    // What the recent list keeps: profile, system and tag ("Customer 1|PRD|42").
+    QString Key() const;
 
     // The folded words matched against, built once.
     QStringList ProfileWords, RoleWords, SidWords, ToolWords;
 };
+Q_DECLARE_TYPEINFO(tyPaletteEntry, Q_RELOCATABLE_TYPE);
 
 // Every tool of every system that the window shows for these profiles, in list order: profiles
 // as given, systems in role order each with its engines, tools as the boxes show them.
 QVector<tyPaletteEntry> PaletteEntries(const QStringList& profileNames,
                                        const std::function<tyProfil(const QString&)>& readProfile);
 
-// What tells that a profile changed: its file's modification time and size.
+// What tells that a profile changed: its file's modification time and size (and the file: the
+// same name read from another file is another profile).
 struct tyProfileStamp {
     QDateTime Modified;   // invalid: unknown, the profile is read again each time
     qint64 Size = -1;
+    QString File;
 };
 // The stamp of the file at path (invalid when there is none).
 tyProfileStamp FileStamp(const QString& path);
 
+// The index file's name in the per-user folder (hidden, and no profile's).
+inline const QString PaletteIndexFileName = QStringLiteral(".quickopen.idx");
+
 // PaletteEntries with the entries of each profile kept between calls, and built again only for
 // a profile whose file changed (time or size) since. While nothing changed, the same (shared)
-// vector is returned.
-
+// vector is returned. With an index file, the entries are kept across starts too: the file is
+// read at the first call and written again after a call that built or dropped entries; a file
+// that is missing, of another version or damaged in any way is ignored (and so replaced).
 class TPaletteCache {
 public:
+    // The index file (empty: none). Before the first call.
+    void SetIndexFile(const QString& path) { FIndexFile = path; }
     QVector<tyPaletteEntry> Entries(const QStringList& profileNames, const std::function<QString(const QString&)>& fileOf,
                                     const std::function<tyProfil(const QString&)>& readProfile);
     // The same with the stamps given, for profiles whose files are not to be looked at here
@@ -65,15 +74,22 @@ public:
                                            const std::function<tyProfileStamp(const QString&)>& stampOf,
                                            const std::function<tyProfil(const QString&)>& readProfile);
 
-private:
     struct tyItem {
-        QDateTime Modified;
-        qint64 Size = -1;
+        tyProfileStamp Stamp;
         QVector<tyPaletteEntry> Entries;
+        QByteArray Stored;   // its part of the index file, once made
+        // Where its entries lie in the last result, once they were handed out (Entries is then
+        // empty); Begin -1 while they are in Entries.
+        qsizetype Begin = -1;
+        qsizetype Count = 0;
     };
+
+private:
     QHash<QString, tyItem> FItems;
     QStringList FNames;
     QVector<tyPaletteEntry> FAll;   // the last result, handed out again while nothing changed
+    QString FIndexFile;
+    bool FIndexRead = false;
 };
 
 // The entries to show for the typed text, best first: with nothing typed, the recent ones in the
@@ -86,19 +102,22 @@ QVector<int> FilterPalette(const QVector<tyPaletteEntry>& entries, const QString
 // The same for many keystrokes over the same entries: the distinct word lists (a profile's, a
 // role's, a system's, a tool's) are gathered once, and each typed word is matched against each
 // distinct list once.
+// The entries come in runs of one system (same profile, role and SID words) each; a typed word
+// is scored against the system's lists once per run, and the scores of the last words typed are
+// kept, so that a keystroke scores only the word that changed, and only against the lists that
+// matched the word before it.
 class TPaletteIndex {
 public:
-    TPaletteIndex() = default;
+    TPaletteIndex();
     explicit TPaletteIndex(const QVector<tyPaletteEntry>& entries);
+    ~TPaletteIndex();
+    TPaletteIndex(TPaletteIndex&&) noexcept;
+    TPaletteIndex& operator=(TPaletteIndex&&) noexcept;
     QVector<int> Filter(const QString& typed, const QStringList& recent, int limit = -1) const;
 
 private:
-    struct tyIds {
-        int Sid, Tool, Profile, Role;
-    };
-    QVector<QStringList> FLists;   // the distinct word lists
-    QVector<tyIds> FIds;           // per entry
-    QStringList FKeys;             // per entry, its recent key
+    struct Data;
+    std::unique_ptr<Data> d;
 };
 
 // The recent list after opening key: it goes first, once, and the list keeps at most max keys.

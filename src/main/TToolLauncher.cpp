@@ -25,6 +25,9 @@ TToolLauncher::TToolLauncher(const tyParts& parts, const tyFolders& folders, con
       FJnlp(new TJnlpLauncher(this))
 {
     P.WebTabs->SetProductionBandsShown(safeguardOn);
+    // The palette's entries are kept across starts beside the other per-user files.
+    if (!FFolders.UserPath.isEmpty())
+        FPaletteCache.SetIndexFile(FFolders.UserPath + PaletteIndexFileName);
     connect(FJnlp, &TJnlpLauncher::Failed, this, &TToolLauncher::LaunchFailed);
     // A descriptor fetch can take a while: the tool boxes show it, and the status bar names it.
     connect(FJnlp, &TJnlpLauncher::FetchStarted, this, [this](const QString& what) {
@@ -263,7 +266,7 @@ QVector<tyPaletteEntry> TToolLauncher::PaletteEntries()
         [&session](const QString& name) {
             const tyProfileEntry entry = session.EntryNamed(name);
             if (const tySharedProfile* shared = entry.IsShared() ? session.SharedProfile(name) : nullptr)
-                return tyProfileStamp{shared->Modified, shared->Data.size()};
+                return tyProfileStamp{shared->Modified, shared->Data.size(), shared->File};
             return FileStamp(session.Store().OwnFile(SafeFileComponent(name)));
         },
         [&session](const QString& name) { return session.Read(session.EntryNamed(name)); });

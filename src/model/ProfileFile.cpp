@@ -4,11 +4,20 @@
 #include "model/DateTimeText.h"
 
 #include "platform/IniFile.h"
+#include "platform/IniText.h"
 
 #include <QDateTime>
 #include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+
+#include <cstring>
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -166,6 +175,345 @@ void ProfileFields(const Io& io, Profil& profil, const tyYield& yield)
     }
 }
 
+// The one-pass reader. The table above, walked once with every child counted in, gives each
+// field its section, key, kind and place in the record; a file is then read line by line, each
+// header looked up by its name and each key among its section's few, the first of duplicate
+// sections and keys winning as in the INI layer. Files it does not take (UTF-16 text, a section
+// or key name that is not plain ASCII, which could match a known name by Unicode case folding)
+// are read through the INI layer instead.
+
+// Whether the n bytes at a and b are the same; for the short names and values of a profile,
+// eight bytes at a time without a call.
+inline bool SameBytes(const char* a, const char* b, qsizetype n)
+{
+    if (n >= 8) {
+        for (qsizetype i = 0; i + 8 <= n; i += 8)
+            if (std::memcmp(a + i, b + i, 8) != 0)
+                return false;
+        return std::memcmp(a + n - 8, b + n - 8, 8) == 0;
+    }
+    for (qsizetype i = 0; i < n; ++i)
+        if (a[i] != b[i])
+            return false;
+    return true;
+}
+
+enum class TFieldKind : quint8 { Text, Number, Byte, Flag, Count };
+
+struct tyField {
+    std::string Key;         // as the table spells it
+    std::string LowerKey;
+    TFieldKind Kind = TFieldKind::Text;
+    quint8 System = 0;       // of a child's field: the main system (1..6) and the child (1..10),
+    quint8 Child = 0;        // whose count decides whether it is read; else 0
+    size_t Offset = 0;       // of the value in the record
+};
+
+class TFieldTable {
+public:
+    static const TFieldTable& Instance()
+    {
+        static const TFieldTable table;
+        return table;
+    }
+    // The section of that name (ASCII, any case), or -1. hint: the one it likely is (a file
+    // written by the table has its sections in the table's order).
+    int FindSection(const char* p, qsizetype n, int hint) const
+    {
+        if (hint >= 0 && size_t(hint) < FSections.size() && SameName(p, n, FSections[size_t(hint)].Name, FSections[size_t(hint)].LowerName))
+            return hint;
+        if (n <= 0 || n > MaxName)
+            return -1;
+        const size_t h = Hash(p, n);
+        for (size_t i = h & FMask;; i = (i + 1) & FMask) {
+            const int s = FSlots[i];
+            if (s < 0)
+                return -1;
+            if (SameLower(p, n, FSections[size_t(s)].LowerName))
+                return s;
+        }
+    }
+    // The field of that key in the section (ASCII, any case), or -1. hint: the one it likely
+    // is (the field after the last one found).
+    int FindField(int section, const char* p, qsizetype n, int hint) const
+    {
+        const tySection& sec = FSections[size_t(section)];
+        if (hint >= sec.First && hint < sec.End && SameName(p, n, FFields[size_t(hint)].Key, FFields[size_t(hint)].LowerKey))
+            return hint;
+        for (int f = sec.First; f < sec.End; ++f)
+            if (SameName(p, n, FFields[size_t(f)].Key, FFields[size_t(f)].LowerKey))
+                return f;
+        return -1;
+    }
+    const tyField& Field(int f) const { return FFields[size_t(f)]; }
+    size_t SectionCount() const { return FSections.size(); }
+    size_t FieldCount() const { return FFields.size(); }
+
+private:
+    struct tySection {
+        std::string Name;   // as the table spells it
+        std::string LowerName;
+        int First = 0;      // its fields: FFields[First, End)
+        int End = 0;
+    };
+    static constexpr qsizetype MaxName = 64;
+
+    // Io for ProfileFields: notes where each field is, reads and writes nothing.
+    class TCollector {
+    public:
+        TCollector(TFieldTable& table, const tyProfil& probe) : FTable(table), FProbe(probe) {}
+        void Text(const QString& s, const QString& key, const QString& v) const { Add(s, key, TFieldKind::Text, &v); }
+        void Number(const QString& s, const QString& key, const int32_t& v) const { Add(s, key, TFieldKind::Number, &v); }
+        void Byte(const QString& s, const QString& key, const uint8_t& v) const { Add(s, key, TFieldKind::Byte, &v); }
+        void Flag(const QString& s, const QString& key, const bool& v) const { Add(s, key, TFieldKind::Flag, &v); }
+        void Count(const QString& s, const QString& key, const int32_t& v) const { Add(s, key, TFieldKind::Count, &v); }
+
+    private:
+        void Add(const QString& s, const QString& key, TFieldKind kind, const void* v) const
+        {
+            FTable.Add(s, key, kind, reinterpret_cast<const char*>(v) - reinterpret_cast<const char*>(&FProbe), FProbe);
+        }
+        TFieldTable& FTable;
+        const tyProfil& FProbe;
+    };
+
+    TFieldTable()
+    {
+        auto probe = std::make_unique<tyProfil>();
+        for (tyMainSytem& s : probe->Systems)
+            s.NbChild = MaxChild;   // every child's fields
+        const tyProfil& walked = *probe;
+        ProfileFields(TCollector(*this, walked), walked, {});
+        size_t size = 64;
+        while (size < FSections.size() * 2)
+            size *= 2;
+        FSlots.assign(size, -1);
+        FMask = size - 1;
+        for (size_t s = 0; s < FSections.size(); ++s) {
+            const std::string& name = FSections[s].LowerName;
+            size_t i = Hash(name.data(), qsizetype(name.size())) & FMask;
+            while (FSlots[i] >= 0)
+                i = (i + 1) & FMask;
+            FSlots[i] = int(s);
+        }
+    }
+
+    void Add(const QString& section, const QString& key, TFieldKind kind, ptrdiff_t offset, const tyProfil& probe)
+    {
+        const std::string name = section.toLatin1().toStdString();
+        // The table names each section once, its keys one after the other.
+        if (FSections.empty() || FSections.back().Name != name) {
+            Q_ASSERT(name.size() <= size_t(MaxName));
+            FSections.push_back({name, section.toLatin1().toLower().toStdString(), int(FFields.size()), int(FFields.size())});
+        }
+        tyField f;
+        f.Key = key.toLatin1().toStdString();
+        f.LowerKey = key.toLatin1().toLower().toStdString();
+        f.Kind = kind;
+        f.Offset = size_t(offset);
+        // A field inside a child's record waits for its system's count.
+        const char* const base = reinterpret_cast<const char*>(&probe);
+        for (int i = 0; i < MaxSystem; ++i) {
+            const char* const first = reinterpret_cast<const char*>(&probe.Systems[size_t(i)].Child[0]);
+            const ptrdiff_t from = first - base;
+            const ptrdiff_t to = from + ptrdiff_t(MaxChild * sizeof(tyChildSystem));
+            if (offset >= from && offset < to) {
+                f.System = quint8(i + 1);
+                f.Child = quint8((offset - from) / ptrdiff_t(sizeof(tyChildSystem)) + 1);
+            }
+        }
+        FFields.push_back(std::move(f));
+        FSections.back().End = int(FFields.size());
+    }
+
+    static char Lower(char c) { return char(LowerBytes[uchar(c)]); }
+    static constexpr std::array<quint8, 256> LowerBytes = [] {
+        std::array<quint8, 256> t{};
+        for (int c = 0; c < 256; ++c)
+            t[size_t(c)] = quint8(c >= 'A' && c <= 'Z' ? c + 32 : c);
+        return t;
+    }();
+    static size_t Hash(const char* p, qsizetype n)
+    {
+        size_t h = 1469598103934665603ull;
+        for (qsizetype i = 0; i < n; ++i)
+            h = (h ^ size_t(uchar(Lower(p[i])))) * 1099511628211ull;
+        return h;
+    }
+    // Written by the program, a name is spelt as the table spells it: compared as it is first.
+    static bool SameName(const char* p, qsizetype n, const std::string& spelt, const std::string& lower)
+    {
+        return size_t(n) == spelt.size() && (SameBytes(p, spelt.data(), n) || SameLower(p, n, lower));
+    }
+    static bool SameLower(const char* p, qsizetype n, const std::string& lower)
+    {
+        if (size_t(n) != lower.size())
+            return false;
+        for (qsizetype i = 0; i < n; ++i)
+            if (Lower(p[i]) != lower[size_t(i)])
+                return false;
+        return true;
+    }
+
+    std::vector<tySection> FSections;
+    std::vector<tyField> FFields;
+    std::vector<int> FSlots;   // open addressing by name: section numbers, -1 empty
+    size_t FMask = 0;
+};
+
+// The values of a file repeat (types, group and tool names, URL templates): each ASCII value is
+// made once and shared.
+class TValueCache {
+public:
+    // The bytes stay where they are while the cache is used.
+    QString Get(const char* p, qsizetype n)
+    {
+        // Hashed by the length and the first and last eight bytes: a clash costs a comparison.
+        quint64 head = 0, tail = 0;
+        if (n >= 8) {
+            std::memcpy(&head, p, 8);
+            std::memcpy(&tail, p + n - 8, 8);
+        } else {
+            std::memcpy(&head, p, size_t(n));
+        }
+        const quint64 h = (head ^ (tail * 0xC2B2AE3D27D4EB4Full) ^ quint64(n)) * 0x9E3779B97F4A7C15ull;
+        for (size_t i = size_t(h >> 56);; i = (i + 1) & (Size - 1)) {
+            tySlot& s = FSlots[i];
+            if (s.Size == 0) {
+                if (FValues.size() >= Size * 3 / 4)   // full enough: no more kept
+                    return QString::fromLatin1(p, n);
+                s = {p, quint32(n), quint32(FValues.size())};
+                FValues.push_back(QString::fromLatin1(p, n));
+                return FValues.back();
+            }
+            if (s.Size == quint32(n) && SameBytes(s.Bytes, p, n))
+                return FValues[s.Value];
+        }
+    }
+
+private:
+    static constexpr size_t Size = 256;   // the top byte of the hash picks the slot
+    struct tySlot {
+        const char* Bytes = nullptr;
+        quint32 Size = 0;    // 0: free (empty values are not kept)
+        quint32 Value = 0;   // in FValues
+    };
+    std::array<tySlot, Size> FSlots{};
+    std::vector<QString> FValues;
+};
+
+bool HasHighByte(const char* p, qsizetype n)
+{
+    for (qsizetype i = 0; i < n; ++i)
+        if (uchar(p[i]) >= 0x80)
+            return true;
+    return false;
+}
+
+// Fills the (cleared) record from the bytes in one pass; false when the file is one to read
+// through the INI layer (the record is then partly filled).
+bool ScanProfil(tyProfil& profil, const QByteArray& data)
+{
+    using namespace IniText;
+    const TFieldTable& table = TFieldTable::Instance();
+    const char* const p = data.constData();
+    const qsizetype n = data.size();
+    if (data.startsWith("\xFF\xFE"))
+        return false;
+    qsizetype pos = data.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+
+    std::vector<quint8> seen(table.SectionCount() + table.FieldCount());
+    quint8* const sectionSeen = seen.data();
+    quint8* const fieldSet = seen.data() + table.SectionCount();
+    bool childRead[MaxSystem][MaxChild + 1] = {};
+    char* const record = reinterpret_cast<char*>(&profil);
+    int section = -1;   // the section whose keys count; -1 before the first, or in one not read
+    int last = -1;      // the last section found
+    int lastField = -1; // the last field read
+    TValueCache values;
+    while (pos < n) {
+        bool high = false;
+        const qsizetype end = LineEnd(p, pos, n, high);
+        const char* const line = p + pos;
+        const qsizetype len = end - pos;
+        pos = end + (end + 1 < n && p[end] == '\r' && p[end + 1] == '\n' ? 2 : 1);
+        if (len == 0)
+            continue;
+        const TShape shape = ShapeOfBytes(line, len);
+        if (shape.what == TShape::Header) {
+            if (high && HasHighByte(line + shape.nameB, shape.nameE - shape.nameB))
+                return false;
+            section = table.FindSection(line + shape.nameB, shape.nameE - shape.nameB, last + 1);
+            last = section;
+            if (section >= 0) {
+                if (sectionSeen[section])
+                    section = -1;   // the first of duplicate sections is the one read
+                else
+                    sectionSeen[section] = 1;
+            }
+            continue;
+        }
+        if (shape.what != TShape::Entry || section < 0)
+            continue;
+        if (high && HasHighByte(line + shape.nameB, shape.nameE - shape.nameB))
+            return false;
+        const int f = table.FindField(section, line + shape.nameB, shape.nameE - shape.nameB, lastField + 1);
+        if (f < 0 || fieldSet[f])
+            continue;
+        lastField = f;
+        fieldSet[f] = 1;
+        const tyField& field = table.Field(f);
+        qsizetype vb = shape.valB, vn = shape.valE - shape.valB;
+        Unquote(line, vb, vn);
+        char* const target = record + field.Offset;
+        switch (field.Kind) {
+        case TFieldKind::Text: {
+            QString& v = *reinterpret_cast<QString*>(target);
+            if (vn == 0)
+                v = QStringLiteral("");   // there but empty, unlike a missing key
+            else if (!high)
+                v = values.Get(line + vb, vn);
+            else if (QByteArrayView(line, len).isValidUtf8())   // each line UTF-8 when it can be
+                v = QString::fromUtf8(line + vb, vn);
+            else
+                v = DecodeCp1252(line + vb, vn);
+            break;
+        }
+        case TFieldKind::Number:
+            *reinterpret_cast<int32_t*>(target) = ParseIntegerUnits(line + vb, vn, 0);
+            break;
+        case TFieldKind::Byte:
+            *reinterpret_cast<uint8_t*>(target) = uint8_t(ParseIntegerUnits(line + vb, vn, 0) & 0xFF);
+            break;
+        case TFieldKind::Flag:
+            *reinterpret_cast<bool*>(target) = ParseIntegerUnits(line + vb, vn, 0) != 0;
+            break;
+        case TFieldKind::Count:
+            *reinterpret_cast<int32_t*>(target) = ClampNbChild(ParseIntegerUnits(line + vb, vn, 0));
+            break;
+        }
+        if (field.Child > 0)
+            childRead[field.System - 1][field.Child] = true;
+    }
+    // As in ProfileFields: children beyond the count are not read.
+    for (int i = 0; i < MaxSystem; ++i) {
+        tyMainSytem& sys = profil.Systems[size_t(i)];
+        for (int c = ClampNbChild(sys.NbChild) + 1; c <= MaxChild; ++c)
+            if (childRead[i][c])
+                sys.Child[size_t(c - 1)] = tyChildSystem();
+    }
+    return true;
+}
+
+// Fills the (cleared) record from the bytes of a profile file.
+void ReadFields(tyProfil& profil, const QString& fileName, const QByteArray& data, const tyYield& yield)
+{
+    if (ScanProfil(profil, data))
+        return;
+    ClearProfil(profil);
+    ProfileFields(TFieldReader(TIniFile(fileName, data)), profil, yield);
+}
+
 } // namespace
 
 void ClearProfil(tyProfil& pProfil) { pProfil = tyProfil(); }
@@ -208,13 +556,35 @@ void ReadProfil(tyProfil& profil, const QString& userPath, const QString& name, 
     const QString path = userPath + SafeFileComponent(name) + Ext;
     if (!QFileInfo(path).isFile())
         return;
-    ProfileFields(TFieldReader(TIniFile(path)), profil, yield);
+    QByteArray data;
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly)) {
+        // Read in one go when the size is known (a profile is a file of a few kilobytes).
+        const qint64 size = file.size();
+        if (size > 0 && size < (qint64(1) << 30)) {
+            data.resize(qsizetype(size));
+            const qint64 got = file.read(data.data(), size);
+            data.resize(qsizetype(std::max<qint64>(got, 0)));
+            if (got == size)
+                data.append(file.readAll());   // grown meanwhile
+        } else {
+            data = file.readAll();
+        }
+    }
+    ReadFields(profil, path, data, yield);
     // The profile is its file: "FullPath" only says where the file once was written (another
     // machine's path, or another profile's for a copied file).
     profil.ProfilFile = path;
 }
 
 void ParseProfil(tyProfil& profil, const QString& fileName, const QByteArray& data)
+{
+    ClearProfil(profil);
+    ReadFields(profil, fileName, data, {});
+    profil.ProfilFile = fileName;
+}
+
+void ParseProfilThroughIni(tyProfil& profil, const QString& fileName, const QByteArray& data)
 {
     ClearProfil(profil);
     ProfileFields(TFieldReader(TIniFile(fileName, data)), profil, {});

@@ -34,6 +34,10 @@ void ReadProfil(tyProfil& profil, const QString& userPath, const QString& name, 
 // Resets profil, then fills it from data, the bytes of a profile file (read elsewhere, for
 // instance off the user-interface thread); ProfilFile becomes fileName.
 void ParseProfil(tyProfil& profil, const QString& fileName, const QByteArray& data);
+// The same through the general INI reader, which ParseProfil and ReadProfil leave the files to
+// that their one pass over the bytes does not take (UTF-16 text, names that are not plain
+// ASCII); both give the same record for any bytes.
+void ParseProfilThroughIni(tyProfil& profil, const QString& fileName, const QByteArray& data);
 
 // Why the bytes of a file are no profile, or empty when they can be one: a profile is text (no
 // NUL or other control byte but tab, line ends, form feed and the old end-of-file mark) with a

@@ -9,6 +9,7 @@
 
 #include "platform/AtomicFile.h"
 #include "platform/Cp1252.h"
+#include "platform/IniText.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -21,18 +22,9 @@
 
 namespace {
 
-enum class TEncoding { Utf8, Utf8Bom, Cp1252, Utf16Le };
+using namespace IniText;
 
-QString DecodeCp1252(const char* p, qsizetype n)
-{
-    QString s(n, Qt::Uninitialized);
-    QChar* out = s.data();
-    for (qsizetype i = 0; i < n; ++i) {
-        const auto b = static_cast<unsigned char>(p[i]);
-        out[i] = Cp1252Char(b);
-    }
-    return s;
-}
+enum class TEncoding { Utf8, Utf8Bom, Cp1252, Utf16Le };
 
 // False when some character has no Windows-1252 byte.
 bool EncodeCp1252(const QString& s, QByteArray& out)
@@ -229,143 +221,12 @@ struct TLine {
     TKind kind = TKind::Own;
 };
 
-// What a line is: a "[name]" header, a "key=value" entry, or anything else; the places are
-// offsets within the line's text.
-struct TShape {
-    enum { Other, Header, Entry } what = Other;
-    qsizetype nameB = 0, nameE = 0, valB = 0, valE = 0;
-};
-
-template <class C>
-bool IsBlankUnit(C c) { return c == C(' ') || c == C('\t'); }
-
-template <class C>
-void Trim(const C* p, qsizetype& b, qsizetype& e)
-{
-    while (b < e && IsBlankUnit(p[b]))
-        ++b;
-    while (e > b && IsBlankUnit(p[e - 1]))
-        --e;
-}
-
-// The INI rules, on the text's units: blanks and tabs are trimmed; "[" starts a header, which
-// ends at the first "]"; ";" starts a comment; a key ends at the first "=".
-template <class C>
-TShape ShapeOf(const C* p, qsizetype n)
-{
-    TShape r;
-    qsizetype b = 0, e = n;
-    Trim(p, b, e);
-    if (b == e || p[b] == C(';'))
-        return r;
-    if (p[b] == C('[')) {
-        qsizetype close = b + 1;
-        while (close < e && p[close] != C(']'))
-            ++close;
-        if (close == e)
-            return r;
-        r.what = TShape::Header;
-        r.nameB = b + 1;
-        r.nameE = close;
-        Trim(p, r.nameB, r.nameE);
-        return r;
-    }
-    qsizetype eq = b;
-    while (eq < e && p[eq] != C('='))
-        ++eq;
-    if (eq == e)
-        return r;
-    r.what = TShape::Entry;
-    r.nameB = b;
-    r.nameE = eq;
-    Trim(p, r.nameB, r.nameE);
-    r.valB = eq + 1;
-    r.valE = e;
-    Trim(p, r.valB, r.valE);
-    return r;
-}
-
 bool AllAscii(const char* p, qsizetype n)
 {
     for (qsizetype i = 0; i < n; ++i)
         if (uchar(p[i]) >= 0x80)
             return false;
     return true;
-}
-
-// Where the next '\r' or '\n' at or after from lies (n when none), and whether a byte of 0x80 or
-// more comes before it. Eight bytes at a time while none of them is below 0x0E.
-qsizetype LineEnd(const char* p, qsizetype from, qsizetype n, bool& high)
-{
-    constexpr quint64 ones = 0x0101010101010101ull, highs = 0x8080808080808080ull;
-    quint64 seen = 0;
-    qsizetype i = from;
-    for (; i + 8 <= n; i += 8) {
-        quint64 w;
-        std::memcpy(&w, p + i, 8);
-        if (((w - ones * 0x0E) & ~w & highs) != 0)
-            break;   // some byte below 0x0E: looked at one by one
-        seen |= w;
-    }
-    high = (seen & highs) != 0;
-    for (; i < n; ++i) {
-        const char c = p[i];
-        if (c == '\r' || c == '\n')
-            return i;
-        high |= uchar(c) >= 0x80;
-    }
-    return n;
-}
-
-// The value as read: one outer pair of matching quotes removed.
-template <class C>
-void Unquote(const C* p, qsizetype& b, qsizetype& n)
-{
-    if (n >= 2 && p[b] == p[b + n - 1] && (p[b] == C('"') || p[b] == C('\''))) {
-        ++b;
-        n -= 2;
-    }
-}
-
-template <class C>
-int ParseIntegerUnits(const C* s, qsizetype n, int def)
-{
-    qsizetype i = 0;
-    bool negative = false;
-    if (i < n && (s[i] == C('+') || s[i] == C('-'))) {
-        negative = s[i] == C('-');
-        ++i;
-    }
-    int base = 10;
-    if (n - i >= 2 && s[i] == C('0') && (s[i + 1] == C('x') || s[i + 1] == C('X'))) {
-        base = 16;
-        i += 2;
-    } else if (i < n && s[i] == C('$')) {
-        base = 16;
-        ++i;
-    }
-    if (i == n)
-        return def;
-    // Decimal must fit in 32 signed bits; hexadecimal may use all 32 bits ("$FFFFFFFF" is -1).
-    const qint64 limit = base == 16 ? 0xFFFFFFFFLL : (negative ? 0x80000000LL : 0x7FFFFFFFLL);
-    qint64 v = 0;
-    for (; i < n; ++i) {
-        int digit;
-        const auto u = static_cast<std::make_unsigned_t<C>>(s[i]);
-        if (u >= '0' && u <= '9')
-            digit = u - '0';
-        else if (base == 16 && u >= 'a' && u <= 'f')
-            digit = u - 'a' + 10;
-        else if (base == 16 && u >= 'A' && u <= 'F')
-            digit = u - 'A' + 10;
-        else
-            return def;
-        v = v * base + digit;
-        if (v > limit)
-            return def;
-    }
-    const auto bits = static_cast<quint32>(v);
-    return static_cast<qint32>(negative ? 0u - bits : bits);
 }
 
 // Values never span lines: a line break inside one would create new keys or sections.

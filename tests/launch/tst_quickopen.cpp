@@ -5,8 +5,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QtEndian>
+
+#include <cstring>
 
 namespace {
 
@@ -47,6 +51,82 @@ tyProfil Read(const QString& name)
 }
 
 const QStringList Profiles{QStringLiteral("Customer 1"), QStringLiteral("Customer 2"), QStringLiteral("Société Générale")};
+
+// Everything an entry says, one line each.
+QStringList Described(const QVector<tyPaletteEntry>& entries)
+{
+    QStringList lines;
+    for (const tyPaletteEntry& e : entries)
+        lines.append(QStringList{e.Text(), e.Key(), e.SID, e.Role, QString::number(e.NoSystem), QString::number(e.NoSubSystem),
+                                 QString::number(e.Color), QString::number(e.Tool.Tag), e.Tool.LabelName, e.Tool.Click.Caption,
+                                 e.Tool.Click.ComponentName, e.Tool.Click.Hint, QString::number(e.Tool.Click.Tag),
+                                 QString::number(int(e.Tool.Click.PI70Shown) + 2 * int(e.Tool.Click.PI71Shown)), e.PictureFile,
+                                 e.ProfileWords.join(u','), e.RoleWords.join(u','), e.SidWords.join(u','), e.ToolWords.join(u',')}
+                         .join(u';'));
+    return lines;
+}
+
+// Three profiles in files A, B and C of a folder, read through a counting hook; each Open is a
+// start of its own (a cache of its own) with the index file given.
+struct tyIndexFixture {
+    QString Folder;
+    QStringList Names{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")};
+    QHash<QString, tyProfil> Stored{{QStringLiteral("A"), Read(QStringLiteral("Customer 1"))},
+                                    {QStringLiteral("B"), Read(QStringLiteral("Customer 2"))},
+                                    {QStringLiteral("C"), Read(QStringLiteral("Société Générale"))}};
+    QHash<QString, int> Counted;
+
+    explicit tyIndexFixture(QString folder) : Folder(std::move(folder))
+    {
+        for (const QString& n : Names)
+            Write(n, n.toLatin1());
+    }
+    void Write(const QString& name, const QByteArray& bytes) const
+    {
+        QFile f(Folder + name + QStringLiteral(".prf"));
+        if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+            qFatal("cannot write the test profile");
+    }
+    QVector<tyPaletteEntry> Open(const QString& index)
+    {
+        TPaletteCache cache;
+        cache.SetIndexFile(index);
+        return cache.Entries(
+            Names, [this](const QString& n) -> QString { return Folder + n + QStringLiteral(".prf"); },
+            [this](const QString& n) {
+                ++Counted[n];
+                return Stored.value(n);
+            });
+    }
+    int ReadsOf(const QString& name) const { return Counted.value(name); }
+    int Reads() const
+    {
+        int n = 0;
+        for (const int c : Counted)
+            n += c;
+        return n;
+    }
+};
+
+enum class Damage {
+    Empty, HeaderOnly, Half, LastByte, Trailing, Garbage, Magic, Version, ProfileCount, PartLength, StringLength, StringCount,
+    EntryCount, FewerEntries, ToolRef
+};
+
+// Where the first profile's count of strings lies: after the magic, the version, the count of
+// profiles, the part's length, its name, its file, its stamp and its count of entries.
+qsizetype StringCountAt(const QByteArray& data)
+{
+    const auto u32 = [&data](qsizetype at) {
+        quint32 v;
+        std::memcpy(&v, data.constData() + at, 4);
+        return qsizetype(qFromLittleEndian(v));
+    };
+    qsizetype at = 16;
+    at += 4 + 2 * u32(at);   // the name
+    at += 4 + 2 * u32(at);   // the file
+    return at + 16 + 4;
+}
 
 }  // namespace
 
@@ -200,6 +280,144 @@ private slots:
         stamps[QStringLiteral("A")].Size = 2;
         cache.EntriesByStamp({QStringLiteral("A"), QStringLiteral("B")}, stampOf, read);
         QCOMPARE(reads.value(QStringLiteral("A")), 4);
+    }
+
+    // The entries kept in the index file are used by the next start: an unchanged profile is
+    // not read again, a changed one is, and one no longer listed is dropped from the file.
+    void indexKeptAcrossStarts()
+    {
+        QTemporaryDir dir;
+        const QString folder = dir.path() + QLatin1Char('/');
+        const QString index = folder + PaletteIndexFileName;
+        tyIndexFixture f(folder);
+        const QVector<tyPaletteEntry> first = f.Open(index);
+        QCOMPARE(f.Reads(), 3);
+        QVERIFY(QFileInfo::exists(index));
+
+        // The next start: nothing read, the same entries.
+        const QVector<tyPaletteEntry> second = f.Open(index);
+        QCOMPARE(f.Reads(), 3);
+        QCOMPARE(Described(second), Described(first));
+
+        // One file changed on disk: only that profile is read again, and shows as it is now.
+        f.Stored[QStringLiteral("B")] = Read(QStringLiteral("Société Générale"));
+        f.Write(QStringLiteral("B"), "changed, and longer");
+        const QVector<tyPaletteEntry> third = f.Open(index);
+        QCOMPARE(f.Reads(), 4);
+        QCOMPARE(f.ReadsOf(QStringLiteral("B")), 2);
+        QCOMPARE(third.size(), 16 + 4 + 4);
+        QCOMPARE(f.Open(index).size(), third.size());
+        QCOMPARE(f.Reads(), 4);
+
+        // A profile no longer listed leaves the file; listed again, it is read again.
+        f.Names.removeOne(QStringLiteral("A"));
+        QCOMPARE(f.Open(index).size(), 4 + 4);
+        f.Names.prepend(QStringLiteral("A"));
+        f.Open(index);
+        QCOMPARE(f.ReadsOf(QStringLiteral("A")), 2);
+        QCOMPARE(f.Reads(), 5);
+    }
+
+    void damagedIndexIsRebuilt_data()
+    {
+        QTest::addColumn<int>("damage");
+        QTest::newRow("empty") << int(Damage::Empty);
+        QTest::newRow("header only") << int(Damage::HeaderOnly);
+        QTest::newRow("cut in half") << int(Damage::Half);
+        QTest::newRow("last byte missing") << int(Damage::LastByte);
+        QTest::newRow("a byte more") << int(Damage::Trailing);
+        QTest::newRow("garbage") << int(Damage::Garbage);
+        QTest::newRow("other magic") << int(Damage::Magic);
+        QTest::newRow("other version") << int(Damage::Version);
+        QTest::newRow("huge profile count") << int(Damage::ProfileCount);
+        QTest::newRow("huge part length") << int(Damage::PartLength);
+        QTest::newRow("huge string length") << int(Damage::StringLength);
+        QTest::newRow("huge string count") << int(Damage::StringCount);
+        QTest::newRow("huge entry count") << int(Damage::EntryCount);
+        QTest::newRow("one entry fewer") << int(Damage::FewerEntries);
+        QTest::newRow("tool number out of range") << int(Damage::ToolRef);
+    }
+
+    void damagedIndexIsRebuilt()
+    {
+        QFETCH(int, damage);
+        QTemporaryDir dir;
+        const QString folder = dir.path() + QLatin1Char('/');
+        const QString index = folder + PaletteIndexFileName;
+        tyIndexFixture f(folder);
+        const QVector<tyPaletteEntry> built = f.Open(index);
+        QCOMPARE(f.Reads(), 3);
+        QFile file(index);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QByteArray data = file.readAll();
+        file.close();
+        QVERIFY(data.size() > 64);
+        const auto put = [&data](qsizetype at, quint32 v) {
+            const quint32 le = qToLittleEndian(v);
+            std::memcpy(data.data() + at, &le, 4);
+        };
+        switch (Damage(damage)) {
+        case Damage::Empty: data.clear(); break;
+        case Damage::HeaderOnly: data.truncate(8); break;
+        case Damage::Half: data.truncate(data.size() / 2); break;
+        case Damage::LastByte: data.chop(1); break;
+        case Damage::Trailing: data.append('\0'); break;
+        case Damage::Garbage: {
+            QRandomGenerator random(30);
+            for (char& c : data)
+                c = char(random.bounded(256));
+            break;
+        }
+        case Damage::Magic: data[0] = 'X'; break;
+        case Damage::Version: put(4, 0xFFFF); break;
+        case Damage::ProfileCount: put(8, 0xFFFFFFFF); break;
+        case Damage::PartLength: put(12, 0x7FFFFFFF); break;
+        case Damage::StringLength: put(16, 0x7FFFFFFF); break;
+        case Damage::StringCount: put(StringCountAt(data), 0x7FFFFFFF); break;
+        case Damage::EntryCount: put(StringCountAt(data) - 4, 0x7FFFFFFF); break;
+        case Damage::FewerEntries: {
+            quint32 v;
+            std::memcpy(&v, data.constData() + StringCountAt(data) - 4, 4);
+            put(StringCountAt(data) - 4, qFromLittleEndian(v) - 1);
+            break;
+        }
+        case Damage::ToolRef: put(data.size() - 4, 0xFFFFFF); break;
+        }
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(data);
+        file.close();
+
+        // Nothing taken from it: every profile read again, the same entries, and a sound file
+        // written for the next start.
+        const QVector<tyPaletteEntry> again = f.Open(index);
+        QCOMPARE(f.Reads(), 6);
+        QCOMPARE(Described(again), Described(built));
+        f.Open(index);
+        QCOMPARE(f.Reads(), 6);
+    }
+
+    // A keystroke scores only the word that changed, against what matched its start: typing,
+    // deleting and typing again gives what a fresh index gives.
+    void keystrokesAsFresh()
+    {
+        const TPaletteIndex kept(FEntries);
+        const QStringList recent{QStringLiteral("Customer 1|PRD|42")};
+        QStringList typed;
+        for (const QString& text : {QStringLiteral("sld check"), QStringLiteral("prd rwb"), QStringLiteral("customer 1 dev"),
+                                    QStringLiteral("qas runtime"), QStringLiteral("c2 sld")}) {
+            for (qsizetype k = 1; k <= text.size(); ++k)
+                typed.append(text.left(k));
+            for (qsizetype k = text.size() - 1; k >= 1; --k)
+                typed.append(text.left(k));
+        }
+        typed.append({QStringLiteral("rw"), QStringLiteral("rwx"), QStringLiteral("rw"), QStringLiteral("r"), QStringLiteral("")});
+        int nonEmpty = 0;
+        for (const QString& t : typed) {
+            const QVector<int> expected = TPaletteIndex(FEntries).Filter(t, recent);
+            QCOMPARE(kept.Filter(t, recent), expected);
+            nonEmpty += expected.isEmpty() ? 0 : 1;
+        }
+        QVERIFY(nonEmpty > typed.size() / 2);
     }
 
     void recentList()
