@@ -215,7 +215,7 @@ int main(int argc, char* argv[])
     running.kill();
     running.waitForFinished();
     std::printf("hand-over to the running program, %d rounds: second start to its exit (tab created) median %.1f ms "
-                "(max %.1f); request round trip with the tab created median %.1f ms (max %.1f) (aim: below 50 ms)\n",
+                "(max %.1f) (aim: 40 ms or less); request round trip with the tab created median %.1f ms (max %.1f)\n",
                 rounds, Median(secondStart), *std::max_element(secondStart.begin(), secondStart.end()), Median(roundTrip),
                 *std::max_element(roundTrip.begin(), roundTrip.end()));
     return 0;

@@ -6,6 +6,7 @@
 #include "gui/WebTabs.h"
 #include "model/Folders.h"
 #include "model/uTypes.h"
+#include "platform/MappedLibraries.h"
 #include "platform/PeakMemory.h"
 
 #include <QFile>
@@ -73,6 +74,12 @@ void InstallProbes(QObject& window, const tyFolders& folders, std::function<void
         QTimer::singleShot(0, app, [folders] {
             PrintProgramFiles(folders);
             QCoreApplication::quit();
+        });
+    }
+    if (qEnvironmentVariableIntValue("TORVALK_CHECK_MAPPED") == 1) {
+        QTimer::singleShot(0, app, [] {
+            std::fprintf(stderr, "mapped at show: %s\n", qPrintable(MappedLibraries().join(QLatin1Char(' '))));
+            std::fflush(stderr);
         });
     }
     if (qEnvironmentVariableIntValue("TORVALK_BENCH_QUIT_ON_SHOW") == 1) {

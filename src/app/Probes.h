@@ -11,6 +11,9 @@ class QObject;
 struct tyFolders;
 struct tyWebTool;
 
+// TORVALK_CHECK_MAPPED=1: prints "mapped at show: <libraries>" on the error output once the first
+// show has been handled (the command line prints the libraries of a start that shows no window
+// as it leaves).
 // TORVALK_BENCH_QUIT_ON_SHOW=1: prints "shown <ms since main>" once the first show has been
 // handled, then "peak <kB>" (the resident high-water mark so far), and quits.
 // TORVALK_CHECK_WEB_TAB=<url>: prints the web libraries mapped at the first show, opens a web tool

@@ -107,3 +107,5 @@ void TJnlpLauncher::Run(const tyJnlpLaunch& launch, const QString& descriptor, c
             emit JavawsFailed(launch, JavawsExitMessage(tool, exitCode, output));
     });
 }
+
+#include "moc_JnlpLauncher.cpp"

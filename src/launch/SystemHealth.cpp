@@ -223,3 +223,5 @@ void TSystemHealth::Finish(QTcpSocket* socket, const tyHealthTarget& target, tyH
     emit ResultChanged(target.Key, h);
     StartNext();
 }
+
+#include "moc_SystemHealth.cpp"
