@@ -74,7 +74,8 @@ int main(int argc, char* argv[])
     const TProfileStore store(user, common);
     for (int i = 1; i <= 20; ++i) {
         QString error;
-        if (!store.Save(SixSystems(QStringLiteral("Customer %1").arg(i, 2, 10, QLatin1Char('0'))), &error)) {
+        tyProfil profile = SixSystems(QStringLiteral("Customer %1").arg(i, 2, 10, QLatin1Char('0')));
+        if (!store.Save(profile, &error)) {
             std::fprintf(stderr, "cannot write a profile: %s\n", qPrintable(error));
             return 1;
         }
@@ -98,7 +99,7 @@ int main(int argc, char* argv[])
     qputenv("TORVALK_COMMON_DIR", QFile::encodeName(common));
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(run));
 
-    const QString torvalk = QStringLiteral(TORVALK_EXE);
+    const QString torvalk = BenchProgram(TORVALK_EXE);
     const QString cat = QStandardPaths::findExecutable(QStringLiteral("cat"));
     struct tyStart {
         const char* Name;

@@ -69,12 +69,12 @@ double TimeToLoaded(const QStringList& args, const QProcessEnvironment& env)
     QObject::connect(&p, &QProcess::finished, &loop, &QEventLoop::quit);
     QTimer::singleShot(60000, &loop, &QEventLoop::quit);
     timer.start();
-    p.start(QStringLiteral(TORVALK_EXE), args);
+    p.start(BenchProgram(TORVALK_EXE), args);
     loop.exec();
     if (!p.waitForFinished(30000))
         p.kill();
     if (ms < 0)
-        std::fprintf(stderr, "%s %s printed: %s\n", TORVALK_EXE, qPrintable(args.join(QLatin1Char(' '))), out.constData());
+        std::fprintf(stderr, "%s %s printed: %s\n", qPrintable(BenchProgram(TORVALK_EXE)), qPrintable(args.join(QLatin1Char(' '))), out.constData());
     return ms;
 }
 
@@ -87,7 +87,7 @@ double TimeToExit(const QStringList& args, const QProcessEnvironment& env)
     QObject::connect(&p, &QProcess::finished, &loop, &QEventLoop::quit);
     QElapsedTimer timer;
     timer.start();
-    p.start(QStringLiteral(TORVALK_EXE), args);
+    p.start(BenchProgram(TORVALK_EXE), args);
     loop.exec();
     const double ms = double(timer.nsecsElapsed()) / 1e6;
     return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0 ? ms : -1;
@@ -167,7 +167,7 @@ int main(int argc, char* argv[])
     running.setProcessEnvironment(env);
     running.setStandardOutputFile(QProcess::nullDevice());
     running.setStandardErrorFile(QProcess::nullDevice());
-    running.start(QStringLiteral(TORVALK_EXE), {});
+    running.start(BenchProgram(TORVALK_EXE), {});
     const QString socket = [&]() -> QString {
         QElapsedTimer waited;
         waited.start();

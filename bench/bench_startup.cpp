@@ -160,7 +160,7 @@ int main(int argc, char* argv[])
     envNone.insert(QStringLiteral("TORVALK_USER_DIR"), none);
     envSix.insert(QStringLiteral("TORVALK_USER_DIR"), six);
 
-    const QString torvalk = QStringLiteral(TORVALK_EXE);
+    const QString torvalk = BenchProgram(TORVALK_EXE);
     const QString bareExe = QStringLiteral(BARE_EXE);
     // The starts of a round: the bare window, the bare window with a label, Torvalk without
     // profile, Torvalk with one.

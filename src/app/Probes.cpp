@@ -4,6 +4,7 @@
 #include "InstallLayout.h"
 
 #include "gui/WebTabs.h"
+#include "launch/NetworkParts.h"
 #include "model/Folders.h"
 #include "model/uTypes.h"
 #include "platform/MappedLibraries.h"
@@ -56,6 +57,7 @@ void PrintProgramFiles(const tyFolders& folders)
     QString error;
     const QString module = folders.ModulePath + QStringLiteral(TORVALK_WEB_MODULE);
     Print("module: " + module.toLocal8Bit() + " " + (LoadWebModule(folders.ModulePath, &error) ? "loaded" : error.toLocal8Bit()));
+    Print("network: " + (NetworkParts(&error) ? QByteArray("loaded") : error.toLocal8Bit()));
     QByteArray sizes;
     for (const QSize& size : QGuiApplication::windowIcon().availableSizes())
         sizes += (sizes.isEmpty() ? "" : " ") + QByteArray::number(size.width());

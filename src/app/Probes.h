@@ -24,11 +24,12 @@ struct tyWebTool;
 // TORVALK_BENCH_CLICK=<object name>[,<object name>…]: after the first show, clicks the controls of
 // those names in turn (a system button, then a tool label), as the mouse would.
 // TORVALK_CHECK_FILES=1: prints where the program found the files that come with it and whether
-// they are there, loads the web module, prints the sizes of the window icon, the window class
+// they are there, loads the web module and the network module, prints the sizes of the window icon, the window class
 // and the desktop file name, and quits:
 //   hints: <path> found|missing
 //   links: <path> found|missing
 //   module: <path> loaded|<error>
+//   network: loaded|<error>
 //   icon: <sizes>
 //   class: <window class>
 //   desktop file: <name>

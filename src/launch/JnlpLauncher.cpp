@@ -2,13 +2,12 @@
 #include "launch/JnlpLauncher.h"
 
 #include "launch/JnlpStore.h"
+#include "launch/NetworkParts.h"
 #include "platform/Shell.h"
 #include "platform/WatchedRun.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QUrl>
 
 TJnlpLauncher::TJnlpLauncher(QObject* parent)
@@ -20,8 +19,8 @@ TJnlpLauncher::TJnlpLauncher(QObject* parent)
 QNetworkAccessManager* TJnlpLauncher::Http()
 {
     if (!FHttp) {
-        FHttp = new QNetworkAccessManager(this);
-        ConfigureDescriptorClient(FHttp);
+        if (INetworkParts* net = NetworkParts())
+            FHttp = net->NewDescriptorClient(this);
     }
     return FHttp;
 }
@@ -57,20 +56,21 @@ void TJnlpLauncher::LaunchJavaWebStart(const tyJnlpLaunch& launch)
     }
     FFetching.insert(paths.File);
     emit FetchStarted(what);
-    QNetworkRequest request = DescriptorRequest(QUrl(launch.Url));
-    if (check)
-        MakeConditional(&request, ReadValidators(paths.Validators));
-    QNetworkReply* reply = Http()->get(request);
-    LimitDescriptorReply(reply, check ? FCheckTimeLimitMs : FFetchTimeLimitMs);
-    connect(reply, &QNetworkReply::finished, this, [this, reply, launch, paths, what, check] {
-        reply->deleteLater();
+    QString error;
+    INetworkParts* net = NetworkParts(&error);
+    if (!net) {
         FFetching.remove(paths.File);
-        const bool unchanged = check && reply->error() == QNetworkReply::NoError
-                            && reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() == 304;
-        QString error;
-        const bool replaced = !unchanged && StoreDescriptorReply(reply, paths.File, &error);
-        if (replaced)
-            WriteValidators(paths.Validators, ReplyValidators(reply));
+        emit FetchFinished(what, false);
+        emit Failed(error);
+        if (FFetching.isEmpty())
+            emit FetchesFinished();
+        return;
+    }
+    net->FetchDescriptor(Http(), this, launch.Url, check, paths.File, paths.Validators, check ? FCheckTimeLimitMs : FFetchTimeLimitMs,
+                         [this, launch, paths, what, check](const tyDescriptorFetched& fetched) {
+        FFetching.remove(paths.File);
+        const bool unchanged = fetched.Unchanged, replaced = fetched.Stored;
+        const QString error = fetched.Error;
         emit FetchFinished(what, unchanged || replaced);
         if (check && !unchanged && !replaced)
             emit Status(QStringLiteral("%1: the stored descriptor was used. %2").arg(what, error));

@@ -53,7 +53,8 @@ public:
 
     // Descriptor fetches under way.
     int FetchesUnderWay() const { return int(FFetching.size()); }
-    // The HTTP client of the launches, created on first use.
+    // The HTTP client of the launches, created on first use (null when the network module cannot
+    // be loaded).
     QNetworkAccessManager* Http();
 
 signals:

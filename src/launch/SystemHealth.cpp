@@ -1,12 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "launch/SystemHealth.h"
 
+#include "launch/NetworkParts.h"
 #include "model/uTypes.h"
 
 #include <QElapsedTimer>
-#include <QNetworkProxy>
 #include <QRegularExpression>
-#include <QTcpSocket>
 #include <QTimer>
 
 #include <algorithm>
@@ -95,17 +94,16 @@ void TSystemHealth::SetInterval(int ms) { FTimer->setInterval(ms); }
 void TSystemHealth::SetTargets(const QList<tyHealthTarget>& targets)
 {
     FQueue.clear();
-    for (QTcpSocket* socket : std::exchange(FInFlight, {}))
+    for (THealthProbe* socket : std::exchange(FInFlight, {}))
         Drop(socket);
     FResults.clear();
     FTargets = targets;
 }
 
-void TSystemHealth::Drop(QTcpSocket* socket)
+void TSystemHealth::Drop(THealthProbe* socket)
 {
-    // Nothing it does from now on reports to us.
+    // Nothing it does from now on reports to us; its connection ends with it.
     socket->disconnect(this);
-    socket->abort();
     socket->deleteLater();
 }
 
@@ -125,7 +123,7 @@ void TSystemHealth::CheckAll()
             continue;
         const bool queued = std::any_of(FQueue.begin(), FQueue.end(), [&t](const tyHealthTarget& q) { return q.Key == t.Key; });
         const bool running = std::any_of(FInFlight.begin(), FInFlight.end(),
-                                         [&t](const QTcpSocket* s) { return s->property("key").toInt() == t.Key; });
+                                         [&t](const THealthProbe* s) { return s->property("key").toInt() == t.Key; });
         if (!queued && !running)
             FQueue.append(t);
     }
@@ -140,12 +138,20 @@ void TSystemHealth::StartNext()
 
 void TSystemHealth::Send(const tyHealthTarget& target, bool head)
 {
-    // A request of our own on a connection of its own: no cookie is sent or kept and no
-    // credentials are offered, and straight to the systems, as the descriptor fetches go.
-    auto* socket = new QTcpSocket(this);
-    socket->setProxy(QNetworkProxy::NoProxy);
+    // A request of our own on a connection of its own (the network module's).
+    QString error;
+    INetworkParts* net = NetworkParts(&error);
+    if (!net) {
+        tyHealth h;
+        h.Status = tyHealth::State::Down;
+        h.Detail = error;
+        h.CheckedAt = QDateTime::currentDateTime();
+        FResults.insert(target.Key, h);
+        emit ResultChanged(target.Key, h);
+        return;
+    }
+    THealthProbe* socket = net->NewHealthProbe(this);
     socket->setProperty("key", target.Key);
-    socket->setReadBufferSize(MaxStatusLineBytes);
     FInFlight.insert(socket);
     auto started = std::make_shared<QElapsedTimer>();
     started->start();
@@ -154,16 +160,14 @@ void TSystemHealth::Send(const tyHealthTarget& target, bool head)
                                + (url.hasQuery() ? "?" + url.query(QUrl::FullyEncoded).toLatin1() : QByteArray())
                                + " HTTP/1.1\r\nHost: " + url.authority(QUrl::FullyEncoded).toLatin1()
                                + "\r\nAccept: */*\r\nConnection: close\r\n\r\n";
-    connect(socket, &QTcpSocket::connected, this, [socket, request] { socket->write(request); });
-    connect(socket, &QTcpSocket::readyRead, this, [this, socket, target, head, started] {
+    connect(socket, &THealthProbe::ReadyRead, this, [this, socket, target, head, started] {
         socket->setProperty("elapsed", started->elapsed());
         Received(socket, target, head);
     });
-    connect(socket, &QTcpSocket::errorOccurred, this, [this, socket, target](QAbstractSocket::SocketError error) {
+    connect(socket, &THealthProbe::Failed, this, [this, socket, target](const QString& detail) {
         tyHealth h;
         h.Status = tyHealth::State::Down;
-        h.Detail = error == QAbstractSocket::RemoteHostClosedError ? QStringLiteral("the server closed the connection without an answer")
-                                                                   : socket->errorString();
+        h.Detail = detail;
         Finish(socket, target, h);
     });
     // The limit covers the whole check, however slowly an answer trickles in.
@@ -172,13 +176,13 @@ void TSystemHealth::Send(const tyHealthTarget& target, bool head)
         h.Status = tyHealth::State::Down;
         Finish(socket, target, h);
     });
-    socket->connectToHost(url.host(), quint16(url.port(80)));
+    socket->Start(url, request, MaxStatusLineBytes);
 }
 
-void TSystemHealth::Received(QTcpSocket* socket, const tyHealthTarget& target, bool head)
+void TSystemHealth::Received(THealthProbe* socket, const tyHealthTarget& target, bool head)
 {
     QByteArray line = socket->property("line").toByteArray();
-    line += socket->read(MaxStatusLineBytes + 1 - line.size());
+    line += socket->Read(MaxStatusLineBytes + 1 - line.size());
     const qsizetype end = line.indexOf('\n');
     tyHealth h;
     if (end < 0) {
@@ -213,7 +217,7 @@ void TSystemHealth::Received(QTcpSocket* socket, const tyHealthTarget& target, b
     Finish(socket, target, h);
 }
 
-void TSystemHealth::Finish(QTcpSocket* socket, const tyHealthTarget& target, tyHealth h)
+void TSystemHealth::Finish(THealthProbe* socket, const tyHealthTarget& target, tyHealth h)
 {
     if (!FInFlight.remove(socket))
         return;

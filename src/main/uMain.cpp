@@ -41,6 +41,7 @@
 #include <QShortcut>
 #include <QSignalBlocker>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -381,14 +382,23 @@ void TfrmMain::ProfileShown(bool withTools)
     FWebToolTabs->ProfileShown(FSession->Profile());
 }
 
-void TfrmMain::EntriesChanged() { FpnlNoProfile->setVisible(FSession->Entries().isEmpty()); }
+void TfrmMain::EntriesChanged()
+{
+    const bool none = FSession->Entries().isEmpty();
+    // The panel is laid out when it is shown, not while it waits hidden.
+    if (none && FpnlNoProfile->isHidden())
+        FpnlNoProfile->adjustSize();
+    FpnlNoProfile->setVisible(none);
+}
 
 void TfrmMain::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
     if (!FShown) {
         FShown = true;
+        FShowing = true;
         FormShow();
+        FShowing = false;
     }
     UpdateHealthActive();
 }
@@ -420,7 +430,12 @@ void TfrmMain::WatchSystems()
     // The old profile's checks end here, and its results with them.
     FHealth->SetTargets(HealthTargets(FSession->Profile()));
     FSystems->ClearHealth();
-    if (FShown && FmnuCheckSystems->isChecked())
+    if (!FShown || !FmnuCheckSystems->isChecked())
+        return;
+    // The first checks wait until the window is up: they load the network code.
+    if (FShowing)
+        QTimer::singleShot(FirstCheckDelayMs, FHealth, &TSystemHealth::CheckAll);
+    else
         FHealth->CheckAll();
 }
 
@@ -464,7 +479,6 @@ void TfrmMain::CreateFirstProfilePanel()
     layout->addWidget(text);
     layout->addWidget(create, 0, Qt::AlignHCenter);
     FpnlNoProfile->setFixedWidth(420);
-    FpnlNoProfile->adjustSize();
     FpnlNoProfile->hide();
     connect(create, &QPushButton::clicked, this, &TfrmMain::bbtCreateProfileClick);
 }

@@ -109,6 +109,7 @@ private slots:
     void commandsLoadNoWindowLibrary_data();
     void commandsLoadNoWindowLibrary();
     void windowPartLoadedToShow();
+    void networkModuleLoadedWhenNeeded();
     void sharedProfileOpens();
 };
 
@@ -237,6 +238,17 @@ void TestCommandLine::windowPartLoadedToShow()
     QVERIFY2(IsMapped(mapped, QStringLiteral("libtorvalk_window.so")) && IsMapped(mapped, QStringLiteral("libQt6Widgets.so")),
              qPrintable(err));
     QVERIFY2(!IsMapped(mapped, QStringLiteral("libQt6Network.so")), qPrintable(err));
+}
+
+// The network code comes from its module beside the window part, which brings the network library.
+void TestCommandLine::networkModuleLoadedWhenNeeded()
+{
+    QString out, err;
+    QCOMPARE(Run({}, &out, &err, {QStringLiteral("TORVALK_CHECK_MAPPED=1"), QStringLiteral("TORVALK_CHECK_FILES=1")}), 0);
+    QVERIFY2(out.split(QLatin1Char('\n')).contains(QStringLiteral("network: loaded")), qPrintable(out + err));
+    const QStringList mapped = MappedIn(err, QStringLiteral("mapped at exit: "));
+    QVERIFY2(IsMapped(mapped, QStringLiteral("libtorvalk_net.so")) && IsMapped(mapped, QStringLiteral("libQt6Network.so")),
+             qPrintable(err));
 }
 
 // A profile of the team's shared folder is listed after the own ones and opens like them, also
