@@ -5,6 +5,7 @@
 #include "TestProfiles.h"
 #include "model/ProfileFile.h"
 #include "model/ProfileStore.h"
+#include "model/Settings.h"
 #include "web/WebTest.h"
 
 #include <QElapsedTimer>
@@ -228,9 +229,12 @@ void TestCommandLine::commandsLoadNoWindowLibrary()
 }
 
 // A start that shows the window loads the window part and the widgets for it; the network library
-// waits until something needs it.
+// waits until something needs it, also when the profile shown at start has systems to check.
 void TestCommandLine::windowPartLoadedToShow()
 {
+    QString error;
+    QVERIFY2(TSettings(FRoot.filePath(QStringLiteral("user/torvalk.ini"))).SetLastProfil(QStringLiteral("Customer_1"), &error),
+             qPrintable(error));
     QString out, err;
     QCOMPARE(Run({}, &out, &err, {QStringLiteral("TORVALK_CHECK_MAPPED=1"), QStringLiteral("TORVALK_BENCH_QUIT_ON_SHOW=1")}), 0);
     QVERIFY2(out.startsWith(QLatin1String("shown ")), qPrintable(out + err));
