@@ -7,8 +7,9 @@
 // resident high-water mark) and quits; the time counted ends at the first line.
 //
 // The yardstick is the window with one label. When valgrind is there, each program also runs
-// under callgrind, which counts the instructions of the whole process (start, first show, exit):
-// a figure that the load of a shared machine does not change.
+// under callgrind, which counts the instructions from the process start to the first show (the
+// probe that reports the show ends the count): a figure that the load of a shared machine does
+// not change.
 #include "BenchProfiles.h"
 #include "BenchUtil.h"
 
@@ -71,7 +72,7 @@ tyStart TimeToShown(const QString& program, const QStringList& args, const QProc
     return r;
 }
 
-// Instructions of one run under callgrind (the whole process), -1 when it failed.
+// Instructions of one run under callgrind (up to the first show), -1 when it failed.
 double Instructions(const QString& valgrind, const QString& program, const QStringList& args, const QProcessEnvironment& env,
                     const QString& outFile)
 {
@@ -89,7 +90,7 @@ double Instructions(const QString& valgrind, const QString& program, const QStri
     QFile f(outFile);
     if (p.exitCode() != 0 || !f.open(QIODevice::ReadOnly))
         return -1;
-    // "summary: N" (or "totals: N") holds the instructions of the whole run.
+    // "summary: N" (or "totals: N") holds the instructions counted.
     while (!f.atEnd()) {
         const QByteArray line = f.readLine().trimmed();
         if (line.startsWith("summary: ") || line.startsWith("totals: "))
@@ -248,7 +249,7 @@ int main(int argc, char* argv[])
             instructions[size_t(k)].push_back(count);
         }
     }
-    std::printf("instructions to window shown and exit (callgrind, %d runs each):\n", counted);
+    std::printf("instructions to window shown (callgrind, %d runs each):\n", counted);
     for (int k = 0; k < n; ++k)
         std::printf("  %-22s median %7.1f M\n", programs[size_t(k)].Name, Median(instructions[size_t(k)]) / 1e6);
     for (int k = 2; k < n; ++k)

@@ -8,6 +8,7 @@
 #include "model/Folders.h"
 #include "model/uTypes.h"
 #include "platform/MappedLibraries.h"
+#include "platform/CountedRun.h"
 #include "platform/PeakMemory.h"
 
 #include <QFile>
@@ -86,6 +87,7 @@ void InstallProbes(QObject& window, const tyFolders& folders, std::function<void
     }
     if (qEnvironmentVariableIntValue("TORVALK_BENCH_QUIT_ON_SHOW") == 1) {
         QTimer::singleShot(0, app, [sinceMain] {
+            StopCountingInstructions();
             Print("shown " + QByteArray::number(double(sinceMain.nsecsElapsed()) / 1e6, 'f', 1));
             Print("peak " + QByteArray::number(PeakResidentKB()));
             QCoreApplication::quit();
