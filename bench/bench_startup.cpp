@@ -90,13 +90,17 @@ double Instructions(const QString& valgrind, const QString& program, const QStri
     QFile f(outFile);
     if (p.exitCode() != 0 || !f.open(QIODevice::ReadOnly))
         return -1;
-    // "summary: N" (or "totals: N") holds the instructions counted.
+    // "totals: N" holds the instructions counted ("summary:" is 0 once the count was stopped).
+    double summary = -1;
     while (!f.atEnd()) {
         const QByteArray line = f.readLine().trimmed();
-        if (line.startsWith("summary: ") || line.startsWith("totals: "))
-            return line.mid(line.indexOf(' ') + 1).split(' ').value(0).toDouble();
+        const double n = line.mid(line.indexOf(' ') + 1).split(' ').value(0).toDouble();
+        if (line.startsWith("totals: "))
+            return n;
+        if (line.startsWith("summary: "))
+            summary = n;
     }
-    return -1;
+    return summary;
 }
 
 QByteArray LoadAverage()
