@@ -20,6 +20,14 @@ inline bool WriteEmptyJavawsList(const QString& commonFolder)
     return list.open(QIODevice::WriteOnly);
 }
 
+// The program a benchmark starts: the one of this build, or TORVALK_BENCH_EXE when set (to measure
+// another build the same way).
+inline QString BenchProgram(const char* built)
+{
+    const QString other = qEnvironmentVariable("TORVALK_BENCH_EXE");
+    return other.isEmpty() ? QString::fromLocal8Bit(built) : other;
+}
+
 // Median of the samples (mean of the two middle ones for an even count); 0 when there are none.
 inline double Median(std::vector<double> v)
 {

@@ -3,6 +3,7 @@
 // With --label it shows one line of text, the least any window with words in it has to do: such
 // a window reads the system's font configuration before it is shown, which the empty one never
 // does.
+#include "platform/CountedRun.h"
 #include "platform/PeakMemory.h"
 
 #include <QApplication>
@@ -25,6 +26,7 @@ int main(int argc, char* argv[])
     w.show();
     if (qEnvironmentVariableIntValue("TORVALK_BENCH_QUIT_ON_SHOW") == 1) {
         QTimer::singleShot(0, &app, [&sinceMain] {
+            StopCountingInstructions();
             std::printf("shown %.1f\n", double(sinceMain.nsecsElapsed()) / 1e6);
             std::fflush(stdout);
             std::printf("peak %lld\n", static_cast<long long>(PeakResidentKB()));

@@ -69,12 +69,12 @@ double TimeToLoaded(const QStringList& args, const QProcessEnvironment& env)
     QObject::connect(&p, &QProcess::finished, &loop, &QEventLoop::quit);
     QTimer::singleShot(60000, &loop, &QEventLoop::quit);
     timer.start();
-    p.start(QStringLiteral(TORVALK_EXE), args);
+    p.start(BenchProgram(TORVALK_EXE), args);
     loop.exec();
     if (!p.waitForFinished(30000))
         p.kill();
     if (ms < 0)
-        std::fprintf(stderr, "%s %s printed: %s\n", TORVALK_EXE, qPrintable(args.join(QLatin1Char(' '))), out.constData());
+        std::fprintf(stderr, "%s %s printed: %s\n", qPrintable(BenchProgram(TORVALK_EXE)), qPrintable(args.join(QLatin1Char(' '))), out.constData());
     return ms;
 }
 
@@ -87,7 +87,7 @@ double TimeToExit(const QStringList& args, const QProcessEnvironment& env)
     QObject::connect(&p, &QProcess::finished, &loop, &QEventLoop::quit);
     QElapsedTimer timer;
     timer.start();
-    p.start(QStringLiteral(TORVALK_EXE), args);
+    p.start(BenchProgram(TORVALK_EXE), args);
     loop.exec();
     const double ms = double(timer.nsecsElapsed()) / 1e6;
     return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0 ? ms : -1;
@@ -167,7 +167,7 @@ int main(int argc, char* argv[])
     running.setProcessEnvironment(env);
     running.setStandardOutputFile(QProcess::nullDevice());
     running.setStandardErrorFile(QProcess::nullDevice());
-    running.start(QStringLiteral(TORVALK_EXE), {});
+    running.start(BenchProgram(TORVALK_EXE), {});
     const QString socket = [&]() -> QString {
         QElapsedTimer waited;
         waited.start();
@@ -215,7 +215,7 @@ int main(int argc, char* argv[])
     running.kill();
     running.waitForFinished();
     std::printf("hand-over to the running program, %d rounds: second start to its exit (tab created) median %.1f ms "
-                "(max %.1f); request round trip with the tab created median %.1f ms (max %.1f) (aim: below 50 ms)\n",
+                "(max %.1f) (aim: 40 ms or less); request round trip with the tab created median %.1f ms (max %.1f)\n",
                 rounds, Median(secondStart), *std::max_element(secondStart.begin(), secondStart.end()), Median(roundTrip),
                 *std::max_element(roundTrip.begin(), roundTrip.end()));
     return 0;

@@ -5,6 +5,12 @@
 // program also starts with one label in its window, which shows what any text costs. Each program
 // prints "shown <ms since main>" once its first show has been handled, then "peak <kB>" (its
 // resident high-water mark) and quits; the time counted ends at the first line.
+//
+// The yardstick is the window with one label. When valgrind is there, each program also runs
+// under callgrind, which counts the instructions from the process start to the first show (the
+// probe that reports the show ends the count): a figure that the load of a shared machine does
+// not change.
+#include "BenchProfiles.h"
 #include "BenchUtil.h"
 
 #include "model/ProfileStore.h"
@@ -16,6 +22,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -65,33 +72,35 @@ tyStart TimeToShown(const QString& program, const QStringList& args, const QProc
     return r;
 }
 
-// Six systems, one of each role, of every application type, two adapter engines each; the
-// servers are on this machine at ports where nothing listens, so checks end at once.
-tyProfil SixSystems()
+// Instructions of one run under callgrind (up to the first show), -1 when it failed.
+double Instructions(const QString& valgrind, const QString& program, const QStringList& args, const QProcessEnvironment& env,
+                    const QString& outFile)
 {
-    static const char* const types[MaxSystem] = {"PI70", "PI71", "PI73", "PO74", "PO74", "SOL"};
-    tyProfil p;
-    p.ProfilName = QStringLiteral("Six systems");
-    p.LandscapeType = {true, true, true, true, true, true, false};
-    for (int m = 1; m <= MaxSystem; ++m) {
-        tyMainSytem& s = p.Systems[size_t(m - 1)];
-        s.SystemType = QLatin1String(SystemTypeNames[m - 1]);
-        s.ApplicationType = QLatin1String(types[m - 1]);
-        s.SID = QStringLiteral("S%1X").arg(m);
-        s.HostName = QStringLiteral("127.0.0.1");
-        s.SystemNr = 90 + m;
-        s.Color = 0x102030 * m;
-        s.NbChild = 2;
-        for (int c = 1; c <= 2; ++c) {
-            tyChildSystem& ch = s.Child[size_t(c - 1)];
-            ch.SystemType = s.SystemType;
-            ch.ApplicationType = s.ApplicationType;
-            ch.SID = QStringLiteral("A%1%2").arg(m).arg(c);
-            ch.HostName = s.HostName;
-            ch.SystemNr = 80 + 2 * m + c;
-        }
+    QFile::remove(outFile);
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.setStandardOutputFile(QProcess::nullDevice());
+    p.setStandardErrorFile(QProcess::nullDevice());
+    p.start(valgrind, QStringList{QStringLiteral("--tool=callgrind"), QStringLiteral("--callgrind-out-file=") + outFile, program} + args);
+    if (!p.waitForFinished(300000)) {
+        p.kill();
+        p.waitForFinished();
+        return -1;
     }
-    return p;
+    QFile f(outFile);
+    if (p.exitCode() != 0 || !f.open(QIODevice::ReadOnly))
+        return -1;
+    // "totals: N" holds the instructions counted ("summary:" is 0 once the count was stopped).
+    double summary = -1;
+    while (!f.atEnd()) {
+        const QByteArray line = f.readLine().trimmed();
+        const double n = line.mid(line.indexOf(' ') + 1).split(' ').value(0).toDouble();
+        if (line.startsWith("totals: "))
+            return n;
+        if (line.startsWith("summary: "))
+            summary = n;
+    }
+    return summary;
 }
 
 QByteArray LoadAverage()
@@ -139,7 +148,7 @@ int main(int argc, char* argv[])
     if (!WriteEmptyJavawsList(common))
         return 1;
     QString error;
-    tyProfil profile = SixSystems();
+    tyProfil profile = SixSystems(QStringLiteral("Six systems"));
     if (!TProfileStore(six, common).Save(profile, &error)
         || !TSettings(ProgramSettingsFile(six)).SetLastProfil(QStringLiteral("Six_systems"), &error)) {
         std::fprintf(stderr, "cannot write the profile: %s\n", qPrintable(error));
@@ -156,7 +165,7 @@ int main(int argc, char* argv[])
     envNone.insert(QStringLiteral("TORVALK_USER_DIR"), none);
     envSix.insert(QStringLiteral("TORVALK_USER_DIR"), six);
 
-    const QString torvalk = QStringLiteral(TORVALK_EXE);
+    const QString torvalk = BenchProgram(TORVALK_EXE);
     const QString bareExe = QStringLiteral(BARE_EXE);
     // The starts of a round: the bare window, the bare window with a label, Torvalk without
     // profile, Torvalk with one.
@@ -208,13 +217,47 @@ int main(int argc, char* argv[])
                     Median(t.peak));
     }
     const tySeries& b = series[0];
-    for (int k = 1; k < n; ++k) {
+    for (int k = 1; k < n; ++k)
+        std::printf("%-22s wall time %.2fx the bare window (median of rounds); peak %+.1f MiB over it\n", programs[size_t(k)].Name,
+                    Median(ratios[size_t(k)]), Median(series[size_t(k)].peak) - Median(b.peak));
+    // Against the window with one label, which pays for the font set-up like any window with text.
+    const tySeries& label = series[1];
+    for (int k = 2; k < n; ++k) {
         const tySeries& t = series[size_t(k)];
-        std::printf("%-22s ratio to bare: median of rounds %.2f, of medians %.2f (aim: 1.30 or less); "
-                    "peak %+.1f MiB over bare (aim: 4.0 or less)\n",
-                    programs[size_t(k)].Name, Median(ratios[size_t(k)]), Median(t.total) / Median(b.total),
-                    Median(t.peak) - Median(b.peak));
+        std::vector<double> perRound;
+        for (size_t i = 0; i < t.total.size(); ++i)
+            perRound.push_back(t.total[i] / label.total[i]);
+        std::printf("%-22s wall time %.2fx the label window (median of rounds); peak %+.1f MiB over it (aim: +3.0 or less)\n",
+                    programs[size_t(k)].Name, Median(perRound), Median(t.peak) - Median(label.peak));
     }
-    // The rest of each total is spent before main(): loading and relocating the libraries.
+
+    // Instructions, when valgrind is there: a few runs each (the counts hardly vary).
+    const QString valgrind = QStandardPaths::findExecutable(QStringLiteral("valgrind"));
+    const int counted = qEnvironmentVariableIsSet("TORVALK_BENCH_CALLGRIND_RUNS")
+                            ? qEnvironmentVariableIntValue("TORVALK_BENCH_CALLGRIND_RUNS")
+                            : 3;
+    if (valgrind.isEmpty() || counted <= 0) {
+        std::printf("instructions: not counted (%s)\n", valgrind.isEmpty() ? "no valgrind" : "TORVALK_BENCH_CALLGRIND_RUNS=0");
+        return 0;
+    }
+    std::array<std::vector<double>, n> instructions;
+    const QString outFile = tmp.filePath(QStringLiteral("callgrind.out"));
+    for (int i = 0; i < counted; ++i) {
+        for (int k = 0; k < n; ++k) {
+            const tyProgram& p = programs[size_t(k)];
+            const double count = Instructions(valgrind, p.Exe, p.Args, *p.Env, outFile);
+            if (count < 0) {
+                std::fprintf(stderr, "%s did not run under callgrind\n", p.Name);
+                return 1;
+            }
+            instructions[size_t(k)].push_back(count);
+        }
+    }
+    std::printf("instructions to window shown (callgrind, %d runs each):\n", counted);
+    for (int k = 0; k < n; ++k)
+        std::printf("  %-22s median %7.1f M\n", programs[size_t(k)].Name, Median(instructions[size_t(k)]) / 1e6);
+    for (int k = 2; k < n; ++k)
+        std::printf("%-22s instructions %.2fx the label window (aim: 1.15 or less)\n", programs[size_t(k)].Name,
+                    Median(instructions[size_t(k)]) / Median(instructions[1]));
     return 0;
 }

@@ -4,8 +4,11 @@
 #include "InstallLayout.h"
 
 #include "gui/WebTabs.h"
+#include "launch/NetworkParts.h"
 #include "model/Folders.h"
 #include "model/uTypes.h"
+#include "platform/MappedLibraries.h"
+#include "platform/CountedRun.h"
 #include "platform/PeakMemory.h"
 
 #include <QFile>
@@ -55,6 +58,7 @@ void PrintProgramFiles(const tyFolders& folders)
     QString error;
     const QString module = folders.ModulePath + QStringLiteral(TORVALK_WEB_MODULE);
     Print("module: " + module.toLocal8Bit() + " " + (LoadWebModule(folders.ModulePath, &error) ? "loaded" : error.toLocal8Bit()));
+    Print("network: " + (NetworkParts(&error) ? QByteArray("loaded") : error.toLocal8Bit()));
     QByteArray sizes;
     for (const QSize& size : QGuiApplication::windowIcon().availableSizes())
         sizes += (sizes.isEmpty() ? "" : " ") + QByteArray::number(size.width());
@@ -75,8 +79,15 @@ void InstallProbes(QObject& window, const tyFolders& folders, std::function<void
             QCoreApplication::quit();
         });
     }
+    if (qEnvironmentVariableIntValue("TORVALK_CHECK_MAPPED") == 1) {
+        QTimer::singleShot(0, app, [] {
+            std::fprintf(stderr, "mapped at show: %s\n", qPrintable(MappedLibraries().join(QLatin1Char(' '))));
+            std::fflush(stderr);
+        });
+    }
     if (qEnvironmentVariableIntValue("TORVALK_BENCH_QUIT_ON_SHOW") == 1) {
         QTimer::singleShot(0, app, [sinceMain] {
+            StopCountingInstructions();
             Print("shown " + QByteArray::number(double(sinceMain.nsecsElapsed()) / 1e6, 'f', 1));
             Print("peak " + QByteArray::number(PeakResidentKB()));
             QCoreApplication::quit();

@@ -11,6 +11,9 @@ class QObject;
 struct tyFolders;
 struct tyWebTool;
 
+// TORVALK_CHECK_MAPPED=1: prints "mapped at show: <libraries>" on the error output once the first
+// show has been handled (the command line prints the libraries of a start that shows no window
+// as it leaves).
 // TORVALK_BENCH_QUIT_ON_SHOW=1: prints "shown <ms since main>" once the first show has been
 // handled, then "peak <kB>" (the resident high-water mark so far), and quits.
 // TORVALK_CHECK_WEB_TAB=<url>: prints the web libraries mapped at the first show, opens a web tool
@@ -21,11 +24,12 @@ struct tyWebTool;
 // TORVALK_BENCH_CLICK=<object name>[,<object name>…]: after the first show, clicks the controls of
 // those names in turn (a system button, then a tool label), as the mouse would.
 // TORVALK_CHECK_FILES=1: prints where the program found the files that come with it and whether
-// they are there, loads the web module, prints the sizes of the window icon, the window class
+// they are there, loads the web module and the network module, prints the sizes of the window icon, the window class
 // and the desktop file name, and quits:
 //   hints: <path> found|missing
 //   links: <path> found|missing
 //   module: <path> loaded|<error>
+//   network: loaded|<error>
 //   icon: <sizes>
 //   class: <window class>
 //   desktop file: <name>

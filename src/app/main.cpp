@@ -1,25 +1,26 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/Probes.h"
+// The command line: help, version, list, open, and the hand-over to a window already running.
+// None of this needs a window library; the window part (app/WindowMain.cpp) is loaded only when a
+// window must be shown, so that a command or a hand-over from a link starts quickly.
+#include "InstallLayout.h"
+
+#include "app/WindowStart.h"
 #include "launch/OpenRequest.h"
-#include "main/TWebToolTabs.h"
-#include "main/TToolLauncher.h"
-#include "main/uMain.h"
 #include "model/Folders.h"
 #include "model/ProfileStore.h"
 #include "model/Settings.h"
-#include "model/uTypes.h"
-#include "gui/Pictures.h"
-#include "gui/uDialogs.h"
+#include "platform/MappedLibraries.h"
 #include "platform/SingleInstance.h"
-#include "platform/WebEngineSetup.h"
 
-#include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
-#include <QIcon>
-#include <QTimer>
 
 #include <cstdio>
+#include <cstdlib>
+
+#include <dlfcn.h>
 
 namespace {
 
@@ -52,11 +53,48 @@ QString ExecutableFile(const char* argv0)
 
 QString ExecutableFolder(const char* argv0) { return QFileInfo(ExecutableFile(argv0)).absolutePath(); }
 
-// A link was clicked somewhere: there is no terminal to read an error in.
-void ShowLinkError(int& argc, char* argv[], const QString& text)
+// The window part lies in the installed module folder, else (a build tree, a portable folder)
+// beside the executable.
+QString WindowModuleFile(const QString& exeFolder)
 {
-    QApplication app(argc, argv);
-    Dlg::Error(nullptr, QStringLiteral("Torvalk cannot follow this link: %1.").arg(text));
+    const QString installed = QDir::cleanPath(exeFolder + QLatin1Char('/') + QStringLiteral(TORVALK_MODULE_FROM_BIN)
+                                              + QStringLiteral("/" TORVALK_WINDOW_MODULE));
+    return QFileInfo::exists(installed) ? installed : exeFolder + QStringLiteral("/" TORVALK_WINDOW_MODULE);
+}
+
+// Loads the window part and hands over to it. Its symbols are made global: the web module, loaded
+// later by the window, binds to them.
+int RunWindowPart(int& argc, char* argv[], const tyWindowStart& start)
+{
+    const QString file = WindowModuleFile(ExecutableFolder(argv[0]));
+    void* handle = ::dlopen(QFile::encodeName(file).constData(), RTLD_LAZY | RTLD_GLOBAL);
+    if (!handle) {
+        PrintError(QStringLiteral("cannot load the window part: %1").arg(QString::fromLocal8Bit(::dlerror())));
+        return ExitFailed;
+    }
+    const auto entry = reinterpret_cast<tyWindowMain>(::dlsym(handle, WindowMainSymbol));
+    if (!entry) {
+        PrintError(QStringLiteral("%1 is no window part of this program").arg(file));
+        return ExitFailed;
+    }
+    // Not unloaded: what it leaves behind (its objects' destructors at exit) still runs its code.
+    return entry(&argc, argv, &start);
+}
+
+// TORVALK_CHECK_MAPPED=1: prints "mapped at exit: <libraries>" on the error output as the
+// program leaves, so that a check sees which libraries a command loaded.
+void PrintMappedAtExit()
+{
+    PrintTo(stderr, QStringLiteral("mapped at exit: ") + MappedLibraries().join(QLatin1Char(' ')) + QLatin1Char('\n'));
+}
+
+// A link was clicked somewhere: there is no terminal to read an error in.
+int ShowLinkError(int& argc, char* argv[], const QString& text)
+{
+    tyWindowStart start;
+    start.LinkError = text;
+    RunWindowPart(argc, argv, start);
+    return ExitNotFound;
 }
 
 }  // namespace
@@ -65,6 +103,8 @@ int main(int argc, char* argv[])
 {
     QElapsedTimer sinceMain;   // the start-up benchmark sets this against the loader's share
     sinceMain.start();
+    if (qEnvironmentVariableIntValue("TORVALK_CHECK_MAPPED") == 1)
+        std::atexit(PrintMappedAtExit);
 
     // What was asked is known before anything is set up: list, help and errors need no window.
     const tyCommand cmd = ParseCommandLine(Arguments(argc, argv));
@@ -79,9 +119,8 @@ int main(int argc, char* argv[])
     case tyCommandKind::BadUsage:
         PrintError(cmd.Error);
         if (fromLink)
-            ShowLinkError(argc, argv, cmd.Error);
-        else
-            PrintTo(stderr, QStringLiteral("Try 'torvalk --help'.\n"));
+            return ShowLinkError(argc, argv, cmd.Error);
+        PrintTo(stderr, QStringLiteral("Try 'torvalk --help'.\n"));
         return ExitNotFound;
     default:
         break;
@@ -105,7 +144,7 @@ int main(int argc, char* argv[])
         if (!ResolveOpenRequest(cmd.Open, store, &target, &error)) {
             PrintError(error);
             if (cmd.Open.FromLink)
-                ShowLinkError(argc, argv, error);
+                return ShowLinkError(argc, argv, error);
             return ExitNotFound;
         }
     }
@@ -130,49 +169,10 @@ int main(int argc, char* argv[])
         break;
     }
 
-    ApplyWebEngineSetup(PlanWebEngineSetup(RunningAsRoot(), QProcessEnvironment::systemEnvironment()));
-    // The web tabs share GL contexts; this must be said before the application exists, while
-    // the web engine itself is loaded and started only with the first web tab.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("Torvalk"));
-    QCoreApplication::setApplicationVersion(QStringLiteral(TORVALK_VERSION));
-    QApplication::setApplicationDisplayName(QStringLiteral("Torvalk"));
-    // The desktop file's name is the Wayland app id; on X11 the window class is the application
-    // name, which the desktop file gives as StartupWMClass.
-    QGuiApplication::setDesktopFileName(QStringLiteral(TORVALK_APP_ID));
-    // Its pictures are read when a platform first draws it.
-    QList<tyIconFile> iconFiles;
-    for (int size : {16, 22, 24, 32, 48, 64, 128, 256})
-        iconFiles.append({QStringLiteral(":/appicon/%1x%1/apps/" TORVALK_APP_ID ".png").arg(size), QSize(size, size)});
-    QApplication::setWindowIcon(FileIcon(iconFiles));
-    tbApplications();   // the catalogues exist before any window
-    tbTools();
-    TfrmMain frmMain(folders);   // the folders decided above, not decided again
-    frmMain.show();
-
-    // Later starts hand their requests to this window, which opens them as it opens the one of
-    // its own start.
-    TToolLauncher& launcher = *frmMain.Launcher();
-    TInstanceServer server([&frmMain, &launcher](const QJsonObject& message, const TInstanceServer::tyReply& reply) {
-        frmMain.BringToFront();
-        tyOpenRequest request;
-        if (!DecodeHandOver(message, &request))
-            reply(EncodeHandOverAnswer(QString()));
-        else
-            launcher.Request(request, [reply](const QString& error) { reply(EncodeHandOverAnswer(error)); });
-    });
-    QString listenError;
-    if (!server.Listen(socketPath, &listenError))
-        PrintError(QStringLiteral("later starts will not reach this one: %1").arg(listenError));
-    if (cmd.Kind == tyCommandKind::Open)
-        QTimer::singleShot(0, &launcher, [&launcher, request = cmd.Open] {
-            launcher.Request(request, [](const QString& error) {
-                if (!error.isEmpty())
-                    PrintError(error);
-            });
-        });
-    InstallProbes(frmMain, frmMain.Folders(), [&frmMain](const tyWebTool& tool) { frmMain.WebToolTabs()->OpenToolWeb(tool); },
-                  sinceMain);
-    return app.exec();
+    tyWindowStart start;
+    start.Command = cmd;
+    start.Folders = folders;
+    start.SocketPath = socketPath;
+    start.SinceMain = sinceMain;
+    return RunWindowPart(argc, argv, start);
 }

@@ -25,7 +25,7 @@ struct tyWebTool;
 
 // Raised whenever IWebTabs or tyWebTabsContext change: a module built for another version is
 // refused instead of being loaded.
-inline constexpr int WebTabsInterfaceVersion = 12;
+inline constexpr int WebTabsInterfaceVersion = 13;
 
 // What the module may use of its host.
 struct tyWebTabsContext {
@@ -123,6 +123,9 @@ public:
     virtual void SignOut(const QString& folder) = 0;
     // KeepSignIns() changed: sessions made from now on follow it, and so do the live ones.
     virtual void KeepSignInsChanged() = 0;
+    // Asks for a client certificate (a PKCS#12 file) and imports it into the landscape profile,
+    // whose tabs offer it from then on.
+    virtual void ImportClientCertificate(QWidget* parent, const QString& profileName) = 0;
 };
 
 // Every part of tab n is named by its role followed by n (for the user's tools, such as

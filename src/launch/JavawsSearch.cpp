@@ -265,3 +265,5 @@ void TJavawsSearch::Start(const QStringList& roots)
     });
     FThread->start();
 }
+
+#include "moc_JavawsSearch.cpp"

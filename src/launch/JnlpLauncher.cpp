@@ -3,14 +3,12 @@
 
 #include "launch/JnlpStore.h"
 #include "model/TrustStore.h"
+#include "launch/NetworkParts.h"
 #include "platform/Shell.h"
 #include "platform/WatchedRun.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QSslCertificate>
 #include <QUrl>
 
 TJnlpLauncher::TJnlpLauncher(QObject* parent)
@@ -22,8 +20,8 @@ TJnlpLauncher::TJnlpLauncher(QObject* parent)
 QNetworkAccessManager* TJnlpLauncher::Http()
 {
     if (!FHttp) {
-        FHttp = new QNetworkAccessManager(this);
-        ConfigureDescriptorClient(FHttp);
+        if (INetworkParts* net = NetworkParts())
+            FHttp = net->NewDescriptorClient(this);
     }
     return FHttp;
 }
@@ -59,21 +57,27 @@ void TJnlpLauncher::LaunchJavaWebStart(const tyJnlpLaunch& launch)
     }
     FFetching.insert(paths.File);
     emit FetchStarted(what);
-    QNetworkRequest request = DescriptorRequest(QUrl(launch.Url));
-    if (check)
-        MakeConditional(&request, ReadValidators(paths.Validators));
-    QNetworkReply* reply = Http()->get(request);
-    LimitDescriptorReply(reply, check ? FCheckTimeLimitMs : FFetchTimeLimitMs);
-    AcceptTrustedCertificate(reply, launch);
-    connect(reply, &QNetworkReply::finished, this, [this, reply, launch, paths, what, check] {
-        reply->deleteLater();
+    QString error;
+    INetworkParts* net = NetworkParts(&error);
+    if (!net) {
         FFetching.remove(paths.File);
-        const bool unchanged = check && reply->error() == QNetworkReply::NoError
-                            && reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() == 304;
-        QString error;
-        const bool replaced = !unchanged && StoreDescriptorReply(reply, paths.File, &error);
-        if (replaced)
-            WriteValidators(paths.Validators, ReplyValidators(reply));
+        emit FetchFinished(what, false);
+        emit Failed(error);
+        if (FFetching.isEmpty())
+            emit FetchesFinished();
+        return;
+    }
+    // A server certificate the machine does not trust goes on only when the user chose to trust
+    // exactly that one for the host, always, in this profile.
+    const auto trusted = [userPath = launch.UserPath, profile = launch.ProfilName](const QString& host, const QByteArray& fingerprint) {
+        TTrustStore store(TrustFilePath(userPath, profile));
+        return store.Load() && store.Check(host, fingerprint) == tyTrust::Trusted;
+    };
+    net->FetchDescriptor(Http(), this, launch.Url, check, paths.File, paths.Validators, check ? FCheckTimeLimitMs : FFetchTimeLimitMs, trusted,
+                         [this, launch, paths, what, check](const tyDescriptorFetched& fetched) {
+        FFetching.remove(paths.File);
+        const bool unchanged = fetched.Unchanged, replaced = fetched.Stored;
+        const QString error = fetched.Error;
         emit FetchFinished(what, unchanged || replaced);
         if (check && !unchanged && !replaced)
             emit Status(QStringLiteral("%1: the stored descriptor was used. %2").arg(what, error));
@@ -86,24 +90,6 @@ void TJnlpLauncher::LaunchJavaWebStart(const tyJnlpLaunch& launch)
             Run(launch, paths.File, paths.Folder);
         if (FFetching.isEmpty())
             emit FetchesFinished();
-    });
-}
-
-void TJnlpLauncher::AcceptTrustedCertificate(QNetworkReply* reply, const tyJnlpLaunch& launch)
-{
-    // A server certificate the machine does not trust goes on only when the user chose to trust
-    // exactly that one for the host, always, in this profile.
-    connect(reply, &QNetworkReply::sslErrors, this, [reply, launch](const QList<QSslError>& errors) {
-        if (errors.isEmpty())
-            return;
-        const QSslCertificate peer = errors.first().certificate().isNull() ? reply->sslConfiguration().peerCertificate()
-                                                                            : errors.first().certificate();
-        for (const QSslError& e : errors)
-            if (!e.certificate().isNull() && e.certificate() != peer)
-                return;
-        TTrustStore store(TrustFilePath(launch.UserPath, launch.ProfilName));
-        if (store.Load() && store.Check(reply->url().host(QUrl::EncodeUnicode), CertificateFingerprint(peer)) == tyTrust::Trusted)
-            reply->ignoreSslErrors(errors);
     });
 }
 
@@ -128,3 +114,5 @@ void TJnlpLauncher::Run(const tyJnlpLaunch& launch, const QString& descriptor, c
             emit JavawsFailed(launch, JavawsExitMessage(tool, exitCode, output));
     });
 }
+
+#include "moc_JnlpLauncher.cpp"

@@ -10,7 +10,6 @@
 #include <QString>
 
 class QNetworkAccessManager;
-class QNetworkReply;
 
 // What a launch needs to know of the tool and the profile.
 struct tyJnlpLaunch {
@@ -54,7 +53,8 @@ public:
 
     // Descriptor fetches under way.
     int FetchesUnderWay() const { return int(FFetching.size()); }
-    // The HTTP client of the launches, created on first use.
+    // The HTTP client of the launches, created on first use (null when the network module cannot
+    // be loaded).
     QNetworkAccessManager* Http();
 
 signals:
@@ -76,7 +76,6 @@ signals:
     void JavawsFailed(const tyJnlpLaunch& launch, const QString& text);
 
 private:
-    void AcceptTrustedCertificate(QNetworkReply* reply, const tyJnlpLaunch& launch);
     void Run(const tyJnlpLaunch& launch, const QString& descriptor, const QString& folder);
 
     QNetworkAccessManager* FHttp = nullptr;

@@ -46,6 +46,9 @@ inline const QString SharedDescriptorFolder = QStringLiteral("Shared profiles");
 bool JnlpPaths(const QString& userPath, const QString& profilName, const QString& sid,
                const QString& url, tyJnlpPaths* paths, bool sharedProfile = false);
 
+// The functions that take a network request or reply are in the network module (net/,
+// see launch/NetworkParts.h).
+
 // Applies the client settings used for every descriptor fetch (no proxy, redirects only to
 // equally safe schemes, time limit).
 void ConfigureDescriptorClient(QNetworkAccessManager* http);

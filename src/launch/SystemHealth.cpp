@@ -1,13 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "launch/SystemHealth.h"
 
+#include "launch/NetworkParts.h"
 #include "model/uTypes.h"
 
 #include <QElapsedTimer>
-#include <QNetworkProxy>
 #include <QRegularExpression>
-#include <QSslSocket>
-#include <QTcpSocket>
 #include <QTimer>
 
 #include <algorithm>
@@ -99,17 +97,16 @@ void TSystemHealth::SetInterval(int ms) { FTimer->setInterval(ms); }
 void TSystemHealth::SetTargets(const QList<tyHealthTarget>& targets)
 {
     FQueue.clear();
-    for (QTcpSocket* socket : std::exchange(FInFlight, {}))
+    for (THealthProbe* socket : std::exchange(FInFlight, {}))
         Drop(socket);
     FResults.clear();
     FTargets = targets;
 }
 
-void TSystemHealth::Drop(QTcpSocket* socket)
+void TSystemHealth::Drop(THealthProbe* socket)
 {
-    // Nothing it does from now on reports to us.
+    // Nothing it does from now on reports to us; its connection ends with it.
     socket->disconnect(this);
-    socket->abort();
     socket->deleteLater();
 }
 
@@ -129,7 +126,7 @@ void TSystemHealth::CheckAll()
             continue;
         const bool queued = std::any_of(FQueue.begin(), FQueue.end(), [&t](const tyHealthTarget& q) { return q.Key == t.Key; });
         const bool running = std::any_of(FInFlight.begin(), FInFlight.end(),
-                                         [&t](const QTcpSocket* s) { return s->property("key").toInt() == t.Key; });
+                                         [&t](const THealthProbe* s) { return s->property("key").toInt() == t.Key; });
         if (!queued && !running)
             FQueue.append(t);
     }
@@ -144,13 +141,20 @@ void TSystemHealth::StartNext()
 
 void TSystemHealth::Send(const tyHealthTarget& target, bool head)
 {
-    // A request of our own on a connection of its own: no cookie is sent or kept and no
-    // credentials are offered, and straight to the systems, as the descriptor fetches go.
-    const bool tls = target.Url.scheme() == QLatin1String("https");
-    auto* socket = tls ? new QSslSocket(this) : new QTcpSocket(this);
-    socket->setProxy(QNetworkProxy::NoProxy);
+    // A request of our own on a connection of its own (the network module's).
+    QString error;
+    INetworkParts* net = NetworkParts(&error);
+    if (!net) {
+        tyHealth h;
+        h.Status = tyHealth::State::Down;
+        h.Detail = error;
+        h.CheckedAt = QDateTime::currentDateTime();
+        FResults.insert(target.Key, h);
+        emit ResultChanged(target.Key, h);
+        return;
+    }
+    THealthProbe* socket = net->NewHealthProbe(this, target.Url.scheme() == QLatin1String("https"));
     socket->setProperty("key", target.Key);
-    socket->setReadBufferSize(MaxStatusLineBytes);
     FInFlight.insert(socket);
     auto started = std::make_shared<QElapsedTimer>();
     started->start();
@@ -159,30 +163,19 @@ void TSystemHealth::Send(const tyHealthTarget& target, bool head)
                                + (url.hasQuery() ? "?" + url.query(QUrl::FullyEncoded).toLatin1() : QByteArray())
                                + " HTTP/1.1\r\nHost: " + url.authority(QUrl::FullyEncoded).toLatin1()
                                + "\r\nAccept: */*\r\nConnection: close\r\n\r\n";
-    if (auto* ssl = qobject_cast<QSslSocket*>(socket)) {
-        // The request goes out once the connection is encrypted and its certificate trusted;
-        // a certificate this machine does not trust ends the check at the handshake.
-        connect(ssl, &QSslSocket::encrypted, this, [ssl, request] { ssl->write(request); });
-        connect(ssl, &QSslSocket::sslErrors, this, [this, ssl, target, started](const QList<QSslError>& errors) {
-            QStringList why;
-            for (const QSslError& e : errors)
-                if (!why.contains(e.errorString()))
-                    why << e.errorString();
-            ssl->setProperty("elapsed", started->elapsed());
-            Untrusted(ssl, target, why.join(QStringLiteral("; ")));
-        });
-    } else {
-        connect(socket, &QTcpSocket::connected, this, [socket, request] { socket->write(request); });
-    }
-    connect(socket, &QTcpSocket::readyRead, this, [this, socket, target, head, started] {
+    // A certificate this machine does not trust ends the check at the handshake: nothing is sent.
+    connect(socket, &THealthProbe::Untrusted, this, [this, socket, target, started](const QString& why) {
+        socket->setProperty("elapsed", started->elapsed());
+        Untrusted(socket, target, why);
+    });
+    connect(socket, &THealthProbe::ReadyRead, this, [this, socket, target, head, started] {
         socket->setProperty("elapsed", started->elapsed());
         Received(socket, target, head);
     });
-    connect(socket, &QTcpSocket::errorOccurred, this, [this, socket, target](QAbstractSocket::SocketError error) {
+    connect(socket, &THealthProbe::Failed, this, [this, socket, target](const QString& detail) {
         tyHealth h;
         h.Status = tyHealth::State::Down;
-        h.Detail = error == QAbstractSocket::RemoteHostClosedError ? QStringLiteral("the server closed the connection without an answer")
-                                                                   : socket->errorString();
+        h.Detail = detail;
         Finish(socket, target, h);
     });
     // The limit covers the whole check, however slowly an answer trickles in.
@@ -191,13 +184,10 @@ void TSystemHealth::Send(const tyHealthTarget& target, bool head)
         h.Status = tyHealth::State::Down;
         Finish(socket, target, h);
     });
-    if (auto* ssl = qobject_cast<QSslSocket*>(socket))
-        ssl->connectToHostEncrypted(url.host(), quint16(url.port(443)));
-    else
-        socket->connectToHost(url.host(), quint16(url.port(80)));
+    socket->Start(url, request, MaxStatusLineBytes);
 }
 
-void TSystemHealth::Untrusted(QTcpSocket* socket, const tyHealthTarget& target, const QString& why)
+void TSystemHealth::Untrusted(THealthProbe* socket, const tyHealthTarget& target, const QString& why)
 {
     tyHealth h;
     h.Status = tyHealth::State::Up;
@@ -207,10 +197,10 @@ void TSystemHealth::Untrusted(QTcpSocket* socket, const tyHealthTarget& target, 
     Finish(socket, target, h);
 }
 
-void TSystemHealth::Received(QTcpSocket* socket, const tyHealthTarget& target, bool head)
+void TSystemHealth::Received(THealthProbe* socket, const tyHealthTarget& target, bool head)
 {
     QByteArray line = socket->property("line").toByteArray();
-    line += socket->read(MaxStatusLineBytes + 1 - line.size());
+    line += socket->Read(MaxStatusLineBytes + 1 - line.size());
     const qsizetype end = line.indexOf('\n');
     tyHealth h;
     if (end < 0) {
@@ -245,7 +235,7 @@ void TSystemHealth::Received(QTcpSocket* socket, const tyHealthTarget& target, b
     Finish(socket, target, h);
 }
 
-void TSystemHealth::Finish(QTcpSocket* socket, const tyHealthTarget& target, tyHealth h)
+void TSystemHealth::Finish(THealthProbe* socket, const tyHealthTarget& target, tyHealth h)
 {
     if (!FInFlight.remove(socket))
         return;
@@ -255,3 +245,5 @@ void TSystemHealth::Finish(QTcpSocket* socket, const tyHealthTarget& target, tyH
     emit ResultChanged(target.Key, h);
     StartNext();
 }
+
+#include "moc_SystemHealth.cpp"

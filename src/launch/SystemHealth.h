@@ -16,7 +16,7 @@
 
 struct tyProfil;
 
-class QTcpSocket;
+class THealthProbe;
 class QTimer;
 
 struct tyHealth {
@@ -81,15 +81,15 @@ signals:
 private:
     void StartNext();
     void Send(const tyHealthTarget& target, bool head);
-    void Untrusted(QTcpSocket* socket, const tyHealthTarget& target, const QString& why);
-    void Received(QTcpSocket* socket, const tyHealthTarget& target, bool head);
-    void Finish(QTcpSocket* socket, const tyHealthTarget& target, tyHealth h);
-    void Drop(QTcpSocket* socket);
+    void Untrusted(THealthProbe* socket, const tyHealthTarget& target, const QString& why);
+    void Received(THealthProbe* socket, const tyHealthTarget& target, bool head);
+    void Finish(THealthProbe* socket, const tyHealthTarget& target, tyHealth h);
+    void Drop(THealthProbe* socket);
 
     QTimer* FTimer;
     QList<tyHealthTarget> FTargets;
     QList<tyHealthTarget> FQueue;
-    QSet<QTcpSocket*> FInFlight;
+    QSet<THealthProbe*> FInFlight;
     QHash<int, tyHealth> FResults;
     bool FActive = false;
     int FTimeLimitMs = 5000;

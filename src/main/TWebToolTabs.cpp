@@ -302,6 +302,12 @@ int TWebToolTabs::SignOut(const QString& folder)
     return closed;
 }
 
+void TWebToolTabs::ImportClientCertificate(QWidget* parent, const QString& profileName)
+{
+    if (IWebTabs* web = WebTabs())
+        web->ImportClientCertificate(parent, profileName);
+}
+
 void TWebToolTabs::ProfileShown(const tyProfil& profil)
 {
     FProfile = profil.ProfilName;

@@ -84,6 +84,8 @@ public:
     // close, and its cookies, cache and the credentials its browser session keeps are dropped.
     // Gives the number of tabs closed.
     int SignOut(const QString& folder);
+    // Imports a client certificate into the landscape profile (the web module does it).
+    void ImportClientCertificate(QWidget* parent, const QString& profileName);
     // The health checks whose last result a tab's no-answer message gives.
     void SetHealth(const TSystemHealth* health) { FHealth = health; }
     // The keyring whose saved logons the tabs use and fill (null: none).

@@ -15,18 +15,16 @@
 #include "launch/SystemHealth.h"
 #include "links/THintsPage.h"
 #include "links/TWebLinksPage.h"
-#include "main/ClientCertificateImport.h"
 #include "main/TProfileBox.h"
 #include "main/TSystemSelector.h"
 #include "main/TQuickOpenPalette.h"
 #include "main/TToolBoxes.h"
 #include "main/TWebToolTabs.h"
 #include "main/TToolLauncher.h"
-#include "model/ClientIdentities.h"
 #include "model/ProfileFile.h"
 #include "model/ProfileSession.h"
 #include "model/SharedProfiles.h"
-#include "platform/Keyring.h"
+#include "gui/Keyring.h"
 #include "profiles/uManageProfiles.h"
 #include "profiles/uWizard.h"
 #include "setup/uNWDSsetup.h"
@@ -45,6 +43,7 @@
 #include <QShortcut>
 #include <QSignalBlocker>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -217,16 +216,6 @@ void TfrmMain::CreatePages()
     FKeyring = new TKeyring(FFolders.UserPath, this);
     FWebToolTabs->SetKeyring(FKeyring);
     connect(FKeyring, &TKeyring::Unavailable, this, &TfrmMain::ShowStatus);
-    // The passwords of imported client certificates are kept as the profile's other logons are.
-    TClientIdentities::Session().SetSecretSeam(
-        {[keyring = QPointer<TKeyring>(FKeyring)](const QString& profile, const QString& key, const QByteArray& secret) {
-             if (keyring)
-                 keyring->Write(profile, key, {QString(), QString::fromUtf8(secret)});
-         },
-         [keyring = QPointer<TKeyring>(FKeyring)](const QString& profile, const QString& key) -> std::optional<QByteArray> {
-             const std::optional<tySavedLogon> kept = keyring ? keyring->ReadNow(profile, key) : std::nullopt;
-             return kept ? std::optional<QByteArray>(kept->Password.toUtf8()) : std::nullopt;
-         }});
     connect(FPageControl, &QTabWidget::currentChanged, this, &TfrmMain::UpdateWindowTitle);
 }
 
@@ -349,7 +338,7 @@ void TfrmMain::CreateMenu()
         SaveDisplayFlag(FmnuKeepSignIns, on, &TSettings::SetKeepWebSignIns);
     });
     connect(importCertificate, &QAction::triggered, this, [this] {
-        ImportClientCertificate(this, FFolders.UserPath, FSession->Profile().ProfilName);
+        FWebToolTabs->ImportClientCertificate(this, FSession->Profile().ProfilName);
     });
     connect(forgetPasswords, &QAction::triggered, this, [this] {
         FKeyring->ForgetProfile(FSession->Profile().ProfilName,
@@ -420,14 +409,23 @@ void TfrmMain::ProfileShown(bool withTools)
     FWebToolTabs->ProfileShown(FSession->Profile());
 }
 
-void TfrmMain::EntriesChanged() { FpnlNoProfile->setVisible(FSession->Entries().isEmpty()); }
+void TfrmMain::EntriesChanged()
+{
+    const bool none = FSession->Entries().isEmpty();
+    // The panel is laid out when it is shown, not while it waits hidden.
+    if (none && FpnlNoProfile->isHidden())
+        FpnlNoProfile->adjustSize();
+    FpnlNoProfile->setVisible(none);
+}
 
 void TfrmMain::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
     if (!FShown) {
         FShown = true;
+        FShowing = true;
         FormShow();
+        FShowing = false;
     }
     UpdateHealthActive();
 }
@@ -459,7 +457,12 @@ void TfrmMain::WatchSystems()
     // The old profile's checks end here, and its results with them.
     FHealth->SetTargets(HealthTargets(FSession->Profile()));
     FSystems->ClearHealth();
-    if (FShown && FmnuCheckSystems->isChecked())
+    if (!FShown || !FmnuCheckSystems->isChecked())
+        return;
+    // The first checks wait until the window is up: they load the network code.
+    if (FShowing)
+        QTimer::singleShot(FirstCheckDelayMs, FHealth, &TSystemHealth::CheckAll);
+    else
         FHealth->CheckAll();
 }
 
@@ -503,7 +506,6 @@ void TfrmMain::CreateFirstProfilePanel()
     layout->addWidget(text);
     layout->addWidget(create, 0, Qt::AlignHCenter);
     FpnlNoProfile->setFixedWidth(420);
-    FpnlNoProfile->adjustSize();
     FpnlNoProfile->hide();
     connect(create, &QPushButton::clicked, this, &TfrmMain::bbtCreateProfileClick);
 }

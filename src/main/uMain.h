@@ -114,6 +114,8 @@ private:
     tyFolders FFolders;
     TSettings FSettings{QString()};
     bool FShown = false;
+    bool FShowing = false;   // within the first show
+    static constexpr int FirstCheckDelayMs = 200;
 
     TProfileSession* FSession = nullptr;
     TProfileBox* FProfileBox = nullptr;

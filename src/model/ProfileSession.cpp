@@ -343,3 +343,5 @@ void TProfileSession::Published(const tyPublishResult& result)
         break;
     }
 }
+
+#include "moc_ProfileSession.cpp"

@@ -437,3 +437,5 @@ void TSharedProfiles::Publish(const QString& name, const QByteArray& data, const
 }
 
 #include "SharedProfiles.moc"
+
+#include "moc_SharedProfiles.cpp"

@@ -9,7 +9,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSslCertificate>
 
 #include <algorithm>
 
@@ -51,13 +50,6 @@ QString ShownFingerprint(const QByteArray& fingerprint)
     for (qsizetype i = 0; i + 1 < fingerprint.size(); i += 2)
         pairs << QString::fromLatin1(fingerprint.mid(i, 2)).toUpper();
     return pairs.join(QLatin1Char(':'));
-}
-
-QByteArray CertificateFingerprint(const QSslCertificate& certificate)
-{
-    if (certificate.isNull())
-        return {};
-    return certificate.digest(QCryptographicHash::Sha256).toHex();
 }
 
 QString TrustFilePath(const QString& userPath, const QString& profileName)

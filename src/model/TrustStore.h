@@ -9,8 +9,6 @@
 #include <QList>
 #include <QString>
 
-class QSslCertificate;
-
 struct tyTrustedCertificate {
     QString Host;            // lower case, without port
     QByteArray Fingerprint;  // SHA-256 of the certificate's DER form, 64 lower-case hex digits
@@ -21,8 +19,7 @@ enum class tyTrust { Unknown, Trusted, Changed };
 
 // "AB:CD:…": the SHA-256 fingerprint as it is shown.
 QString ShownFingerprint(const QByteArray& fingerprint);
-// The fingerprint of a certificate as the store keeps it.
-QByteArray CertificateFingerprint(const QSslCertificate& certificate);
+// The fingerprint of a certificate as the store keeps it: net/Fingerprint.h.
 
 // userPath + "Certificates/" + the profile's file base name + ".trust"; empty without a name.
 QString TrustFilePath(const QString& userPath, const QString& profileName);

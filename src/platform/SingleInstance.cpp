@@ -7,17 +7,17 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
-#include <QLocalServer>
-#include <QLocalSocket>
 #include <QLockFile>
 #include <QPointer>
 #include <QSocketNotifier>
 #include <QTimer>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -53,12 +53,113 @@ QString RuntimeFolder()
     return SafeFolderReason(own).isEmpty() ? own : QString();
 }
 
-bool WriteLine(QLocalSocket& socket, const QJsonObject& object)
+QByteArray Line(const QJsonObject& object)
 {
     QByteArray line = QJsonDocument(object).toJson(QJsonDocument::Compact);
     line.append('\n');
-    return socket.write(line) == line.size();
+    return line;
 }
+
+// Milliseconds left of a time limit, at least 0.
+int Left(const QElapsedTimer& clock, int timeoutMs) { return int(std::max<qint64>(0, timeoutMs - clock.elapsed())); }
+
+// Waits until fd is ready for events or the time is up; false when it is up or poll failed.
+bool WaitFor(int fd, short events, const QElapsedTimer& clock, int timeoutMs)
+{
+    for (;;) {
+        pollfd p{fd, events, 0};
+        const int n = ::poll(&p, 1, Left(clock, timeoutMs));
+        if (n > 0)
+            return true;
+        if (n == 0 || errno != EINTR)
+            return false;
+    }
+}
+
+// Writes all of bytes to a non-blocking socket within the time limit.
+bool WriteAll(int fd, const QByteArray& bytes, const QElapsedTimer& clock, int timeoutMs)
+{
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::send(fd, bytes.constData() + done, size_t(bytes.size() - done), MSG_NOSIGNAL);
+        if (n > 0) {
+            done += n;
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && WaitFor(fd, POLLOUT, clock, timeoutMs))
+            continue;
+        return false;
+    }
+    return true;
+}
+
+// A connected stream socket to path, or -1: nobody listens there (or not within the time).
+int ConnectTo(const QString& path, int timeoutMs)
+{
+    const QByteArray encoded = QFile::encodeName(path);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    if (size_t(encoded.size()) >= sizeof addr.sun_path)
+        return -1;
+    std::memcpy(addr.sun_path, encoded.constData(), size_t(encoded.size()) + 1);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0)
+        return -1;
+    // A full queue of waiting connections says "try again"; so does an interrupted call.
+    QElapsedTimer clock;
+    clock.start();
+    for (;;) {
+        if (::connect(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) == 0)
+            return fd;
+        if ((errno == EAGAIN || errno == EINTR) && clock.elapsed() < timeoutMs) {
+            ::usleep(2000);
+            continue;
+        }
+        ::close(fd);
+        return -1;
+    }
+}
+
+// One connection of a later start, served until it is answered or goes.
+class TInstanceConnection : public QObject {
+public:
+    TInstanceConnection(int fd, QObject* parent) : QObject(parent), Fd(fd), Notifier(new QSocketNotifier(fd, QSocketNotifier::Read, this))
+    {
+    }
+    ~TInstanceConnection() override
+    {
+        delete Notifier;
+        ::close(Fd);
+    }
+
+    // Reads what has come; false when the other end has gone or sent too much.
+    bool ReadAvailable()
+    {
+        char buffer[4096];
+        for (;;) {
+            const ssize_t n = ::recv(Fd, buffer, sizeof buffer, 0);
+            if (n > 0) {
+                // Once the line is there, anything after it is not kept.
+                if (!Answered)
+                    In.append(buffer, n);
+                if (In.size() > MaxLineBytes && !In.contains('\n'))
+                    return false;
+                continue;
+            }
+            if (n < 0 && errno == EINTR)
+                continue;
+            return n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK);
+        }
+    }
+
+    const int Fd;
+    QSocketNotifier* const Notifier;
+    QByteArray In;
+    bool Answered = false;   // its request was read and handed on
+    bool Replied = false;
+};
 
 }  // namespace
 
@@ -90,11 +191,11 @@ QString ForeignSocketReason(const QString& socketPath)
     return QString();
 }
 
-long PeerUserId(const QLocalSocket& socket)
+long PeerUserId(int fd)
 {
     struct ucred cred {};
     socklen_t size = sizeof cred;
-    if (::getsockopt(int(socket.socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &cred, &size) != 0)
+    if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &size) != 0)
         return -1;
     return long(cred.uid);
 }
@@ -114,24 +215,34 @@ tyHandOverResult HandOver(const QString& socketPath, const QJsonObject& request,
         return refused(foreign);
     QElapsedTimer clock;
     clock.start();
-    QLocalSocket socket;
-    socket.connectToServer(socketPath);
-    if (!socket.waitForConnected(timeoutMs))
+    const int fd = ConnectTo(socketPath, timeoutMs);
+    if (fd < 0)
         return tyHandOverResult::NoInstance;   // left behind by a program that is gone
-    if (PeerUserId(socket) != long(::getuid()))
+    struct tyCloser {
+        int Fd;
+        ~tyCloser() { ::close(Fd); }
+    } closer{fd};
+    if (PeerUserId(fd) != long(::getuid()))
         return refused(QStringLiteral("the program at %1 runs as another user").arg(socketPath));
-    WriteLine(socket, request);
-    socket.flush();
+    if (!WriteAll(fd, Line(request), clock, timeoutMs))
+        return refused(QStringLiteral("the running program did not answer"));
     QByteArray line;
-    while (!line.endsWith('\n')) {
-        const qint64 left = timeoutMs - clock.elapsed();
-        if (left <= 0 || (socket.bytesAvailable() == 0 && !socket.waitForReadyRead(int(left))))
-            return refused(QStringLiteral("the running program did not answer"));
-        line += socket.readAll();
-        if (line.size() > MaxLineBytes)
-            return refused(QStringLiteral("the running program answered too much"));
+    while (!line.contains('\n')) {
+        char buffer[4096];
+        const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+        if (n > 0) {
+            line.append(buffer, n);
+            if (line.size() > MaxLineBytes)
+                return refused(QStringLiteral("the running program answered too much"));
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && WaitFor(fd, POLLIN, clock, timeoutMs))
+            continue;
+        return refused(QStringLiteral("the running program did not answer"));
     }
-    const QJsonDocument doc = QJsonDocument::fromJson(line.trimmed());
+    const QJsonDocument doc = QJsonDocument::fromJson(line.left(line.indexOf('\n')).trimmed());
     if (!doc.isObject())
         return refused(QStringLiteral("the running program answered something else"));
     if (answer)
@@ -182,14 +293,13 @@ bool TInstanceServer::Listen(const QString& socketPath, QString* error)
     if (!lock.tryLock(2000))
         return fail(QStringLiteral("another program is starting"));
     if (QFileInfo::exists(socketPath)) {
-        QLocalSocket probe;
-        probe.connectToServer(socketPath);
-        if (probe.waitForConnected(500))
+        const int probe = ConnectTo(socketPath, 500);
+        if (probe >= 0) {
+            ::close(probe);
             return fail(QStringLiteral("another program listens at %1").arg(socketPath));
-        QLocalServer::removeServer(socketPath);
+        }
+        ::unlink(encoded.constData());
     }
-    // The socket is accepted from here rather than by QLocalServer, which closes itself and
-    // removes the socket file when an accept fails for want of descriptors.
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (fd < 0)
         return fail(QString::fromLocal8Bit(strerror(errno)));
@@ -254,63 +364,51 @@ void TInstanceServer::Accept()
 
 void TInstanceServer::Serve(int fd)
 {
-    auto* socket = new QLocalSocket(this);
-    if (!socket->setSocketDescriptor(fd, QLocalSocket::ConnectedState, QIODevice::ReadWrite)) {
+    if (PeerUserId(fd) != long(::getuid())) {
         ::close(fd);
-        delete socket;
         return;
     }
-    // Counted until it is closed, whenever its object goes.
+    // Counted until it is closed.
+    auto* connection = new TInstanceConnection(fd, this);
     ++FConnections;
-    socket->setProperty("counted", true);
-    const auto closed = [this, socket] {
-        if (socket->property("counted").toBool()) {
-            socket->setProperty("counted", false);
-            --FConnections;
-        }
-    };
-    connect(socket, &QLocalSocket::disconnected, this, closed);
-    connect(socket, &QObject::destroyed, this, closed);
-    connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-    if (PeerUserId(*socket) != long(::getuid())) {
-        socket->abort();
-        socket->deleteLater();
-        return;
-    }
+    connect(connection, &QObject::destroyed, this, [this] { --FConnections; });
     // A client that says nothing is not waited for.
-    QTimer::singleShot(5000, socket, [socket] {
-        if (!socket->property("answered").toBool())
-            socket->abort();
+    QTimer::singleShot(5000, connection, [connection] {
+        if (!connection->Answered)
+            connection->deleteLater();
     });
-    connect(socket, &QLocalSocket::readyRead, this, [this, socket] { Read(socket); });
-    if (socket->bytesAvailable() > 0)
-        Read(socket);
+    const auto read = [this, connection] {
+        if (!connection->ReadAvailable()) {
+            // Gone, or more than a request: an answer that comes later goes nowhere.
+            connection->Notifier->setEnabled(false);
+            connection->deleteLater();
+            return;
+        }
+        if (connection->Answered || !connection->In.contains('\n'))
+            return;
+        connection->Answered = true;
+        const QByteArray line = connection->In.left(connection->In.indexOf('\n'));
+        connection->In.clear();
+        const QJsonDocument doc = QJsonDocument::fromJson(line.trimmed());
+        // The client may be gone by the time the answer comes.
+        const QPointer<TInstanceConnection> guard(connection);
+        const tyReply reply = [guard](const QJsonObject& answer) {
+            if (!guard || guard->Replied)
+                return;
+            guard->Replied = true;
+            QElapsedTimer clock;
+            clock.start();
+            WriteAll(guard->Fd, Line(answer), clock, 1000);
+            guard->Notifier->setEnabled(false);
+            guard->deleteLater();
+        };
+        if (doc.isObject())
+            FHandler(doc.object(), reply);
+        else
+            reply({{QStringLiteral("ok"), false}, {QStringLiteral("error"), QStringLiteral("not a request")}});
+    };
+    connect(connection->Notifier, &QSocketNotifier::activated, this, read);
+    read();
 }
 
-void TInstanceServer::Read(QLocalSocket* socket)
-{
-    if (socket->property("answered").toBool())
-        return;
-    if (!socket->canReadLine()) {
-        if (socket->bytesAvailable() > MaxLineBytes)
-            socket->abort();
-        return;
-    }
-    socket->setProperty("answered", true);
-    const QByteArray line = socket->readLine(MaxLineBytes);
-    const QJsonDocument doc = QJsonDocument::fromJson(line.trimmed());
-    // The client may be gone by the time the answer comes.
-    const QPointer<QLocalSocket> guard(socket);
-    const tyReply reply = [guard](const QJsonObject& answer) {
-        if (!guard || guard->property("replied").toBool())
-            return;
-        guard->setProperty("replied", true);
-        WriteLine(*guard, answer);
-        guard->flush();
-        guard->disconnectFromServer();
-    };
-    if (doc.isObject())
-        FHandler(doc.object(), reply);
-    else
-        reply({{QStringLiteral("ok"), false}, {QStringLiteral("error"), QStringLiteral("not a request")}});
-}
+#include "moc_SingleInstance.cpp"

@@ -6,6 +6,9 @@
 // to others; both ends check the other's user id on the connection itself. A socket left by a
 // program that died (nobody answers) is removed by the next one that listens. A request and its
 // answer are one line of JSON each.
+//
+// Both ends are plain AF_UNIX stream sockets (the server's wrapped for the event loop with
+// QSocketNotifier), so that a start that only hands over loads no network library.
 #pragma once
 
 #include <QJsonObject>
@@ -14,7 +17,6 @@
 
 #include <functional>
 
-class QLocalSocket;
 class QSocketNotifier;
 class QTimer;
 
@@ -64,7 +66,6 @@ public:
 private:
     void Accept();
     void Serve(int fd);
-    void Read(QLocalSocket* socket);
     void Close();
 
     tyHandler FHandler;
@@ -79,4 +80,4 @@ private:
 };
 
 // The user id of the process at the other end of a connected local socket, -1 when unknown.
-long PeerUserId(const QLocalSocket& socket);
+long PeerUserId(int fd);

@@ -99,3 +99,5 @@ QString LastLines(const QByteArray& output, int maxLines)
             line = QStringLiteral("…") + line.right(MaxLineLength);
     return lines.join(QLatin1Char('\n'));
 }
+
+#include "moc_WatchedRun.cpp"

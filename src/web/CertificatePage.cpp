@@ -2,8 +2,9 @@
 #include "web/CertificatePage.h"
 
 #include "gui/PasswordPrompt.h"
-#include "model/ClientIdentities.h"
+#include "web/ClientIdentities.h"
 #include "model/TrustStore.h"
+#include "net/Fingerprint.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>

@@ -11,7 +11,7 @@
 #pragma once
 
 #include "model/uTypes.h"
-#include "platform/Keyring.h"
+#include "gui/Keyring.h"
 
 #include <QHash>
 #include <QObject>

@@ -13,6 +13,8 @@
 #include "web/BrowserSessions.h"
 #include "web/PrintPreview.h"
 #include "web/CertificatePage.h"
+#include "web/ClientCertificateImport.h"
+#include "web/ClientIdentities.h"
 #include "web/TabSignIn.h"
 #include "web/TGradientLabel.h"
 #include "web/ZoneIcon.h"
@@ -148,7 +150,7 @@ double NextZoom(double factor, bool up)
 
 class TWebTabs final : public IWebTabs {
 public:
-    explicit TWebTabs(const tyWebTabsContext& context) : c(context) {}
+    explicit TWebTabs(const tyWebTabsContext& context);
     tyWebTabParts Open(const tyWebTool& tool, int n) override;
     void Print(int n) override;
     void ShowSource(int n) override;
@@ -161,6 +163,7 @@ public:
     QUrl CurrentUrl(int n) const override;
     void SignOut(const QString& folder) override;
     void KeepSignInsChanged() override;
+    void ImportClientCertificate(QWidget* parent, const QString& profileName) override;
 
 private:
     TBrowserSessions& Sessions();
@@ -231,6 +234,26 @@ void TWebTabs::SignOut(const QString& folder)
         FSessions->SignOut(folder);
     else if (!folder.isEmpty())
         QDir(folder).removeRecursively();
+}
+
+TWebTabs::TWebTabs(const tyWebTabsContext& context) : c(context)
+{
+    // The passwords of imported client certificates are kept as the profile's other logons are.
+    if (QPointer<TKeyring> keyring = c.Keyring)
+        TClientIdentities::Session().SetSecretSeam(
+            {[keyring](const QString& profile, const QString& key, const QByteArray& secret) {
+                 if (keyring)
+                     keyring->Write(profile, key, {QString(), QString::fromUtf8(secret)});
+             },
+             [keyring](const QString& profile, const QString& key) -> std::optional<QByteArray> {
+                 const std::optional<tySavedLogon> kept = keyring ? keyring->ReadNow(profile, key) : std::nullopt;
+                 return kept ? std::optional<QByteArray>(kept->Password.toUtf8()) : std::nullopt;
+             }});
+}
+
+void TWebTabs::ImportClientCertificate(QWidget* parent, const QString& profileName)
+{
+    ::ImportClientCertificate(parent, c.UserPath ? c.UserPath() : QString(), profileName);
 }
 
 void TWebTabs::KeepSignInsChanged()

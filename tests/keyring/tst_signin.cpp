@@ -11,8 +11,8 @@
 #include "main/TWebToolTabs.h"
 #include "main/uMain.h"
 #include "model/ProfileSession.h"
-#include "model/ClientIdentities.h"
-#include "platform/Keyring.h"
+#include "web/ClientIdentities.h"
+#include "gui/Keyring.h"
 #include "web/SignInDialog.h"
 #include "web/TabSignIn.h"
 #include "web/WebTest.h"
@@ -425,6 +425,8 @@ void TstSignIn::secondRun()
 void TstSignIn::clientCertificatePasswordsInTheKeyring()
 {
     QVERIFY(Start());
+    // The web part keeps them, from its first tab on.
+    QVERIFY(Open(1, TAuthServer::FormPath));
     const tySecretSeam& seam = TClientIdentities::Session().SecretSeam();
     QVERIFY(seam.Remember && seam.Recall);
     const QString key = Pkcs12SecretKey(ProfileName, QStringLiteral("0123456789abcdef.p12"));
@@ -434,8 +436,11 @@ void TstSignIn::clientCertificatePasswordsInTheKeyring()
     QVERIFY(!IndexText().contains(QString::fromUtf8(Secret)));
 
     w.reset();
+    TClientIdentities::Session().SetSecretSeam({});
     w = std::make_unique<TfrmMain>(nullptr, env->exeDir);
+    QVERIFY(Open(1, TAuthServer::FormPath));
     const tySecretSeam& later = TClientIdentities::Session().SecretSeam();
+    QVERIFY(later.Recall);
     QCOMPARE(later.Recall(ProfileName, key), std::optional<QByteArray>("p12-" + Secret));
     QCOMPARE(later.Recall(QStringLiteral("Customer B"), key), std::optional<QByteArray>());
 }

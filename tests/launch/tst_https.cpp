@@ -7,6 +7,7 @@
 #include "launch/SystemHealth.h"
 #include "launch/ToolTable.h"
 #include "model/TrustStore.h"
+#include "net/Fingerprint.h"
 #include "model/uTypes.h"
 
 #include <QDir>

@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The program itself, run as separate processes: "torvalk open" opens the tool's page in a tab,
 // a second start hands its request to the program already running, and "list" and unknown
-// names answer on the terminal without a window.
+// names answer on the terminal without a window, and without loading any window library.
 #include "TestProfiles.h"
 #include "model/ProfileFile.h"
 #include "model/ProfileStore.h"
+#include "model/Settings.h"
 #include "web/WebTest.h"
 
 #include <QElapsedTimer>
@@ -15,6 +16,41 @@
 
 #include <memory>
 
+namespace {
+
+// The libraries that a probe line of err names ("mapped at exit: …" or "mapped at show: …");
+// empty when there is no such line.
+QStringList MappedIn(const QString& err, const QString& prefix)
+{
+    for (const QString& line : err.split(QLatin1Char('\n')))
+        if (line.startsWith(prefix))
+            return line.mid(prefix.size()).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    return {};
+}
+
+// Which of the libraries that only a window needs are among mapped.
+QStringList WindowLibraries(const QStringList& mapped, bool withNetwork)
+{
+    QStringList windowOnly{QStringLiteral("libQt6Gui.so"), QStringLiteral("libQt6Widgets.so"), QStringLiteral("libqscintilla2_qt6.so"),
+                           QStringLiteral("libQt6WebEngineCore.so"), QStringLiteral("libtorvalk_window.so"),
+                           QStringLiteral("libtorvalk_web.so"), QStringLiteral("libGL"), QStringLiteral("libxcb")};
+    if (withNetwork)
+        windowOnly.append(QStringLiteral("libQt6Network.so"));
+    QStringList found;
+    for (const QString& library : mapped)
+        for (const QString& w : windowOnly)
+            if (library.startsWith(w))
+                found.append(library);
+    return found;
+}
+
+bool IsMapped(const QStringList& mapped, const QString& start)
+{
+    return std::any_of(mapped.begin(), mapped.end(), [&start](const QString& l) { return l.startsWith(start); });
+}
+
+}  // namespace
+
 class TestCommandLine : public QObject {
     Q_OBJECT
 
@@ -23,9 +59,11 @@ private:
     std::unique_ptr<TPageServer> FServer;
     int FSystemNr = 0;
 
-    QProcessEnvironment Environment() const
+    QProcessEnvironment Environment(const QStringList& extra = {}) const
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const QString& e : extra)
+            env.insert(e.section(QLatin1Char('='), 0, 0), e.section(QLatin1Char('='), 1));
         env.insert(QStringLiteral("TORVALK_USER_DIR"), FRoot.filePath(QStringLiteral("user")) + QLatin1Char('/'));
         env.insert(QStringLiteral("TORVALK_COMMON_DIR"), FRoot.filePath(QStringLiteral("common")) + QLatin1Char('/'));
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), FRoot.filePath(QStringLiteral("run")));
@@ -33,18 +71,18 @@ private:
         return env;
     }
 
-    void Start(QProcess& program, const QStringList& args) const
+    void Start(QProcess& program, const QStringList& args, const QStringList& extraEnv = {}) const
     {
-        program.setProcessEnvironment(Environment());
+        program.setProcessEnvironment(Environment(extraEnv));
         program.start(QStringLiteral(TORVALK_EXE), args);
         QVERIFY(program.waitForStarted());
     }
 
     // Runs the program to its end; returns its exit code, with its output in out and err.
-    int Run(const QStringList& args, QString* out, QString* err, int timeoutMs = 120000) const
+    int Run(const QStringList& args, QString* out, QString* err, const QStringList& extraEnv = {}, int timeoutMs = 120000) const
     {
         QProcess program;
-        program.setProcessEnvironment(Environment());
+        program.setProcessEnvironment(Environment(extraEnv));
         program.start(QStringLiteral(TORVALK_EXE), args);
         if (!program.waitForFinished(timeoutMs)) {
             program.kill();
@@ -69,6 +107,10 @@ private slots:
     void openStartsTheWindowAndTheTool();
     void secondStartHandsOver();
     void answersWithoutAWindow();
+    void commandsLoadNoWindowLibrary_data();
+    void commandsLoadNoWindowLibrary();
+    void windowPartLoadedToShow();
+    void networkModuleLoadedWhenNeeded();
     void sharedProfileOpens();
 };
 
@@ -123,10 +165,16 @@ void TestCommandLine::secondStartHandsOver()
     QTRY_VERIFY_WITH_TIMEOUT(!QDir(run).entryList({QStringLiteral("torvalk-*.socket")}, QDir::System).isEmpty(), 60000);
 
     QProcess second;
-    Start(second, {QStringLiteral("open"), QStringLiteral("customer_1"), QStringLiteral("development"), QStringLiteral("sld")});
+    Start(second, {QStringLiteral("open"), QStringLiteral("customer_1"), QStringLiteral("development"), QStringLiteral("sld")},
+          {QStringLiteral("TORVALK_CHECK_MAPPED=1")});
     QTRY_VERIFY_WITH_TIMEOUT(second.state() == QProcess::NotRunning, 30000);
-    QVERIFY2(second.exitCode() == 0, qPrintable(QString::fromLocal8Bit(second.readAllStandardError())));
+    const QString secondErr = QString::fromLocal8Bit(second.readAllStandardError());
+    QVERIFY2(second.exitCode() == 0, qPrintable(secondErr));
     QCOMPARE(second.readAllStandardOutput(), QByteArray());
+    // The hand-over loaded no window or network library.
+    const QStringList mapped = MappedIn(secondErr, QStringLiteral("mapped at exit: "));
+    QVERIFY2(IsMapped(mapped, QStringLiteral("libQt6Core.so")), qPrintable(secondErr));
+    QCOMPARE(WindowLibraries(mapped, true), QStringList());
 
     // The first program opened the tab, loaded the page, and left.
     QTRY_VERIFY_WITH_TIMEOUT(first.state() == QProcess::NotRunning, 120000);
@@ -153,6 +201,58 @@ void TestCommandLine::answersWithoutAWindow()
     QVERIFY2(err.startsWith(QLatin1String("torvalk: open needs a profile, a system and a tool")), qPrintable(err));
     QCOMPARE(Run({QStringLiteral("--version")}, &out, &err), 0);
     QVERIFY2(out.startsWith(QLatin1String("torvalk ")), qPrintable(out));
+}
+
+void TestCommandLine::commandsLoadNoWindowLibrary_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("exitCode");
+    QTest::newRow("list") << QStringList{QStringLiteral("list")} << 0;
+    QTest::newRow("list a profile") << QStringList{QStringLiteral("list"), QStringLiteral("Customer_1")} << 0;
+    QTest::newRow("list an unknown profile") << QStringList{QStringLiteral("list"), QStringLiteral("nobody")} << 2;
+    QTest::newRow("version") << QStringList{QStringLiteral("--version")} << 0;
+    QTest::newRow("help") << QStringList{QStringLiteral("--help")} << 0;
+    QTest::newRow("bad usage") << QStringList{QStringLiteral("frobnicate")} << 2;
+    QTest::newRow("open an unknown tool")
+        << QStringList{QStringLiteral("open"), QStringLiteral("Customer_1"), QStringLiteral("DEV"), QStringLiteral("workbanch")} << 2;
+}
+
+void TestCommandLine::commandsLoadNoWindowLibrary()
+{
+    QFETCH(QStringList, args);
+    QFETCH(int, exitCode);
+    QString out, err;
+    QCOMPARE(Run(args, &out, &err, {QStringLiteral("TORVALK_CHECK_MAPPED=1")}), exitCode);
+    const QStringList mapped = MappedIn(err, QStringLiteral("mapped at exit: "));
+    QVERIFY2(IsMapped(mapped, QStringLiteral("libQt6Core.so")), qPrintable(err));
+    QCOMPARE(WindowLibraries(mapped, true), QStringList());
+}
+
+// A start that shows the window loads the window part and the widgets for it; the network library
+// waits until something needs it, also when the profile shown at start has systems to check.
+void TestCommandLine::windowPartLoadedToShow()
+{
+    QString error;
+    QVERIFY2(TSettings(FRoot.filePath(QStringLiteral("user/torvalk.ini"))).SetLastProfil(QStringLiteral("Customer_1"), &error),
+             qPrintable(error));
+    QString out, err;
+    QCOMPARE(Run({}, &out, &err, {QStringLiteral("TORVALK_CHECK_MAPPED=1"), QStringLiteral("TORVALK_BENCH_QUIT_ON_SHOW=1")}), 0);
+    QVERIFY2(out.startsWith(QLatin1String("shown ")), qPrintable(out + err));
+    const QStringList mapped = MappedIn(err, QStringLiteral("mapped at show: "));
+    QVERIFY2(IsMapped(mapped, QStringLiteral("libtorvalk_window.so")) && IsMapped(mapped, QStringLiteral("libQt6Widgets.so")),
+             qPrintable(err));
+    QVERIFY2(!IsMapped(mapped, QStringLiteral("libQt6Network.so")), qPrintable(err));
+}
+
+// The network code comes from its module beside the window part, which brings the network library.
+void TestCommandLine::networkModuleLoadedWhenNeeded()
+{
+    QString out, err;
+    QCOMPARE(Run({}, &out, &err, {QStringLiteral("TORVALK_CHECK_MAPPED=1"), QStringLiteral("TORVALK_CHECK_FILES=1")}), 0);
+    QVERIFY2(out.split(QLatin1Char('\n')).contains(QStringLiteral("network: loaded")), qPrintable(out + err));
+    const QStringList mapped = MappedIn(err, QStringLiteral("mapped at exit: "));
+    QVERIFY2(IsMapped(mapped, QStringLiteral("libtorvalk_net.so")) && IsMapped(mapped, QStringLiteral("libQt6Network.so")),
+             qPrintable(err));
 }
 
 // A profile of the team's shared folder is listed after the own ones and opens like them, also

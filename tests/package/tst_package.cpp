@@ -68,6 +68,8 @@ QStringList ExpectedFiles()
     QStringList files{
         QStringLiteral("bin/torvalk"),
         QStringLiteral("lib/") + kMultiarch + QStringLiteral("/torvalk/libtorvalk_web.so"),
+        QStringLiteral("lib/") + kMultiarch + QStringLiteral("/torvalk/libtorvalk_window.so"),
+        QStringLiteral("lib/") + kMultiarch + QStringLiteral("/torvalk/libtorvalk_net.so"),
         QStringLiteral("share/torvalk/Hints.rtf"),
         QStringLiteral("share/torvalk/URL.ini"),
         QStringLiteral("share/applications/") + kAppId + QStringLiteral(".desktop"),
@@ -299,6 +301,7 @@ void TestPackage::installedProgramFindsItsFiles()
         QStringLiteral("hints: ") + FUsr + QStringLiteral("/share/torvalk/Hints.rtf found"),
         QStringLiteral("links: ") + FUsr + QStringLiteral("/share/torvalk/URL.ini found"),
         QStringLiteral("module: ") + FUsr + QStringLiteral("/lib/") + kMultiarch + QStringLiteral("/torvalk/libtorvalk_web.so loaded"),
+        QStringLiteral("network: loaded"),
         QStringLiteral("icon: ") + icon.join(QLatin1Char(' ')),
         QStringLiteral("class: ") + desktopClass,
         QStringLiteral("desktop file: ") + kAppId,

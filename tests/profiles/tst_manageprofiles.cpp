@@ -513,6 +513,8 @@ private slots:
         QWidget* panel = Child<QWidget>(&w, "pnlNoProfile");
         QVERIFY(panel->isVisible());
         QVERIFY(Ctl<QWidget>(w, "tshMain")->isAncestorOf(panel));
+        // Laid out when shown: tall enough for its text and button.
+        QVERIFY2(panel->height() >= panel->sizeHint().height(), qPrintable(QString::number(panel->height())));
 
         cancelWizard();
         QTest::mouseClick(Child<QPushButton>(&w, "bbtCreateProfile"), Qt::LeftButton);

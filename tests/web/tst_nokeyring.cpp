@@ -7,7 +7,7 @@
 #include "keyring/SignInDriver.h"
 #include "main/TWebToolTabs.h"
 #include "main/uMain.h"
-#include "platform/Keyring.h"
+#include "gui/Keyring.h"
 #include "web/WebTest.h"
 
 #include <QLabel>

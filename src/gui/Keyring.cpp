@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/Keyring.h"
+#include "gui/Keyring.h"
 
 #include "platform/AtomicFile.h"
 

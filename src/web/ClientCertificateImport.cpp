@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "main/ClientCertificateImport.h"
+#include "web/ClientCertificateImport.h"
 
 #include "gui/PasswordPrompt.h"
 #include "gui/uDialogs.h"
-#include "model/ClientIdentities.h"
+#include "web/ClientIdentities.h"
 
 #include <QDir>
 #include <QFileInfo>

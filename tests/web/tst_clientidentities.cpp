@@ -2,7 +2,7 @@
 // Client certificates of a profile: importing a PKCS#12 file made at test time, the password
 // asked once a session and handed to the secret seam, never written to any file.
 #include "../TlsServer.h"
-#include "model/ClientIdentities.h"
+#include "web/ClientIdentities.h"
 
 #include <QDirIterator>
 #include <QTemporaryDir>

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "model/ClientIdentities.h"
+#include "web/ClientIdentities.h"
 
 #include "model/ProfileFile.h"
 #include "model/TrustStore.h"
+#include "net/Fingerprint.h"
 #include "platform/AtomicFile.h"
 
 #include <QBuffer>
