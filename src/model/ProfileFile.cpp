@@ -267,6 +267,7 @@ private:
         void Byte(const QString& s, const QString& key, const uint8_t& v) const { Add(s, key, TFieldKind::Byte, &v); }
         void Flag(const QString& s, const QString& key, const bool& v) const { Add(s, key, TFieldKind::Flag, &v); }
         void Count(const QString& s, const QString& key, const int32_t& v) const { Add(s, key, TFieldKind::Count, &v); }
+        void OptionalFlag(const QString& s, const QString& key, const bool& v) const { Flag(s, key, v); }
 
     private:
         void Add(const QString& s, const QString& key, TFieldKind kind, const void* v) const

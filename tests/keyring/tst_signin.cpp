@@ -432,7 +432,7 @@ void TstSignIn::clientCertificatePasswordsInTheKeyring()
     const QString key = Pkcs12SecretKey(ProfileName, QStringLiteral("0123456789abcdef.p12"));
     seam.Remember(ProfileName, key, "p12-" + Secret);
     QTRY_VERIFY_WITH_TIMEOUT(TKeyring(env->userDir).SavedKeys(ProfileName).contains(key), 20000);
-    QVERIFY(KeyringHolds(key).contains("p12-" + Secret));
+    QVERIFY(KeyringHolds(key).contains(QByteArray("p12-" + Secret)));
     QVERIFY(!IndexText().contains(QString::fromUtf8(Secret)));
 
     w.reset();
