@@ -5,6 +5,8 @@
 // another, and a path that asks again whatever it is sent. It counts what it refused and let in.
 #pragma once
 
+#include "HttpRequest.h"
+
 #include <QByteArray>
 #include <QCryptographicHash>
 #include <QHash>
@@ -145,22 +147,11 @@ private:
         QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
         QObject::connect(socket, &QTcpSocket::readyRead, this, [this, socket, buffer] {
             buffer->append(socket->readAll());
-            const qsizetype headEnd = buffer->indexOf("\r\n\r\n");
-            if (headEnd < 0)
+            tyHttpRequest request;
+            if (!TakeHttpRequest(buffer.get(), &request))
                 return;
-            const QByteArray head = buffer->left(headEnd);
-            const qsizetype length = Header(head, "content-length").toLongLong();
-            if (buffer->size() < headEnd + 4 + length)
-                return;
-            const QByteArray body = buffer->mid(headEnd + 4, length);
-            buffer->clear();
-            heads.append(head);
-            const QList<QByteArray> first = head.left(head.indexOf("\r\n")).split(' ');
-            const QByteArray method = first.value(0);
-            QByteArray path = first.value(1);
-            if (path.contains('?'))
-                path.truncate(path.indexOf('?'));
-            Answer(socket, method, path, head, body);
+            heads.append(request.Head);
+            Answer(socket, request.Method, request.Path(), request.Head, request.Body);
         });
     }
 

@@ -4,6 +4,8 @@
 // nothing reaches the real one), and helpers to run a script in a page and wait for its answer.
 #pragma once
 
+#include "HttpRequest.h"
+
 #include <QApplication>
 #include <QByteArray>
 #include <QHash>
@@ -85,28 +87,16 @@ private:
         QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
         QObject::connect(socket, &QTcpSocket::readyRead, this, [this, socket, buffer] {
             buffer->append(socket->readAll());
-            const qsizetype headEnd = buffer->indexOf("\r\n\r\n");
-            if (headEnd < 0)
+            tyHttpRequest taken;
+            if (!TakeHttpRequest(buffer.get(), &taken))
                 return;
-            const QByteArray head = buffer->left(headEnd);
-            qsizetype length = 0;
-            for (const QByteArray& line : head.split('\n'))
-                if (line.toLower().startsWith("content-length:"))
-                    length = line.mid(15).trimmed().toLongLong();
-            if (buffer->size() < headEnd + 4 + length)
-                return;
-            const QList<QByteArray> first = head.left(head.indexOf("\r\n")).split(' ');
-            TRecordedRequest request{first.value(0), first.value(1), buffer->mid(headEnd + 4, length), head};
+            TRecordedRequest request{taken.Method, taken.Target, taken.Body, taken.Head};
             requests.append(request);
-            buffer->clear();
             if (FHanging) {
                 FHung.append(socket);
                 return;
             }
-            QByteArray path = request.path;
-            if (path.contains('?'))
-                path.truncate(path.indexOf('?'));
-            const auto it = FPages.constFind(path);
+            const auto it = FPages.constFind(taken.Path());
             const bool found = it != FPages.constEnd();
             const TServedPage page = found ? *it : TServedPage{"text/plain", "not found", {}};
             QByteArray answer = (found ? "HTTP/1.1 200 OK\r\n" : "HTTP/1.1 404 Not Found\r\n");
