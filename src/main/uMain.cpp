@@ -311,8 +311,8 @@ void TfrmMain::CreateMenu()
     FmnuSignOut = entry("mnuSignOutProfile", "Sign out of all systems of this profile");
     FmnuKeepSignIns = entry("mnuKeepWebSignIns", "Keep web sign-ins when Torvalk closes");
     FmnuKeepSignIns->setCheckable(true);
-    QAction* importCertificate = entry("mnuImportClientCertificate", "Import a client certificate (PKCS#12)…");
-    QAction* forgetPasswords = entry("mnuForgetPasswords", "Forget saved passwords of this profile");
+    FmnuImportCertificate = entry("mnuImportClientCertificate", "Import a client certificate (PKCS#12)…");
+    FmnuForgetPasswords = entry("mnuForgetPasswords", "Forget saved passwords of this profile");
     separator();
     QAction* openCommon = entry("mnuOpenDirectoryCommon", "Open common directory");
     QAction* openUser = entry("mnuOpenDirectoryUser", "Open user directory");
@@ -337,10 +337,10 @@ void TfrmMain::CreateMenu()
         FWebToolTabs->SetKeepSignIns(on);
         SaveDisplayFlag(FmnuKeepSignIns, on, &TSettings::SetKeepWebSignIns);
     });
-    connect(importCertificate, &QAction::triggered, this, [this] {
+    connect(FmnuImportCertificate, &QAction::triggered, this, [this] {
         FWebToolTabs->ImportClientCertificate(this, FSession->Profile().ProfilName);
     });
-    connect(forgetPasswords, &QAction::triggered, this, [this] {
+    connect(FmnuForgetPasswords, &QAction::triggered, this, [this] {
         FKeyring->ForgetProfile(FSession->Profile().ProfilName,
                                 [this](int removed, bool ok) { ShowStatus(TKeyring::ForgetText(removed, ok)); });
     });
@@ -579,7 +579,11 @@ void TfrmMain::BringToFront()
 void TfrmMain::UpdateProductionEntries()
 {
     FmnuAskAgainForProduction->setEnabled(FLauncher && FLauncher->CanAskAgainForProduction());
-    FmnuSignOut->setEnabled(!FSession->ShownName().isEmpty());
+    // What acts on the profile shown waits for one.
+    const bool shown = !FSession->ShownName().isEmpty();
+    FmnuSignOut->setEnabled(shown);
+    FmnuImportCertificate->setEnabled(shown);
+    FmnuForgetPasswords->setEnabled(shown);
 }
 
 void TfrmMain::SignOutOfProfile()

@@ -147,6 +147,8 @@ private:
     QAction* FmnuReopenTabs = nullptr;
     QAction* FmnuSignOut = nullptr;
     QAction* FmnuKeepSignIns = nullptr;
+    QAction* FmnuImportCertificate = nullptr;
+    QAction* FmnuForgetPasswords = nullptr;
     QAction* FmnuProductionSafeguard = nullptr;
     QAction* FmnuAskAgainForProduction = nullptr;
     QAction* FmnuPublishProfile = nullptr;
