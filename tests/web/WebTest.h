@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QByteArray>
+#include <QDir>
 #include <QHash>
 #include <QList>
 #include <QPointer>
@@ -139,8 +140,8 @@ inline bool RunJs(QWebEngineView* view, const QString& script, QVariant* out)
         QVERIFY(loaded_.wait(20000));                                                          \
     } while (0)
 
-// The web engine wants shared GL contexts before the application exists; HOME and the XDG
-// folders point into a temporary folder for the whole run.
+// The web engine wants shared GL contexts before the application exists; HOME, the XDG folders
+// and the temporary folder point into a temporary folder for the whole run.
 #define WEB_TEST_MAIN(TestClass)                                                               \
     int main(int argc, char** argv)                                                            \
     {                                                                                          \
@@ -149,6 +150,10 @@ inline bool RunJs(QWebEngineView* view, const QString& script, QVariant* out)
         qputenv("XDG_DATA_HOME", (home_.path() + QStringLiteral("/data")).toLocal8Bit());      \
         qputenv("XDG_CONFIG_HOME", (home_.path() + QStringLiteral("/config")).toLocal8Bit());  \
         qputenv("XDG_CACHE_HOME", (home_.path() + QStringLiteral("/cache")).toLocal8Bit());    \
+        /* The test's own temporary folders go inside it too: the engine may still write to */ \
+        /* a landscape's browser folder as it shuts down, after the test removed its own.   */ \
+        QDir().mkpath(home_.path() + QStringLiteral("/tmp"));                                  \
+        qputenv("TMPDIR", (home_.path() + QStringLiteral("/tmp")).toLocal8Bit());              \
         QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);                            \
         QApplication app(argc, argv);                                                          \
         app.setAttribute(Qt::AA_Use96Dpi, true);                                               \
