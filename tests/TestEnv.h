@@ -34,6 +34,16 @@ T* Ctl(const QObject& root, const char* name)
     return control;
 }
 
+// The messages shown from now until one has come (at most ms), with any that follow within a
+// moment: a message that is said a turn of the event loop after what the test waited for.
+inline QList<Dlg::Shown> AwaitShown(int ms = 10000)
+{
+    QList<Dlg::Shown> shown;
+    QTest::qWaitFor([&shown] { return !(shown += Dlg::TakeShown()).isEmpty(); }, ms);
+    QTest::qWait(50);
+    return shown + Dlg::TakeShown();
+}
+
 struct TTestEnv {
     QTemporaryDir root;
     QString userDir, commonDir, exeDir;   // each with a trailing "/"

@@ -771,7 +771,7 @@ void TestMainWindow::javawsFailureOffersRetry()
     QCOMPARE(shown[0].text, QStringLiteral("DEV: Integration Builder: javaws ended with exit code 1."));
     if (fetches) {
         QTRY_COMPARE_WITH_TIMEOUT(w.Launcher()->Jnlp()->FetchesUnderWay(), 0, 10000);
-        const QList<Dlg::Shown> refused = Dlg::TakeShown();
+        const QList<Dlg::Shown> refused = AwaitShown();
         QCOMPARE(refused.size(), 1);
         QVERIFY2(refused[0].text.contains(QStringLiteral("Connection refused")), qPrintable(refused[0].text));
     }
@@ -826,8 +826,9 @@ void TestMainWindow::toolMenuFetchesAgain()
     QCOMPARE(started[0].at(0).toString(), QStringLiteral("DEV: Builder"));
     menu->close();
     QTRY_COMPARE_WITH_TIMEOUT(w.Launcher()->Jnlp()->FetchesUnderWay(), 0, 10000);
-    // The fetch was refused; the stored descriptor stays.
-    const QList<Dlg::Shown> refused = Dlg::TakeShown();
+    // The fetch was refused; the stored descriptor stays. The message comes once the fetch's
+    // answer is gone, a turn of the event loop later.
+    const QList<Dlg::Shown> refused = AwaitShown();
     QCOMPARE(refused.size(), 1);
     QVERIFY2(refused[0].text.contains(QStringLiteral("http://127.0.0.1:1/rep/builder.jnlp")), qPrintable(refused[0].text));
     QCOMPARE(ReadBytes(paths.File), QByteArray("<jnlp/>\r\n"));

@@ -127,7 +127,7 @@ void TestOpenTool::linkAsksBeforeJavaWebStart()
     QCOMPARE(OpenTool(w, Request("Customer_A", "DEV", "sld", true)), QString());
     QCOMPARE(w.WebToolTabs()->NbWebBrowserOpened(), 1);
     QTRY_COMPARE_WITH_TIMEOUT(w.Launcher()->Jnlp()->FetchesUnderWay(), 0, 10000);
-    Dlg::TakeShown();   // the refused fetch
+    AwaitShown();   // the refused fetch
 
     // From the command line: no question.
     QCOMPARE(OpenTool(w, Request("Customer_A", "DEV", "esb", false)), QString());
@@ -150,7 +150,7 @@ void TestOpenTool::toolMenuMakesLinkAndShortcut()
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     QCOMPARE(OpenTool(w, Request("Customer_A", "DAE", "esb")), QString());   // selects the engine (a click's launch)
     QTRY_COMPARE_WITH_TIMEOUT(w.Launcher()->Jnlp()->FetchesUnderWay(), 0, 10000);
-    Dlg::TakeShown();
+    AwaitShown();
 
     auto menuFor = [&w](const char* name) { return ToolMenu(w, name); };
     QMenu* menu = menuFor("lblPI71_RuntimeWorkbench");
