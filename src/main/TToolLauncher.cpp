@@ -205,6 +205,17 @@ QString TToolLauncher::BrowserData(const tyWebTool& tool) const
     return BrowserDataFolder(FFolders.UserPath, tool.Profile, false);
 }
 
+void TToolLauncher::SignOut()
+{
+    const QString shown = P.Session->ShownName();
+    const tyProfileKey key = ProfileKey();
+    if (shown.isEmpty() || key.Name.isEmpty())
+        return;
+    const int closed = P.WebTabs->SignOut(BrowserDataFolder(FFolders.UserPath, key.Name, key.Shared));
+    emit Status(closed > 0 ? QStringLiteral("Signed out of all systems of %1; its web tabs were closed.").arg(shown)
+                           : QStringLiteral("Signed out of all systems of %1.").arg(shown));
+}
+
 bool TToolLauncher::ConfirmProduction(const tyToolResolution& r)
 {
     const tyProfileKey profile = ProfileKey();

@@ -97,6 +97,9 @@ public:
     // The browser data folder of a tool's landscape profile: the shown profile's by its key (a
     // shared one apart from an own one of the same name), another one's by its name.
     QString BrowserData(const tyWebTool& tool) const;
+    // Signs the shown profile out of all its systems: its web tabs close and its browser session's
+    // cookies, cache and credentials go; the status line says so.
+    void SignOut();
 
 signals:
     // A line for the status bar.

@@ -332,7 +332,7 @@ void TfrmMain::CreateMenu()
     connect(FmnuCheckSystems, &QAction::triggered, this, &TfrmMain::mnuCheckSystemsClick);
     connect(FmnuProductionSafeguard, &QAction::triggered, this, [this](bool on) { FLauncher->SetSafeguard(on); });
     connect(FmnuAskAgainForProduction, &QAction::triggered, this, [this] { FLauncher->AskAgainForProduction(); });
-    connect(FmnuSignOut, &QAction::triggered, this, &TfrmMain::SignOutOfProfile);
+    connect(FmnuSignOut, &QAction::triggered, FLauncher, &TToolLauncher::SignOut);
     connect(FmnuKeepSignIns, &QAction::triggered, this, [this](bool on) {
         FWebToolTabs->SetKeepSignIns(on);
         SaveDisplayFlag(FmnuKeepSignIns, on, &TSettings::SetKeepWebSignIns);
@@ -584,16 +584,6 @@ void TfrmMain::UpdateProductionEntries()
     FmnuSignOut->setEnabled(shown);
     FmnuImportCertificate->setEnabled(shown);
     FmnuForgetPasswords->setEnabled(shown);
-}
-
-void TfrmMain::SignOutOfProfile()
-{
-    const tyProfileKey key = FLauncher->ProfileKey();
-    if (FSession->ShownName().isEmpty() || key.Name.isEmpty())
-        return;
-    const int closed = FWebToolTabs->SignOut(BrowserDataFolder(FFolders.UserPath, key.Name, key.Shared));
-    ShowStatus(closed > 0 ? QStringLiteral("Signed out of all systems of %1; its web tabs were closed.").arg(FSession->ShownName())
-                          : QStringLiteral("Signed out of all systems of %1.").arg(FSession->ShownName()));
 }
 
 void TfrmMain::UpdateWindowTitle()

@@ -92,8 +92,6 @@ private:
     void UpdateProfileControls();   // cbxProfil and bbtManageProfiles: only while no web tab is open
     // The reset entry is there to use only when this profile's production launches go unasked.
     void UpdateProductionEntries();
-    // Signs the shown profile out of all its systems (its web tabs close).
-    void SignOutOfProfile();
     // The window title names the system of the tool tab in front.
     void UpdateWindowTitle();
     // Shows a flag on its menu entry and keeps it in the settings.

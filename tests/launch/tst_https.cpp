@@ -84,7 +84,7 @@ private slots:
         QTest::newRow("other host") << "http://other:5<sys#>00/x" << "http://other:5<sys#>00/x";
         QTest::newRow("fixed address") << "http://pihost:50000/sld" << "http://pihost:50000/sld";
         QTest::newRow("https already") << "https://<host>:5<sys#>01/x" << "https://<host>:5<sys#>01/x";
-        QTest::newRow("user part") << "http://u@<host>:5<sys#>00/x" << "http://u@<host>:5<sys#>00/x";
+        QTest::newRow("user in the address") << "http://u@<host>:5<sys#>00/x" << "http://u@<host>:5<sys#>00/x";
         QTest::newRow("empty") << "" << "";
     }
     void secureTemplates()
@@ -204,7 +204,7 @@ private slots:
         QTemporaryDir user;
         const QString userPath = user.path() + QLatin1Char('/');
         TTlsServer server;
-        server.Page = "<?xml version=\"1.0\"?>\n<jnlp spec=\"1.0+\"><information><title>t</title></information></jnlp>\n";
+        server.Page = "<?xml version=\"1.0\"?>\n<jnlp><information><title>t</title></information></jnlp>\n";
         QVERIFY(server.Start(certs.filePath(QStringLiteral("server.pem")), certs.filePath(QStringLiteral("server.key"))));
         const QString javaws = user.filePath(QStringLiteral("javaws"));
         {
