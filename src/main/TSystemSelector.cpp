@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "main/TSystemSelector.h"
 
+#include "gui/FocusChain.h"
 #include "gui/Fonts.h"
 #include "gui/uColors.h"
 
@@ -122,33 +123,49 @@ TSystemSelector::TSystemSelector(QWidget* parent) : QWidget(parent)
     setBackgroundRole(QPalette::Window);
     setAutoFillBackground(true);
 
+    // The main buttons are made now, an engine's button when a profile first shows it: most
+    // profiles have few engines, and sixty buttons made up front slow the start.
     const QFont mainFont = MakeFont("Verdana", 32, true);
-    const QFont childFont = MakeFont("Verdana", 13, true);
-    auto makeButton = [this](const QString& name, const QFont& font, int width, int height) {
-        auto* b = new TSystemButton(this);
-        b->setObjectName(name);
-        b->setFont(font);
-        b->resize(width, height);
-        b->setCheckable(true);
-        b->setAutoExclusive(false);   // one group, but all may be up
-        b->setAutoRaise(true);
-        b->setCursor(Qt::PointingHandCursor);
-        b->setFocusPolicy(Qt::StrongFocus);
-        b->installEventFilter(this);   // the arrow keys
-        b->hide();
-        connect(b, &QToolButton::clicked, this, [this, b] { SystemButtonClicked(b); });
-        return b;
-    };
     for (int m = 1; m <= MaxSystem; ++m) {
-        QToolButton* b = makeButton(QStringLiteral("sbtSID00") + QString::number(m), mainFont,
-                                    MainButtonWidth, MainButtonHeight);
+        QToolButton* b = MakeButton(QStringLiteral("sbtSID00") + QString::number(m), mainFont, MainButtonWidth,
+                                    MainButtonHeight);
         b->move(0, MainButtonTop);
         FsbtSID[m - 1] = b;
-        for (int c = 1; c <= MaxShownChild; ++c)
-            FsbtChild[m - 1][c - 1] = makeButton(QStringLiteral("sbtSID") + QString::number(m) + QLatin1Char('0')
-                                                     + QString::number(c),
-                                                 childFont, ChildButtonWidth, ChildButtonHeight);
     }
+}
+
+QToolButton* TSystemSelector::MakeButton(const QString& name, const QFont& font, int width, int height)
+{
+    auto* b = new TSystemButton(this);
+    b->setObjectName(name);
+    b->setFont(font);
+    b->resize(width, height);
+    b->setCheckable(true);
+    b->setAutoExclusive(false);   // one group, but all may be up
+    b->setAutoRaise(true);
+    b->setCursor(Qt::PointingHandCursor);
+    b->setFocusPolicy(Qt::StrongFocus);
+    b->installEventFilter(this);   // the arrow keys
+    b->hide();
+    connect(b, &QToolButton::clicked, this, [this, b] { SystemButtonClicked(b); });
+    return b;
+}
+
+QToolButton* TSystemSelector::ChildButton(int m, int c)
+{
+    QToolButton*& b = FsbtChild[m - 1][c - 1];
+    if (b)
+        return b;
+    b = MakeButton(QStringLiteral("sbtSID") + QString::number(m) + QLatin1Char('0') + QString::number(c),
+                   MakeFont("Verdana", 13, true), ChildButtonWidth, ChildButtonHeight);
+    // Tab goes from a main button through its engines to the next main button, as if all had
+    // been made together.
+    QList<QWidget*> chain;
+    for (QToolButton* e : FsbtChild[m - 1])
+        if (e)
+            chain.append(e);
+    PlaceInFocusChain(FsbtSID[m - 1], chain);
+    return b;
 }
 
 bool TSystemSelector::BuildSystemButtons(const tyProfil& profil)
@@ -170,8 +187,10 @@ bool TSystemSelector::BuildSystemButtons(const tyProfil& profil)
             b->hide();
             b->setText(QString());
             for (QToolButton* c : FsbtChild[m - 1]) {
-                c->hide();
-                c->setText(QString());
+                if (c) {
+                    c->hide();
+                    c->setText(QString());
+                }
             }
             continue;
         }
@@ -186,7 +205,9 @@ bool TSystemSelector::BuildSystemButtons(const tyProfil& profil)
         // Rows exist for 0 to 9 children; a larger or negative count never reaches past them.
         const int row = std::clamp(int(sys.NbChild), 0, MaxShownChild);
         for (int c = 1; c <= MaxShownChild; ++c) {
-            QToolButton* cb = FsbtChild[m - 1][c - 1];
+            QToolButton* cb = c <= row ? ChildButton(m, c) : FsbtChild[m - 1][c - 1];
+            if (!cb)
+                continue;
             if (c <= row) {
                 const tyChildSystem& child = sys.Child[size_t(c - 1)];
                 const tyPlace& p = ChildButtonLayout[row][c - 1];
@@ -218,7 +239,7 @@ void TSystemSelector::ShowPressed(QToolButton* button)
         if (FsbtSID[m] != button)
             FsbtSID[m]->setChecked(false);
         for (QToolButton* c : FsbtChild[m])
-            if (c != button)
+            if (c && c != button)
                 c->setChecked(false);
     }
 }
@@ -248,7 +269,7 @@ QList<QToolButton*> TSystemSelector::ShownButtons(bool mainOnly) const
             shown.append(FsbtSID[m]);
         if (!mainOnly)
             for (QToolButton* c : FsbtChild[m])
-                if (!c->isHidden())
+                if (c && !c->isHidden())
                     shown.append(c);
     }
     return shown;

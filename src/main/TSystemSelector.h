@@ -10,6 +10,7 @@
 #include <QList>
 #include <QWidget>
 
+class QFont;
 class QToolButton;
 
 class TSystemSelector : public QWidget {
@@ -55,9 +56,11 @@ private:
     void SystemButtonClicked(QToolButton* button);   // pressed look of the group, then sbtSIDClick
     void ShowPressed(QToolButton* button);            // this button pressed, every other one not
 
-    QToolButton* Button(int key) const;
+    QToolButton* Button(int key) const;   // null for an engine's button not made yet
+    QToolButton* MakeButton(const QString& name, const QFont& font, int width, int height);
+    QToolButton* ChildButton(int m, int c);   // made when first needed
     QToolButton* FsbtSID[MaxSystem] = {};                    // sbtSID001..006
-    QToolButton* FsbtChild[MaxSystem][MaxShownChild] = {};   // sbtSID101..609
+    QToolButton* FsbtChild[MaxSystem][MaxShownChild] = {};   // sbtSID101..609, made when first shown
     int FNoSystem = 0;
     int FNoSubSystem = 0;
 };

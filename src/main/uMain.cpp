@@ -414,7 +414,7 @@ void TfrmMain::EntriesChanged()
     const bool none = FSession->Entries().isEmpty();
     // The panel is laid out when it is shown, not while it waits hidden.
     if (none && FpnlNoProfile->isHidden())
-        FpnlNoProfile->adjustSize();
+        LayOutFirstProfilePanel();
     FpnlNoProfile->setVisible(none);
 }
 
@@ -494,7 +494,6 @@ void TfrmMain::CreateFirstProfilePanel()
 {
     FpnlNoProfile = new QWidget(FtshMain);
     FpnlNoProfile->setObjectName(QStringLiteral("pnlNoProfile"));
-    auto* layout = new QVBoxLayout(FpnlNoProfile);
     auto* text = new QLabel(QStringLiteral("There is no profile yet. A profile describes one landscape: its systems, "
                                            "their hosts and instance numbers, and the tools to open on them."),
                             FpnlNoProfile);
@@ -503,11 +502,24 @@ void TfrmMain::CreateFirstProfilePanel()
     text->setAlignment(Qt::AlignCenter);
     auto* create = new QPushButton(QStringLiteral("Create a profile…"), FpnlNoProfile);
     create->setObjectName(QStringLiteral("bbtCreateProfile"));
-    layout->addWidget(text);
-    layout->addWidget(create, 0, Qt::AlignHCenter);
     FpnlNoProfile->setFixedWidth(420);
     FpnlNoProfile->hide();
     connect(create, &QPushButton::clicked, this, &TfrmMain::bbtCreateProfileClick);
+}
+
+// The text over the button, both centred. Placed by hand: the text's width is the panel's, so
+// that it is laid out once, at that width (a layout would first try it at several).
+void TfrmMain::LayOutFirstProfilePanel()
+{
+    auto* text = FpnlNoProfile->findChild<QLabel*>(QStringLiteral("lblNoProfile"));
+    auto* create = FpnlNoProfile->findChild<QPushButton*>(QStringLiteral("bbtCreateProfile"));
+    constexpr int margin = 9, spacing = 6;
+    const int w = FpnlNoProfile->width() - 2 * margin;
+    text->setGeometry(margin, margin, w, text->heightForWidth(w));
+    const QSize button = create->sizeHint();
+    create->setGeometry((FpnlNoProfile->width() - button.width()) / 2, text->geometry().bottom() + 1 + spacing,
+                        button.width(), button.height());
+    FpnlNoProfile->resize(FpnlNoProfile->width(), create->geometry().bottom() + 1 + margin);
 }
 
 void TfrmMain::bbtCreateProfileClick()

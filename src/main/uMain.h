@@ -84,6 +84,7 @@ private:
     void CreateBottomBar();
     void CreateMenu();
     void CreateFirstProfilePanel();
+    void LayOutFirstProfilePanel();
     void bbtCreateProfileClick();
     void tshMainResize();
     // The profile shown changed: its system buttons, its health checks, the menu entries.

@@ -14,9 +14,11 @@
 
 #include <cstring>
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -201,8 +203,7 @@ inline bool SameBytes(const char* a, const char* b, qsizetype n)
 enum class TFieldKind : quint8 { Text, Number, Byte, Flag, Count };
 
 struct tyField {
-    std::string Key;         // as the table spells it
-    std::string LowerKey;
+    int Key = 0;             // in the table's keys
     TFieldKind Kind = TFieldKind::Text;
     quint8 System = 0;       // of a child's field: the main system (1..6) and the child (1..10),
     quint8 Child = 0;        // whose count decides whether it is read; else 0
@@ -220,7 +221,7 @@ public:
     // written by the table has its sections in the table's order).
     int FindSection(const char* p, qsizetype n, int hint) const
     {
-        if (hint >= 0 && size_t(hint) < FSections.size() && SameName(p, n, FSections[size_t(hint)].Name, FSections[size_t(hint)].LowerName))
+        if (hint >= 0 && size_t(hint) < FSections.size() && SameName(p, n, FSections[size_t(hint)].Name))
             return hint;
         if (n <= 0 || n > MaxName)
             return -1;
@@ -229,7 +230,7 @@ public:
             const int s = FSlots[i];
             if (s < 0)
                 return -1;
-            if (SameLower(p, n, FSections[size_t(s)].LowerName))
+            if (SameLower(p, n, FSections[size_t(s)].Name))
                 return s;
         }
     }
@@ -238,10 +239,10 @@ public:
     int FindField(int section, const char* p, qsizetype n, int hint) const
     {
         const tySection& sec = FSections[size_t(section)];
-        if (hint >= sec.First && hint < sec.End && SameName(p, n, FFields[size_t(hint)].Key, FFields[size_t(hint)].LowerKey))
+        if (hint >= sec.First && hint < sec.End && SameName(p, n, FKeys[size_t(FFields[size_t(hint)].Key)].Name))
             return hint;
         for (int f = sec.First; f < sec.End; ++f)
-            if (SameName(p, n, FFields[size_t(f)].Key, FFields[size_t(f)].LowerKey))
+            if (SameName(p, n, FKeys[size_t(FFields[size_t(f)].Key)].Name))
                 return f;
         return -1;
     }
@@ -250,13 +251,24 @@ public:
     size_t FieldCount() const { return FFields.size(); }
 
 private:
+    static constexpr qsizetype MaxName = 64;
+
+    // A name as the table spells it and in lower case, both in FNames.
+    struct tyName {
+        quint32 At = 0;      // spelt: FNames[At, At + Size), lower case right after
+        quint32 Size = 0;
+    };
     struct tySection {
-        std::string Name;   // as the table spells it
-        std::string LowerName;
+        tyName Name;
         int First = 0;      // its fields: FFields[First, End)
         int End = 0;
+        quint8 System = 0;  // of a child's section: the main system (1..6) and the child (1..10)
+        quint8 Child = 0;
     };
-    static constexpr qsizetype MaxName = 64;
+    struct tyKey {
+        tyName Name;
+        const QChar* Literal = nullptr;   // the text the table passed, to find it again quickly
+    };
 
     // Io for ProfileFields: notes where each field is, reads and writes nothing.
     class TCollector {
@@ -278,21 +290,55 @@ private:
         const tyProfil& FProbe;
     };
 
+    // Built once a run, at the first read.
     TFieldTable()
     {
+        // The first system is walked with all its children; the children of the others are
+        // the same records at another place, in sections named after their own system.
         auto probe = std::make_unique<tyProfil>();
-        for (tyMainSytem& s : probe->Systems)
-            s.NbChild = MaxChild;   // every child's fields
+        probe->Systems[0].NbChild = MaxChild;
         const tyProfil& walked = *probe;
+        FSections.reserve(1024);
+        FFields.reserve(4096);
+        FNames.reserve(48 * 1024);
         ProfileFields(TCollector(*this, walked), walked, {});
+        const size_t walkedSections = FSections.size();
+        const std::string firstBytes = SystemSection(1).toStdString();
+        for (int i = 2; i <= MaxSystem; ++i) {
+            const std::string ownBytes = SystemSection(i).toStdString();
+            const ptrdiff_t shift = reinterpret_cast<const char*>(&walked.Systems[size_t(i - 1)])
+                                    - reinterpret_cast<const char*>(&walked.Systems[0]);
+            for (size_t s = 0; s < walkedSections; ++s) {
+                const tySection from = FSections[s];
+                if (from.System != 1)
+                    continue;
+                // "System1.Sub2…" becomes "SystemI.Sub2…".
+                std::string name = ownBytes;
+                name.append(FNames.data() + from.Name.At + firstBytes.size(), from.Name.Size - firstBytes.size());
+                Q_ASSERT(std::string_view(FNames.data() + from.Name.At, from.Name.Size).substr(0, firstBytes.size() + 1)
+                         == firstBytes + '.');
+                tySection to = from;
+                to.Name = AddName(name.data(), name.size());
+                to.System = quint8(i);
+                to.First = int(FFields.size());
+                for (int f = from.First; f < from.End; ++f) {
+                    tyField field = FFields[size_t(f)];
+                    field.Offset = size_t(ptrdiff_t(field.Offset) + shift);
+                    field.System = quint8(i);
+                    FFields.push_back(field);
+                }
+                to.End = int(FFields.size());
+                FSections.push_back(to);
+            }
+        }
         size_t size = 64;
         while (size < FSections.size() * 2)
             size *= 2;
         FSlots.assign(size, -1);
         FMask = size - 1;
         for (size_t s = 0; s < FSections.size(); ++s) {
-            const std::string& name = FSections[s].LowerName;
-            size_t i = Hash(name.data(), qsizetype(name.size())) & FMask;
+            const tyName& name = FSections[s].Name;
+            size_t i = Hash(FNames.data() + name.At, qsizetype(name.Size)) & FMask;
             while (FSlots[i] >= 0)
                 i = (i + 1) & FMask;
             FSlots[i] = int(s);
@@ -301,30 +347,68 @@ private:
 
     void Add(const QString& section, const QString& key, TFieldKind kind, ptrdiff_t offset, const tyProfil& probe)
     {
-        const std::string name = section.toLatin1().toStdString();
         // The table names each section once, its keys one after the other.
-        if (FSections.empty() || FSections.back().Name != name) {
-            Q_ASSERT(name.size() <= size_t(MaxName));
-            FSections.push_back({name, section.toLatin1().toLower().toStdString(), int(FFields.size()), int(FFields.size())});
+        if (FSections.empty() || section != FLastSection) {
+            Q_ASSERT(section.size() <= MaxName);
+            FLastSection = section;
+            tySection s{AddName(section), int(FFields.size()), int(FFields.size())};
+            // A child's section waits for its system's count.
+            const char* const base = reinterpret_cast<const char*>(&probe);
+            for (int i = 0; i < MaxSystem; ++i) {
+                const ptrdiff_t from = reinterpret_cast<const char*>(&probe.Systems[size_t(i)].Child[0]) - base;
+                const ptrdiff_t to = from + ptrdiff_t(MaxChild * sizeof(tyChildSystem));
+                if (offset >= from && offset < to) {
+                    s.System = quint8(i + 1);
+                    s.Child = quint8((offset - from) / ptrdiff_t(sizeof(tyChildSystem)) + 1);
+                }
+            }
+            FSections.push_back(s);
         }
+        tySection& s = FSections.back();
         tyField f;
-        f.Key = key.toLatin1().toStdString();
-        f.LowerKey = key.toLatin1().toLower().toStdString();
+        f.Key = KeyIndex(key);
         f.Kind = kind;
         f.Offset = size_t(offset);
-        // A field inside a child's record waits for its system's count.
-        const char* const base = reinterpret_cast<const char*>(&probe);
-        for (int i = 0; i < MaxSystem; ++i) {
-            const char* const first = reinterpret_cast<const char*>(&probe.Systems[size_t(i)].Child[0]);
-            const ptrdiff_t from = first - base;
-            const ptrdiff_t to = from + ptrdiff_t(MaxChild * sizeof(tyChildSystem));
-            if (offset >= from && offset < to) {
-                f.System = quint8(i + 1);
-                f.Child = quint8((offset - from) / ptrdiff_t(sizeof(tyChildSystem)) + 1);
-            }
+        f.System = s.System;
+        f.Child = s.Child;
+        FFields.push_back(f);
+        s.End = int(FFields.size());
+    }
+
+    // A profile has a few dozen distinct keys, each passed as the same literal again and again.
+    int KeyIndex(const QString& key)
+    {
+        for (size_t k = 0; k < FKeys.size(); ++k)
+            if (FKeys[k].Literal == key.constData())
+                return int(k);
+        for (size_t k = 0; k < FKeys.size(); ++k) {
+            const tyName& n = FKeys[k].Name;
+            if (n.Size == size_t(key.size()) && QLatin1StringView(FNames.data() + n.At, n.Size) == key)
+                return int(k);
         }
-        FFields.push_back(std::move(f));
-        FSections.back().End = int(FFields.size());
+        FKeys.push_back({AddName(key), key.constData()});
+        return int(FKeys.size() - 1);
+    }
+
+    // The names are ASCII: converted by hand into the one buffer.
+    tyName AddName(const QString& name)
+    {
+        char bytes[MaxName];
+        const qsizetype n = std::min(name.size(), MaxName);
+        for (qsizetype i = 0; i < n; ++i)
+            bytes[i] = char(name[i].unicode());
+        return AddName(bytes, size_t(n));
+    }
+    tyName AddName(const char* p, size_t n)
+    {
+        const tyName at{quint32(FNames.size()), quint32(n)};
+        FNames.resize(FNames.size() + 2 * n);
+        char* const to = FNames.data() + at.At;
+        for (size_t i = 0; i < n; ++i) {
+            to[i] = p[i];
+            to[n + i] = Lower(p[i]);
+        }
+        return at;
     }
 
     static char Lower(char c) { return char(LowerBytes[uchar(c)]); }
@@ -342,24 +426,28 @@ private:
         return h;
     }
     // Written by the program, a name is spelt as the table spells it: compared as it is first.
-    static bool SameName(const char* p, qsizetype n, const std::string& spelt, const std::string& lower)
+    bool SameName(const char* p, qsizetype n, const tyName& name) const
     {
-        return size_t(n) == spelt.size() && (SameBytes(p, spelt.data(), n) || SameLower(p, n, lower));
+        return size_t(n) == name.Size && (SameBytes(p, FNames.data() + name.At, n) || SameLower(p, n, name));
     }
-    static bool SameLower(const char* p, qsizetype n, const std::string& lower)
+    bool SameLower(const char* p, qsizetype n, const tyName& name) const
     {
-        if (size_t(n) != lower.size())
+        if (size_t(n) != name.Size)
             return false;
+        const char* const lower = FNames.data() + name.At + name.Size;
         for (qsizetype i = 0; i < n; ++i)
-            if (Lower(p[i]) != lower[size_t(i)])
+            if (Lower(p[i]) != lower[i])
                 return false;
         return true;
     }
 
     std::vector<tySection> FSections;
     std::vector<tyField> FFields;
+    std::vector<tyKey> FKeys;
+    std::string FNames;
     std::vector<int> FSlots;   // open addressing by name: section numbers, -1 empty
     size_t FMask = 0;
+    QString FLastSection;      // while the table is built
 };
 
 // The values of a file repeat (types, group and tool names, URL templates): each ASCII value is

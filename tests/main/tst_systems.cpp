@@ -89,6 +89,7 @@ private slots:
     void childPlacesForThree();
     void clickSelects();
     void clearedProfile();
+    void laterEngineButtonsKeepTheTabOrder();
     void boxVisibility_data();
     void boxVisibility();
     void customTools();
@@ -184,7 +185,10 @@ void TestSystems::childButtons()
 
     for (int c = 1; c <= MaxShownChild; ++c) {
         auto* b = Component<TSystemSelector>(w)->findChild<QToolButton*>(ChildButtonName(1, c));
-        QVERIFY(b);
+        // An engine's button is made when a profile first shows it.
+        QCOMPARE(b != nullptr, c <= shown);
+        if (!b)
+            continue;
         QCOMPARE(!b->isHidden(), c <= shown);
         QCOMPARE(b->text(), c <= shown ? QStringLiteral("C%1").arg(c) : QString());
         if (c <= shown)   // every shown child stays under its main button, inside the panel
@@ -272,13 +276,56 @@ void TestSystems::clearedProfile()
     profil = tyProfil();   // a profile without systems leaves the selection as it was
     w.Session()->ShowUnlisted(profil);
     const QList<QToolButton*> buttons = Component<TSystemSelector>(w)->findChildren<QToolButton*>();
-    QCOMPARE(buttons.size(), MaxSystem * (1 + MaxShownChild));
+    // The main buttons, and the buttons of the two engines shown before: the others were never
+    // needed, so never made.
+    QCOMPARE(buttons.size(), MaxSystem + 2);
     for (QToolButton* b : buttons) {
         QVERIFY2(b->isHidden(), qPrintable(b->objectName()));
         QVERIFY(b->text().isEmpty());
     }
     QCOMPARE(Component<TSystemSelector>(w)->NoSystem(), 4);
     QVERIFY(Dlg::TakeShown().isEmpty());
+}
+
+// Engine buttons made for a later profile take their place in the Tab order: each main button
+// is followed by its engines, then comes the next main button.
+void TestSystems::laterEngineButtonsKeepTheTabOrder()
+{
+    TTestEnv env;
+    TfrmMain w(nullptr, env.exeDir);
+    w.show();
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    tyProfil profil;
+    SetRoles(profil.LandscapeType, QStringLiteral("DEV PRD"));
+    profil.Systems[0].SID = QStringLiteral("DEV");
+    profil.Systems[1].SID = QStringLiteral("PRD");
+    profil.Systems[1].NbChild = 1;
+    profil.Systems[1].Child[0].SID = QStringLiteral("PA1");
+    w.Session()->ShowUnlisted(profil);
+    profil.Systems[0].NbChild = 2;   // the first system's engines are made after the second's
+    profil.Systems[0].Child[0].SID = QStringLiteral("DA1");
+    profil.Systems[0].Child[1].SID = QStringLiteral("DA2");
+    w.Session()->ShowUnlisted(profil);
+
+    QStringList order;
+    auto* first = Ctl<QToolButton>(w, "sbtSID001");
+    for (QWidget* x = first; order.size() < 12; x = x->nextInFocusChain()) {
+        if (qobject_cast<QToolButton*>(x) && Component<TSystemSelector>(w)->isAncestorOf(x))
+            order.append(x->objectName());
+        if (x->nextInFocusChain() == first)
+            break;
+    }
+    QCOMPARE(order, (QStringList{"sbtSID001", "sbtSID101", "sbtSID102", "sbtSID002", "sbtSID201", "sbtSID003", "sbtSID004",
+                                 "sbtSID005", "sbtSID006"}));
+    first->setFocus();
+    QCOMPARE(QApplication::focusWidget(), first);
+    QTest::keyClick(first, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), Ctl<QToolButton>(w, "sbtSID101"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), Ctl<QToolButton>(w, "sbtSID102"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), Ctl<QToolButton>(w, "sbtSID002"));
 }
 
 void TestSystems::boxVisibility_data()

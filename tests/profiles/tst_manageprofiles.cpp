@@ -382,7 +382,7 @@ private slots:
         QVERIFY(button("sbtSID201")->isVisible());
         QCOMPARE(button("sbtSID201")->text(), QStringLiteral("AE1"));
         QVERIFY(!button("sbtSID003")->isVisible());
-        QVERIFY(!button("sbtSID101")->isVisible());
+        QVERIFY(!button("sbtSID101") || !button("sbtSID101")->isVisible());   // an engine's button is made when shown
     }
 
     // Shared profiles follow the own ones, marked; the one an own profile of the same file name
