@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <tuple>
 #include <utility>
 
 namespace {
@@ -391,12 +392,6 @@ void TWebToolTabs::ShowNextTab(int step)
 
 TWebToolTabs::~TWebToolTabs() = default;
 
-void TWebToolTabs::SetLockPictures(const QPixmap& lock, const QPixmap& unlock)
-{
-    FLockPicture = lock;
-    FUnLockPicture = unlock;
-}
-
 IWebTabs* TWebToolTabs::WebTabs()
 {
     if (!FWebTabs) {
@@ -412,8 +407,8 @@ IWebTabs* TWebToolTabs::WebTabs()
         context.ShowSource = [this] { return FShowSource; };
         context.ProductionBands = [this] { return FProductionBandsShown; };
         context.DownloadPath = [this] { return FDownloadPath; };
-        context.LockPicture = FLockPicture;
-        context.UnLockPicture = FUnLockPicture;
+        if (FLockPictures)
+            std::tie(context.LockPicture, context.UnLockPicture) = FLockPictures();
         context.Close = [this](int n) { CloseToolWeb(n); };
         context.PopupMenu = [this](int n, const QPoint& pos) { CreateToolWebMenu(n)->popup(pos); };
         context.ProgressChange = [this](int n, int progress, int max) { WebBrowserProgressChange(n, progress, max); };

@@ -53,7 +53,10 @@ public:
     // open tabs too.
     void SetProductionBandsShown(bool on);
     bool ProductionBandsShown() const { return FProductionBandsShown; }
-    void SetLockPictures(const QPixmap& lock, const QPixmap& unlock);
+    // The status bar's padlock pictures, made when the first web tab needs them (a start that
+    // opens no web tool never decodes them).
+    using tyLockPictures = std::function<std::pair<QPixmap, QPixmap>()>;
+    void SetLockPictures(tyLockPictures pictures) { FLockPictures = std::move(pictures); }
     // Where the web module is looked for (the frame gives tyFolders::ModulePath); empty: beside
     // the executable.
     void SetModuleFolder(const QString& folder) { FModuleFolder = folder; }
@@ -165,7 +168,7 @@ private:
     const TSystemHealth* FHealth = nullptr;
     TKeyring* FKeyring = nullptr;
     TSettings FSettings{QString()};   // none while its file name is empty
-    QPixmap FLockPicture, FUnLockPicture;
+    tyLockPictures FLockPictures;
     int FNbWebBrowser = 0;
     int FNbWebBrowserOpened = 0;
     QList<int> FTabsToDelete;   // closed tabs awaiting removal, oldest first

@@ -268,18 +268,23 @@ void TfrmMain::CreateBottomBar()
     connect(FbbtQuit, &QPushButton::clicked, this, &QWidget::close);
     connect(bbtQuickOpen, &QPushButton::clicked, this, &TfrmMain::ShowQuickOpen);
 
-    // The padlock pictures of the web tabs' status bars.
-    auto picture = [this](const char* name, const char* file, int x) {
+    // The padlock pictures of the web tabs' status bars, read when the first web tab is made.
+    auto picture = [this](const char* name, int x) {
         auto* l = new QLabel(FpnlMain);
         l->setObjectName(QLatin1String(name));
         l->setGeometry(x, 22, 16, 16);
-        l->setPixmap(PngPicture(QLatin1String(file)));
         l->hide();
-        return l->pixmap();
+        return l;
     };
-    const QPixmap lock = picture("imgLock", ":/main/imgLock.png", 0);
-    const QPixmap unlock = picture("imgUnLock", ":/main/imgUnLock.png", 22);
-    FWebToolTabs->SetLockPictures(lock, unlock);
+    QLabel* const lock = picture("imgLock", 0);
+    QLabel* const unlock = picture("imgUnLock", 22);
+    FWebToolTabs->SetLockPictures([lock, unlock] {
+        if (lock->pixmap().isNull()) {
+            lock->setPixmap(PngPicture(QStringLiteral(":/main/imgLock.png")));
+            unlock->setPixmap(PngPicture(QStringLiteral(":/main/imgUnLock.png")));
+        }
+        return std::make_pair(lock->pixmap(), unlock->pixmap());
+    });
 }
 
 // The entries exist from the start and keep their states; the menu that shows them is built

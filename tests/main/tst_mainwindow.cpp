@@ -199,8 +199,9 @@ void TestMainWindow::firstStart()
     QCOMPARE(Ctl<QPushButton>(w, "BitBtn3")->geometry(), QRect(765, 4, 75, 25));
     w.resize(1000, 600);
     QTRY_COMPARE(Ctl<QPushButton>(w, "BitBtn3")->x(), Ctl<QWidget>(w, "pnlMain")->width() - 83);
-    QVERIFY(Ctl<QLabel>(w, "imgLock") && !Ctl<QLabel>(w, "imgLock")->isVisible() && !Ctl<QLabel>(w, "imgLock")->pixmap().isNull());
-    QVERIFY(Ctl<QLabel>(w, "imgUnLock") && !Ctl<QLabel>(w, "imgUnLock")->isVisible() && !Ctl<QLabel>(w, "imgUnLock")->pixmap().isNull());
+    // The padlock pictures wait for the first web tab: a start that opens none never reads them.
+    QVERIFY(Ctl<QLabel>(w, "imgLock") && !Ctl<QLabel>(w, "imgLock")->isVisible() && Ctl<QLabel>(w, "imgLock")->pixmap().isNull());
+    QVERIFY(Ctl<QLabel>(w, "imgUnLock") && !Ctl<QLabel>(w, "imgUnLock")->isVisible() && Ctl<QLabel>(w, "imgUnLock")->pixmap().isNull());
 }
 
 void TestMainWindow::startFilesAreKept()

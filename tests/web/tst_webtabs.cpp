@@ -296,6 +296,10 @@ private slots:
         QCOMPARE(zone->pixmap().size(), QSize(16, 16));
         QVERIFY(Part<QLabel>("imgToolLock", n)->isHidden());
         QVERIFY(!Part<QLabel>("imgToolUnLock", n)->isHidden());
+        // The padlocks, read when the first web tab was made, are those of the window.
+        QCOMPARE(Part<QLabel>("imgToolUnLock", n)->pixmap().size(), QSize(16, 16));
+        QCOMPARE(Part<QLabel>("imgToolLock", n)->pixmap().toImage(),
+                 w->findChild<QLabel*>(QStringLiteral("imgLock"))->pixmap().toImage());
 
         // A long URL is cut in the status bar, not the window widened.
         const int width = w->width();   // the status bar's minimum width must stay below it
