@@ -225,9 +225,14 @@ void TfrmMain::CreateBottomBar()
     FpnlMain->setObjectName(QStringLiteral("pnlMain"));
     FpnlMain->setFixedHeight(35);
 
-    FProfileBox = new TProfileBox(FSession, FpnlMain);
-    FProfileBox->setFont(MakeFont("Verdana", 12, true));
-    FProfileBox->setGeometry(4, 4, 150, 22);
+    // The box takes its font from a frame of its own: a font set on the box itself would make it
+    // build its drop-down list at once, where it is otherwise made when first opened.
+    auto* profileFrame = new QWidget(FpnlMain);
+    profileFrame->setObjectName(QStringLiteral("pnlProfil"));
+    profileFrame->setFont(MakeFont("Verdana", 12, true));
+    profileFrame->setGeometry(4, 4, 150, 22);
+    FProfileBox = new TProfileBox(FSession, profileFrame);
+    FProfileBox->setGeometry(0, 0, 150, 22);
 
     auto button = [this](const char* name, const char* caption, int x, int w) {
         auto* b = new QPushButton(QLatin1String(caption), FpnlMain);

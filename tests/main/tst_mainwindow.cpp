@@ -194,7 +194,8 @@ void TestMainWindow::firstStart()
     // The bottom bar: a list without free text, and Quit kept at the right edge.
     QVERIFY(!Ctl<QComboBox>(w, "cbxProfil")->isEditable());
     QVERIFY(Ctl<QComboBox>(w, "cbxProfil")->font().bold());
-    QCOMPARE(Ctl<QComboBox>(w, "cbxProfil")->geometry(), QRect(4, 4, 150, 22));
+    auto* profiles = Ctl<QComboBox>(w, "cbxProfil");
+    QCOMPARE(QRect(profiles->mapTo(Ctl<QWidget>(w, "pnlMain"), QPoint()), profiles->size()), QRect(4, 4, 150, 22));
     QCOMPARE(Ctl<QPushButton>(w, "bbtInformations")->geometry(), QRect(410, 4, 100, 25));
     QCOMPARE(Ctl<QPushButton>(w, "BitBtn3")->geometry(), QRect(765, 4, 75, 25));
     w.resize(1000, 600);
