@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The program is two parts: the command line (app/main.cpp: help, list, open, the hand-over to a
-// running window), which needs no window library, and the window part (app/WindowMain.cpp), a
-// module of its own that the command line loads only when a window must be shown. This is what
-// the one tells the other.
+// running window), which needs no window library, and the window part (app/WindowMain.cpp), built
+// with the command line's code into a program of its own that the command line starts in its
+// place only when a window must be shown. This is what the one part tells the other.
 #pragma once
 
 #include "launch/OpenRequest.h"

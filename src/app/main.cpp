@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The command line: help, version, list, open, and the hand-over to a window already running.
-// None of this needs a window library; the window part (app/WindowMain.cpp) is loaded only when a
-// window must be shown, so that a command or a hand-over from a link starts quickly.
+// None of this needs a window library; the window is a program of its own (this file built with
+// app/WindowMain.cpp and TORVALK_WINDOW_PROGRAM), started in place of this one only when a window
+// must be shown, so that a command or a hand-over from a link starts quickly.
 #include "InstallLayout.h"
 
 #include "app/WindowStart.h"
@@ -9,7 +10,9 @@
 #include "model/Folders.h"
 #include "model/ProfileStore.h"
 #include "model/Settings.h"
+#include "platform/CountedRun.h"
 #include "platform/MappedLibraries.h"
+#include "platform/ProgramFile.h"
 #include "platform/SingleInstance.h"
 
 #include <QDir>
@@ -17,14 +20,20 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
-#include <dlfcn.h>
+#include <unistd.h>
 
 namespace {
 
 constexpr int HandOverTimeoutMs = 5000;
+
+// The window program, started by the command line after it printed what went wrong, says nothing
+// of it again.
+bool Quiet = false;
 
 void PrintTo(FILE* stream, const QString& text)
 {
@@ -33,7 +42,11 @@ void PrintTo(FILE* stream, const QString& text)
     std::fflush(stream);
 }
 
-void PrintError(const QString& text) { PrintTo(stderr, QStringLiteral("torvalk: ") + text + QLatin1Char('\n')); }
+void PrintError(const QString& text)
+{
+    if (!Quiet)
+        PrintTo(stderr, QStringLiteral("torvalk: ") + text + QLatin1Char('\n'));
+}
 
 QStringList Arguments(int argc, char* argv[])
 {
@@ -43,43 +56,46 @@ QStringList Arguments(int argc, char* argv[])
     return args;
 }
 
-// The executable's file and folder, known before the application object exists.
+// The program's file and folder (the window program is told them), known before the application
+// object exists.
 QString ExecutableFile(const char* argv0)
 {
-    const QFileInfo self(QStringLiteral("/proc/self/exe"));
-    const QString path = self.canonicalFilePath();
+    const QString path = ProgramFile();
     return path.isEmpty() ? QFileInfo(QString::fromLocal8Bit(argv0)).absoluteFilePath() : path;
 }
 
 QString ExecutableFolder(const char* argv0) { return QFileInfo(ExecutableFile(argv0)).absolutePath(); }
 
-// The window part lies in the installed module folder, else (a build tree, a portable folder)
+#ifdef TORVALK_WINDOW_PROGRAM
+
+int RunWindowPart(int& argc, char* argv[], const tyWindowStart& start) { return TorvalkWindowMain(&argc, argv, &start); }
+
+#else
+
+// The window program lies in the installed module folder, else (a build tree, a portable folder)
 // beside the executable.
-QString WindowModuleFile(const QString& exeFolder)
+QString WindowProgramFile(const QString& exeFolder)
 {
     const QString installed = QDir::cleanPath(exeFolder + QLatin1Char('/') + QStringLiteral(TORVALK_MODULE_FROM_BIN)
-                                              + QStringLiteral("/" TORVALK_WINDOW_MODULE));
-    return QFileInfo::exists(installed) ? installed : exeFolder + QStringLiteral("/" TORVALK_WINDOW_MODULE);
+                                              + QStringLiteral("/" TORVALK_WINDOW_PROGRAM_FILE));
+    return QFileInfo::exists(installed) ? installed : exeFolder + QStringLiteral("/" TORVALK_WINDOW_PROGRAM_FILE);
 }
 
-// Loads the window part and hands over to it. Its symbols are made global: the web module, loaded
-// later by the window, binds to them.
-int RunWindowPart(int& argc, char* argv[], const tyWindowStart& start)
+// Starts the window program in place of this one, with the same command line, and tells it this
+// program's file. What was decided here it decides again from the same command line and folders;
+// it does not try to hand over again. Returns only when it could not be started.
+int RunWindowPart(int&, char* argv[], const tyWindowStart&)
 {
-    const QString file = WindowModuleFile(ExecutableFolder(argv[0]));
-    void* handle = ::dlopen(QFile::encodeName(file).constData(), RTLD_LAZY | RTLD_GLOBAL);
-    if (!handle) {
-        PrintError(QStringLiteral("cannot load the window part: %1").arg(QString::fromLocal8Bit(::dlerror())));
-        return ExitFailed;
-    }
-    const auto entry = reinterpret_cast<tyWindowMain>(::dlsym(handle, WindowMainSymbol));
-    if (!entry) {
-        PrintError(QStringLiteral("%1 is no window part of this program").arg(file));
-        return ExitFailed;
-    }
-    // Not unloaded: what it leaves behind (its objects' destructors at exit) still runs its code.
-    return entry(&argc, argv, &start);
+    const QString file = WindowProgramFile(ExecutableFolder(argv[0]));
+    qputenv(ProgramFileVariable, QFile::encodeName(ExecutableFile(argv[0])));
+    const QByteArray path = QFile::encodeName(file);
+    WriteCountedInstructions();
+    ::execv(path.constData(), argv);
+    PrintError(QStringLiteral("cannot start the window program %1: %2").arg(file, QString::fromLocal8Bit(std::strerror(errno))));
+    return ExitFailed;
 }
+
+#endif
 
 // TORVALK_CHECK_MAPPED=1: prints "mapped at exit: <libraries>" on the error output as the
 // program leaves, so that a check sees which libraries a command loaded.
@@ -103,6 +119,13 @@ int main(int argc, char* argv[])
 {
     QElapsedTimer sinceMain;   // the start-up benchmark sets this against the loader's share
     sinceMain.start();
+#ifdef TORVALK_WINDOW_PROGRAM
+    // Started by the command line, which has tried the hand-over and said what went wrong.
+    const bool fromCommandLine = TakeProgramFile();
+    Quiet = fromCommandLine;
+#else
+    const bool fromCommandLine = false;
+#endif
     if (qEnvironmentVariableIntValue("TORVALK_CHECK_MAPPED") == 1)
         std::atexit(PrintMappedAtExit);
 
@@ -153,7 +176,7 @@ int main(int argc, char* argv[])
     const QString socketPath = InstanceSocketPath(folders.UserPath);
     QJsonObject answer;
     QString handOverError;
-    switch (HandOver(socketPath, EncodeHandOver(cmd.Kind == tyCommandKind::Open ? &cmd.Open : nullptr), HandOverTimeoutMs,
+    switch (fromCommandLine ? tyHandOverResult::NoInstance : HandOver(socketPath, EncodeHandOver(cmd.Kind == tyCommandKind::Open ? &cmd.Open : nullptr), HandOverTimeoutMs,
                      &answer, &handOverError)) {
     case tyHandOverResult::Delivered: {
         QString error;

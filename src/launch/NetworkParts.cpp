@@ -16,13 +16,19 @@ INetworkParts*& Registered()
     return parts;
 }
 
-// The module lies beside the code that loads it: the window part, installed or in a build tree.
+// The module lies beside the code that loads it: the window program, installed or in a build
+// tree, or a library that holds this code. The loader names the main program as it was started
+// (maybe by a relative name, or as the program that started it): its folder is taken from the
+// system instead.
 QString ModuleFile()
 {
     Dl_info info{};
-    if (::dladdr(reinterpret_cast<void*>(&NetworkParts), &info) == 0 || !info.dli_fname)
-        return QString();
-    return QFileInfo(QFile::decodeName(info.dli_fname)).absolutePath() + QStringLiteral("/" TORVALK_NET_MODULE);
+    if (::dladdr(reinterpret_cast<void*>(&NetworkParts), &info) != 0 && info.dli_fname) {
+        const QString file = QFileInfo(QFile::decodeName(info.dli_fname)).absolutePath() + QStringLiteral("/" TORVALK_NET_MODULE);
+        if (QFileInfo(QFile::decodeName(info.dli_fname)).isAbsolute() && QFileInfo::exists(file))
+            return file;
+    }
+    return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath() + QStringLiteral("/" TORVALK_NET_MODULE);
 }
 
 }  // namespace

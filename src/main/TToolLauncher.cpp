@@ -8,6 +8,7 @@
 #include "main/TSystemSelector.h"
 #include "main/TWebToolTabs.h"
 #include "model/DesktopShortcut.h"
+#include "platform/ProgramFile.h"
 #include "model/ProfileFile.h"
 #include "model/ProfileSession.h"
 
@@ -322,7 +323,7 @@ void TToolLauncher::PopupToolMenu(const tyToolClick& click, const QPoint& global
         const QString caption = click.Caption.trimmed().isEmpty() ? tool : click.Caption.trimmed();
         connect(shortcut, &QAction::triggered, this, [this, profile, system, tool, caption] {
             QString error;
-            const QString path = WriteDesktopShortcut(UserApplicationsFolder(), QCoreApplication::applicationFilePath(),
+            const QString path = WriteDesktopShortcut(UserApplicationsFolder(), ProgramFile(),
                                                       QGuiApplication::desktopFileName(), profile, system, tool, caption,
                                                       &error);
             if (path.isEmpty())

@@ -25,6 +25,7 @@
 #include "model/ProfileSession.h"
 #include "model/SharedProfiles.h"
 #include "gui/Keyring.h"
+#include "platform/ProgramFile.h"
 #include "profiles/uManageProfiles.h"
 #include "profiles/uWizard.h"
 #include "setup/uNWDSsetup.h"
@@ -57,7 +58,7 @@ static void InitMainResources()
 }
 
 TfrmMain::TfrmMain(QWidget* parent, const QString& exeDir)
-    : QMainWindow(parent), FExeDir(exeDir.isEmpty() ? QCoreApplication::applicationDirPath() : exeDir)
+    : QMainWindow(parent), FExeDir(exeDir.isEmpty() ? ProgramFolder() : exeDir)
 {
     InitMainResources();
     setObjectName(QStringLiteral("frmMain"));

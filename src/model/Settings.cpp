@@ -3,6 +3,7 @@
 
 #include "model/DateTimeText.h"
 #include "platform/IniFile.h"
+#include "platform/ProgramFile.h"
 
 #include <QCoreApplication>
 #include <QList>
@@ -81,7 +82,7 @@ bool WriteOne(const QString& file, const QString& section, const QString& key, c
 
 }  // namespace
 
-QString SettingsFileName(const QString& userPath) { return SettingsFileName(userPath, QCoreApplication::applicationFilePath()); }
+QString SettingsFileName(const QString& userPath) { return SettingsFileName(userPath, ProgramFile()); }
 
 QString SettingsFileName(const QString& userPath, const QString& executable)
 {

@@ -32,8 +32,7 @@ QStringList MappedIn(const QString& err, const QString& prefix)
 QStringList WindowLibraries(const QStringList& mapped, bool withNetwork)
 {
     QStringList windowOnly{QStringLiteral("libQt6Gui.so"), QStringLiteral("libQt6Widgets.so"), QStringLiteral("libqscintilla2_qt6.so"),
-                           QStringLiteral("libQt6WebEngineCore.so"), QStringLiteral("libtorvalk_window.so"),
-                           QStringLiteral("libtorvalk_web.so"), QStringLiteral("libGL"), QStringLiteral("libxcb")};
+                           QStringLiteral("libQt6WebEngineCore.so"), QStringLiteral("libtorvalk_web.so"), QStringLiteral("libGL"), QStringLiteral("libxcb")};
     if (withNetwork)
         windowOnly.append(QStringLiteral("libQt6Network.so"));
     QStringList found;
@@ -239,8 +238,7 @@ void TestCommandLine::windowPartLoadedToShow()
     QCOMPARE(Run({}, &out, &err, {QStringLiteral("TORVALK_CHECK_MAPPED=1"), QStringLiteral("TORVALK_BENCH_QUIT_ON_SHOW=1")}), 0);
     QVERIFY2(out.startsWith(QLatin1String("shown ")), qPrintable(out + err));
     const QStringList mapped = MappedIn(err, QStringLiteral("mapped at show: "));
-    QVERIFY2(IsMapped(mapped, QStringLiteral("libtorvalk_window.so")) && IsMapped(mapped, QStringLiteral("libQt6Widgets.so")),
-             qPrintable(err));
+    QVERIFY2(IsMapped(mapped, QStringLiteral("libQt6Widgets.so")), qPrintable(err));
     QVERIFY2(!IsMapped(mapped, QStringLiteral("libQt6Network.so")), qPrintable(err));
 }
 

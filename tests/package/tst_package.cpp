@@ -68,7 +68,7 @@ QStringList ExpectedFiles()
     QStringList files{
         QStringLiteral("bin/torvalk"),
         QStringLiteral("lib/") + kMultiarch + QStringLiteral("/torvalk/libtorvalk_web.so"),
-        QStringLiteral("lib/") + kMultiarch + QStringLiteral("/torvalk/libtorvalk_window.so"),
+        QStringLiteral("lib/") + kMultiarch + QStringLiteral("/torvalk/torvalk-window"),
         QStringLiteral("lib/") + kMultiarch + QStringLiteral("/torvalk/libtorvalk_net.so"),
         QStringLiteral("share/torvalk/Hints.rtf"),
         QStringLiteral("share/torvalk/URL.ini"),
@@ -199,7 +199,7 @@ void TestPackage::packageEntries()
             QVERIFY2(mode == QStringLiteral("drwxr-xr-x"), qPrintable(line));
             continue;
         }
-        const bool program = path == QStringLiteral("usr/bin/torvalk");
+        const bool program = path == QStringLiteral("usr/bin/torvalk") || path.endsWith(QStringLiteral("/torvalk/torvalk-window"));
         QVERIFY2(mode == (program ? QStringLiteral("-rwxr-xr-x") : QStringLiteral("-rw-r--r--")), qPrintable(line));
         QVERIFY2(path.startsWith(QStringLiteral("usr/")), qPrintable(line));
         files.append(path.mid(4));
