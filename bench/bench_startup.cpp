@@ -8,8 +8,8 @@
 //
 // The yardstick is the window with one label. When valgrind is there, each program also runs
 // under callgrind, which counts the instructions from the process start to the first show (the
-// probe that reports the show ends the count): a figure that the load of a shared machine does
-// not change.
+// probe that reports the show ends the count), the command line that starts the window program
+// included: a figure that the load of a shared machine does not change.
 #include "BenchProfiles.h"
 #include "BenchUtil.h"
 
@@ -72,23 +72,11 @@ tyStart TimeToShown(const QString& program, const QStringList& args, const QProc
     return r;
 }
 
-// Instructions of one run under callgrind (up to the first show), -1 when it failed.
-double Instructions(const QString& valgrind, const QString& program, const QStringList& args, const QProcessEnvironment& env,
-                    const QString& outFile)
+// The instructions counted in one callgrind output file, -1 when it cannot be read.
+double CountedIn(const QString& file)
 {
-    QFile::remove(outFile);
-    QProcess p;
-    p.setProcessEnvironment(env);
-    p.setStandardOutputFile(QProcess::nullDevice());
-    p.setStandardErrorFile(QProcess::nullDevice());
-    p.start(valgrind, QStringList{QStringLiteral("--tool=callgrind"), QStringLiteral("--callgrind-out-file=") + outFile, program} + args);
-    if (!p.waitForFinished(300000)) {
-        p.kill();
-        p.waitForFinished();
-        return -1;
-    }
-    QFile f(outFile);
-    if (p.exitCode() != 0 || !f.open(QIODevice::ReadOnly))
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
         return -1;
     // "totals: N" holds the instructions counted ("summary:" is 0 once the count was stopped).
     double summary = -1;
@@ -101,6 +89,35 @@ double Instructions(const QString& valgrind, const QString& program, const QStri
             summary = n;
     }
     return summary;
+}
+
+// Instructions of one run under callgrind (up to the first show), -1 when it failed. A command
+// line that starts the window program in its place counts too: it writes its part first (the
+// output file with ".1"), and the window program's count goes to the file itself.
+double Instructions(const QString& valgrind, const QString& program, const QStringList& args, const QProcessEnvironment& env,
+                    const QString& outFile)
+{
+    QFile::remove(outFile);
+    QFile::remove(outFile + QStringLiteral(".1"));
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.setStandardOutputFile(QProcess::nullDevice());
+    p.setStandardErrorFile(QProcess::nullDevice());
+    p.start(valgrind, QStringList{QStringLiteral("--tool=callgrind"), QStringLiteral("--trace-children=yes"),
+                                  QStringLiteral("--callgrind-out-file=") + outFile, program}
+                          + args);
+    if (!p.waitForFinished(300000)) {
+        p.kill();
+        p.waitForFinished();
+        return -1;
+    }
+    if (p.exitCode() != 0)
+        return -1;
+    const double counted = CountedIn(outFile);
+    if (counted < 0)
+        return -1;
+    const double before = QFile::exists(outFile + QStringLiteral(".1")) ? CountedIn(outFile + QStringLiteral(".1")) : 0;
+    return before < 0 ? -1 : counted + before;
 }
 
 QByteArray LoadAverage()
