@@ -682,11 +682,19 @@ void ParseProfilThroughIni(tyProfil& profil, const QString& fileName, const QByt
 
 QString ProfileDataProblem(const QByteArray& data)
 {
-    for (const char c : data) {
-        const auto b = static_cast<unsigned char>(c);
-        if (b < 0x20 && b != '\t' && b != '\n' && b != '\r' && b != '\f' && b != 0x1A)
-            return QStringLiteral("it is not a text file");
-    }
+    // Control bytes other than tab, line ends, form feed and the old end-of-file mark.
+    static constexpr std::array<bool, 256> Binary = [] {
+        std::array<bool, 256> t{};
+        for (int b = 0; b < 0x20; ++b)
+            t[size_t(b)] = b != '\t' && b != '\n' && b != '\r' && b != '\f' && b != 0x1A;
+        return t;
+    }();
+    const auto* const bytes = reinterpret_cast<const unsigned char*>(data.constData());
+    bool binary = false;
+    for (qsizetype i = 0; i < data.size(); ++i)
+        binary |= Binary[bytes[i]];
+    if (binary)
+        return QStringLiteral("it is not a text file");
     // Section names are compared without regard to case, as the INI layer does; a byte-order
     // mark may come first.
     qsizetype from = data.startsWith("\xEF\xBB\xBF") ? 3 : 0;
