@@ -83,7 +83,7 @@ void Measure(int profiles)
     const auto read = [&store](const QString& n) { return store.Read(n); };
     const QStringList recent{QStringLiteral("Customer 3|C03|41"), QStringLiteral("Customer 1|E1012|31")};
     // As after a start: a cache of its own, with the index file or without.
-    QVector<tyPaletteEntry> entries;
+    TPaletteEntries entries;
     const auto opening = [&](bool withIndex) {
         if (!withIndex)
             QFile::remove(indexFile);
@@ -155,17 +155,17 @@ int main(int argc, char* argv[])
     const auto fileOf = [&env](const QString& n) -> QString { return env.userDir + n + QStringLiteral(".prf"); };
     const auto readFile = [&store](const QString& n) { return store.Read(n); };
     build.restart();
-    const QVector<tyPaletteEntry> fromFiles = cache.Entries(store.List(), fileOf, readFile);
+    const TPaletteEntries fromFiles = cache.Entries(store.List(), fileOf, readFile);
     const double readMs = double(build.nsecsElapsed()) / 1e6;
     build.restart();
-    const QVector<tyPaletteEntry> again = cache.Entries(store.List(), fileOf, readFile);
+    const TPaletteEntries again = cache.Entries(store.List(), fileOf, readFile);
     const double againMs = double(build.nsecsElapsed()) / 1e6;
 
     QWidget window;
     window.resize(848, 590);
     TQuickOpenPalette palette(&window, env.commonDir);
     window.show();
-    palette.Popup(entries, {});
+    palette.Popup(TPaletteEntries(entries), {});
     QElapsedTimer indexTimer;
     indexTimer.start();
     const TPaletteIndex index(entries);

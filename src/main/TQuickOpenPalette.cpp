@@ -57,11 +57,11 @@ public:
     {
     }
 
-    void SetEntries(QVector<tyPaletteEntry> entries, QStringList recent)
+    void SetEntries(TPaletteEntries entries, QStringList recent)
     {
         beginResetModel();
         // The same entries as last time (nothing changed on disk) keep their index.
-        if (entries.constData() != FEntries.constData() || entries.size() != FEntries.size() || FEntries.isEmpty()) {
+        if (!entries.SameAs(FEntries) || FEntries.isEmpty()) {
             FEntries = std::move(entries);
             FIndex = TPaletteIndex(FEntries);
         }
@@ -72,12 +72,15 @@ public:
     void Filter(const QString& typed)
     {
         beginResetModel();
-        FShown = FIndex.Filter(typed, FRecent, MaxShown);
+        // Only the rows shown are made whole.
+        FShown.clear();
+        for (const int i : FIndex.Filter(typed, FRecent, MaxShown))
+            FShown.append(FEntries[i]);
         endResetModel();
     }
     const tyPaletteEntry* At(int row) const
     {
-        return row >= 0 && row < FShown.size() ? &FEntries[FShown[row]] : nullptr;
+        return row >= 0 && row < FShown.size() ? &FShown[row] : nullptr;
     }
     int rowCount(const QModelIndex& parent = QModelIndex()) const override
     {
@@ -124,10 +127,10 @@ private:
     }
 
     QString FCommonPath;
-    QVector<tyPaletteEntry> FEntries;
+    TPaletteEntries FEntries;
     TPaletteIndex FIndex;
     QStringList FRecent;
-    QVector<int> FShown;
+    QVector<tyPaletteEntry> FShown;
     mutable QHash<QString, QPixmap> FDecorations;
 };
 
@@ -174,7 +177,7 @@ TQuickOpenPalette::TQuickOpenPalette(QWidget* parent, QString commonPath) : QFra
     });
 }
 
-void TQuickOpenPalette::Popup(QVector<tyPaletteEntry> entries, QStringList recent)
+void TQuickOpenPalette::Popup(TPaletteEntries entries, QStringList recent)
 {
     if (!isVisible())
         FFocusBefore = QApplication::focusWidget();

@@ -164,6 +164,7 @@ QStringList Described(const QVector<tyPaletteEntry>& entries)
                          .join(u';'));
     return lines;
 }
+QStringList Described(const TPaletteEntries& entries) { return Described(entries.ToVector()); }
 
 // Three profiles in files A, B and C of a folder, read through a counting hook; each Open is a
 // start of its own (a cache of its own) with the index file given.
@@ -186,7 +187,7 @@ struct tyIndexFixture {
         if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
             qFatal("cannot write the test profile");
     }
-    QVector<tyPaletteEntry> Open(const QString& index)
+    TPaletteEntries Open(const QString& index)
     {
         TPaletteCache cache;
         cache.SetIndexFile(index);
@@ -355,7 +356,7 @@ private slots:
         // B edited: only B is read again, and shows as it is now.
         stored[QStringLiteral("B")] = Read(QStringLiteral("Société Générale"));
         write(QStringLiteral("B"), "bb");
-        const QVector<tyPaletteEntry> now = cache.Entries({QStringLiteral("A"), QStringLiteral("B")}, fileOf, read);
+        const TPaletteEntries now = cache.Entries({QStringLiteral("A"), QStringLiteral("B")}, fileOf, read);
         QCOMPARE(now.size(), 16 + 4);
         QCOMPARE(now.back().SID, QStringLiteral("QSG"));
         QCOMPARE(reads.value(QStringLiteral("A")), 1);
@@ -389,19 +390,19 @@ private slots:
         const QString folder = dir.path() + QLatin1Char('/');
         const QString index = folder + PaletteIndexFileName;
         tyIndexFixture f(folder);
-        const QVector<tyPaletteEntry> first = f.Open(index);
+        const TPaletteEntries first = f.Open(index);
         QCOMPARE(f.Reads(), 3);
         QVERIFY(QFileInfo::exists(index));
 
         // The next start: nothing read, the same entries.
-        const QVector<tyPaletteEntry> second = f.Open(index);
+        const TPaletteEntries second = f.Open(index);
         QCOMPARE(f.Reads(), 3);
         QCOMPARE(Described(second), Described(first));
 
         // One file changed on disk: only that profile is read again, and shows as it is now.
         f.Stored[QStringLiteral("B")] = Read(QStringLiteral("Société Générale"));
         f.Write(QStringLiteral("B"), "changed, and longer");
-        const QVector<tyPaletteEntry> third = f.Open(index);
+        const TPaletteEntries third = f.Open(index);
         QCOMPARE(f.Reads(), 4);
         QCOMPARE(f.ReadsOf(QStringLiteral("B")), 2);
         QCOMPARE(third.size(), 16 + 4 + 4);
@@ -444,7 +445,7 @@ private slots:
         const QString folder = dir.path() + QLatin1Char('/');
         const QString index = folder + PaletteIndexFileName;
         tyIndexFixture f(folder);
-        const QVector<tyPaletteEntry> built = f.Open(index);
+        const TPaletteEntries built = f.Open(index);
         QCOMPARE(f.Reads(), 3);
         QFile file(index);
         QVERIFY(file.open(QIODevice::ReadOnly));
@@ -488,7 +489,7 @@ private slots:
 
         // Nothing taken from it: every profile read again, the same entries, and a sound file
         // written for the next start.
-        const QVector<tyPaletteEntry> again = f.Open(index);
+        const TPaletteEntries again = f.Open(index);
         QCOMPARE(f.Reads(), 6);
         QCOMPARE(Described(again), Described(built));
         f.Open(index);
@@ -526,8 +527,8 @@ private slots:
         }
         const QString index = folder + PaletteIndexFileName;
         const QVector<tyPaletteEntry> plain = PaletteEntries(f.Names, [&f](const QString& n) { return f.Stored.value(n); });
-        const QVector<tyPaletteEntry> built = f.Open(index);
-        const QVector<tyPaletteEntry> read = f.Open(index);
+        const TPaletteEntries built = f.Open(index);
+        const TPaletteEntries read = f.Open(index);
         QCOMPARE(f.Reads(), f.Names.size());   // the second start took them from the index file
         QVERIFY(plain.size() > 300);
         QCOMPARE(Described(built), Described(plain));
