@@ -84,6 +84,8 @@ void Measure(int profiles)
     const QStringList recent{QStringLiteral("Customer 3|C03|41"), QStringLiteral("Customer 1|E1012|31")};
     // As after a start: a cache of its own, with the index file or without.
     TPaletteEntries entries;
+    // The parts of an opening with the index file: the entries, their index, the first filter.
+    std::vector<double> gather, indexing, first;
     const auto opening = [&](bool withIndex) {
         if (!withIndex)
             QFile::remove(indexFile);
@@ -92,9 +94,17 @@ void Measure(int profiles)
         QElapsedTimer t;
         t.start();
         entries = cache.Entries(store.List(), fileOf, read);
+        const double gathered = Ms(t);
         const TPaletteIndex index(entries);
+        const double indexed = Ms(t);
         index.Filter(QString(), recent, 200);
-        return Ms(t);
+        const double all = Ms(t);
+        if (withIndex) {
+            gather.push_back(gathered);
+            indexing.push_back(indexed - gathered);
+            first.push_back(all - indexed);
+        }
+        return all;
     };
     std::vector<double> without, with;
     for (int k = 0; k < 3; ++k) {
@@ -127,6 +137,9 @@ void Measure(int profiles)
                 "opening again with no file changed %.2f ms\n",
                 profiles, qlonglong(entries.size()), Median(filter), *std::max_element(filter.begin(), filter.end()),
                 Median(with), Median(without), again);
+    std::printf("quick open, %d profiles, first opening with the index file: entries %.1f ms, their index %.1f ms, the recent "
+                "ones shown %.1f ms\n",
+                profiles, Median(gather), Median(indexing), Median(first));
 }
 
 }  // namespace

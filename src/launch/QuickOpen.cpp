@@ -822,36 +822,36 @@ TPaletteIndex::TPaletteIndex(const QVector<tyPaletteEntry>& entries) : TPaletteI
 TPaletteIndex::TPaletteIndex(const TPaletteEntries& entries) : d(std::make_unique<Data>())
 {
     d->Entries = entries;
-    // Lists met again share their number: known by their data first, by their words else.
-    QHash<const void*, int> byData;
+    // A role's and a tool's lists repeat from profile to profile: the same words get the same
+    // number, so that a keystroke scores them once. A profile's and a system's are its own.
     QHash<QStringList, int> byWords;
+    byWords.reserve(1024);
+    const auto add = [&](const QStringList& words) {
+        Data::tyList list{words, 0};
+        for (const QString& w : words)
+            if (!w.isEmpty())
+                list.Initials |= InitialBit(w[0]);
+        d->Lists.push_back(std::move(list));
+        return int(d->Lists.size()) - 1;
+    };
     const auto intern = [&](const QStringList& words) {
-        const void* data = words.constData();
-        if (data) {
-            const auto it = byData.constFind(data);
-            if (it != byData.constEnd())
-                return *it;
-        }
         auto it = byWords.constFind(words);
-        if (it == byWords.constEnd()) {
-            Data::tyList list{words, 0};
-            for (const QString& w : words)
-                if (!w.isEmpty())
-                    list.Initials |= InitialBit(w[0]);
-            it = byWords.insert(words, int(d->Lists.size()));
-            d->Lists.push_back(std::move(list));
-        }
-        if (data)
-            byData.insert(data, *it);
+        if (it == byWords.constEnd())
+            it = byWords.insert(words, add(words));
         return *it;
     };
     std::vector<char> isToolList;
     std::vector<int> toolLists;
-    d->Tools.reserve(size_t(entries.size()));
     const TPaletteEntries::tyProfiles& profiles = entries.Profiles();
+    size_t systems = 0;
+    for (const auto& p : profiles)
+        systems += p->Systems.size();
+    d->Tools.reserve(size_t(entries.size()));
+    d->Runs.reserve(systems);
+    d->Lists.reserve(systems + profiles.size() + 256);
     for (size_t p = 0; p < profiles.size(); ++p) {
         const tyPaletteProfile& profile = *profiles[p];
-        const int profileList = intern(profile.Words);
+        const int profileList = add(profile.Words);
         toolLists.clear();
         for (const tyPaletteTool& t : profile.Tools) {
             const int tool = intern(t.Words);
@@ -868,7 +868,7 @@ TPaletteIndex::TPaletteIndex(const TPaletteEntries& entries) : d(std::make_uniqu
             const int begin = int(d->Tools.size());
             for (int k = system.Begin; k < system.End; ++k)
                 d->Tools.push_back(toolLists[size_t(profile.ToolOf[size_t(k)])]);
-            d->Runs.push_back({intern(system.SidWords), profileList, intern(system.RoleWords), begin, int(d->Tools.size()), int(p),
+            d->Runs.push_back({add(system.SidWords), profileList, intern(system.RoleWords), begin, int(d->Tools.size()), int(p),
                                int(s)});
         }
     }
@@ -895,29 +895,58 @@ QVector<int> TPaletteIndex::Filter(const QString& typed, const QStringList& rece
     const auto placeOf = [&](int i) { return d->Place[size_t(i)] == 0xFFFF ? none : int(d->Place[size_t(i)]); };
 
     // Best first: a higher score, then a more recent one, then list order; all in one number.
+    const auto keyOf = [](int score, int place, int i) {
+        return (quint64(0xFFFF - std::min(score, 0xFFFF)) << 48) | (quint64(place) << 32) | quint64(quint32(i));
+    };
+    // With a limit, only the best so far are kept, the worst of them on top of a heap.
     std::vector<quint64> hits;
+    const size_t wanted = limit < 0 ? size_t(-1) : size_t(limit);
+    if (limit >= 0)
+        hits.reserve(wanted);
     const auto hit = [&](int i, int score) {
-        hits.push_back((quint64(0xFFFF - std::min(score, 0xFFFF)) << 48) | (quint64(placeOf(i)) << 32) | quint64(quint32(i)));
+        const quint64 key = keyOf(score, placeOf(i), i);
+        if (limit < 0) {
+            hits.push_back(key);
+        } else if (hits.size() < wanted) {
+            hits.push_back(key);
+            std::push_heap(hits.begin(), hits.end());
+        } else if (!hits.empty() && key < hits.front()) {
+            std::pop_heap(hits.begin(), hits.end());
+            hits.back() = key;
+            std::push_heap(hits.begin(), hits.end());
+        }
     };
     if (words.isEmpty()) {
         for (const int i : recentEntries)   // nothing typed: only the recent ones
             hit(i, 0);
-    } else {
+    } else if (wanted > 0) {
         std::vector<std::shared_ptr<const Data::tyWordScores>> scores;
         scores.reserve(size_t(words.size()));
         for (const QString& w : words)
             scores.push_back(d->Scores(w));
+        std::vector<int> recentSorted = recentEntries;
+        std::sort(recentSorted.begin(), recentSorted.end());
         for (size_t r = 0; r < d->Runs.size(); ++r) {
             const Data::tyRun& run = d->Runs[r];
-            // A word that neither the system nor any tool matches rules the run out.
-            bool possible = true;
-            for (const auto& s : scores)
-                if (s->RunTerm[r] == 0 && s->BestToolTerm == 0) {
-                    possible = false;
+            // A word that neither the system nor any tool matches rules the run out; so does a
+            // run whose best cannot beat the worst kept.
+            int best = 0;
+            for (const auto& s : scores) {
+                const int term = std::max(s->RunTerm[r], s->BestToolTerm);
+                if (term == 0) {
+                    best = -1;
                     break;
                 }
-            if (!possible)
+                best += term;
+            }
+            if (best <= 0)
                 continue;
+            if (hits.size() == wanted) {
+                const auto recentIn = std::lower_bound(recentSorted.begin(), recentSorted.end(), run.Begin);
+                const bool anyRecent = recentIn != recentSorted.end() && *recentIn < run.End;
+                if (keyOf(best, anyRecent ? 0 : none, run.Begin) > hits.front())
+                    continue;
+            }
             for (int i = run.Begin; i < run.End; ++i) {
                 const int tool = d->Tools[size_t(i)];
                 int total = 0;
@@ -936,15 +965,11 @@ QVector<int> TPaletteIndex::Filter(const QString& typed, const QStringList& rece
     }
     for (const int i : recentEntries)
         d->Place[size_t(i)] = 0xFFFF;
-    // Only the first limit are wanted: they are sorted, the rest only kept apart.
-    const size_t count = limit < 0 ? hits.size() : std::min(hits.size(), size_t(limit));
-    if (count < hits.size())
-        std::nth_element(hits.begin(), hits.begin() + qsizetype(count), hits.end());
-    std::sort(hits.begin(), hits.begin() + qsizetype(count));
+    std::sort(hits.begin(), hits.end());
     QVector<int> result;
-    result.reserve(qsizetype(count));
-    for (size_t k = 0; k < count; ++k)
-        result.append(int(quint32(hits[k])));
+    result.reserve(qsizetype(hits.size()));
+    for (const quint64 key : hits)
+        result.append(int(quint32(key)));
     return result;
 }
 
