@@ -9,7 +9,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QSet>
 #include <QtEndian>
 
 #include <algorithm>
@@ -29,7 +28,6 @@ QString tyPaletteEntry::Text() const
     return Profile + sep + System + sep + Tool.Label;
 }
 
-
 namespace {
 
 // The short key of a role as users type it ("qas" for "Quality Insurance"), in role order; empty
@@ -43,10 +41,6 @@ QString RoleKey(const QString& systemType)
             return QLatin1String(keys[r]);
     return QString();
 }
-
-}  // namespace
-
-namespace {
 
 tyPaletteEntry MakeEntry(const tyPaletteProfile& p, const tyPaletteSystem& s, const tyPaletteTool& t)
 {
@@ -144,23 +138,37 @@ TPaletteEntries::TPaletteEntries(tyProfiles profiles)
     d = std::move(data);
 }
 
+namespace {
+
+// Whether two texts or lists are equal, known at once when they share their data.
+template <class T>
+bool Same(const T& a, const T& b)
+{
+    return (a.constData() == b.constData() && a.size() == b.size()) || a == b;
+}
+
+}  // namespace
+
 TPaletteEntries::TPaletteEntries(const QVector<tyPaletteEntry>& entries)
 {
     tyProfiles profiles;
     std::shared_ptr<tyPaletteProfile> p;
+    // Entries made together share their tools' data: a tool met again is kept once.
+    QHash<const void*, int> toolByLabel;
     for (qsizetype i = 0; i < entries.size(); ++i) {
         const tyPaletteEntry& e = entries[i];
         const tyPaletteEntry* before = i > 0 ? &entries[i - 1] : nullptr;
-        if (!before || before->Profile != e.Profile || before->ProfileWords != e.ProfileWords) {
+        if (!before || !Same(before->Profile, e.Profile) || !Same(before->ProfileWords, e.ProfileWords)) {
             p = std::make_shared<tyPaletteProfile>();
             p->Name = e.Profile;
             p->Words = e.ProfileWords;
             profiles.push_back(p);
+            toolByLabel.clear();
             before = nullptr;
         }
-        if (!before || before->System != e.System || before->SID != e.SID || before->Role != e.Role
+        if (!before || !Same(before->System, e.System) || !Same(before->SID, e.SID) || !Same(before->Role, e.Role)
             || before->NoSystem != e.NoSystem || before->NoSubSystem != e.NoSubSystem || before->Color != e.Color
-            || before->RoleWords != e.RoleWords || before->SidWords != e.SidWords) {
+            || !Same(before->RoleWords, e.RoleWords) || !Same(before->SidWords, e.SidWords)) {
             tyPaletteSystem s;
             s.System = e.System;
             s.SID = e.SID;
@@ -173,8 +181,24 @@ TPaletteEntries::TPaletteEntries(const QVector<tyPaletteEntry>& entries)
             s.Begin = s.End = int(p->ToolOf.size());
             p->Systems.push_back(std::move(s));
         }
-        p->ToolOf.push_back(int(p->Tools.size()));
-        p->Tools.push_back({e.Tool, e.PictureFile, e.ToolWords});
+        int tool = -1;
+        const void* label = e.Tool.Label.constData();
+        if (const auto it = toolByLabel.constFind(label); it != toolByLabel.constEnd()) {
+            const tyPaletteTool& t = p->Tools[size_t(*it)];
+            const tyToolClick &a = t.Tool.Click, &b = e.Tool.Click;
+            if (t.Tool.Tag == e.Tool.Tag && Same(t.Tool.Label, e.Tool.Label) && Same(t.Tool.LabelName, e.Tool.LabelName)
+                && a.Tag == b.Tag && Same(a.Caption, b.Caption) && Same(a.ComponentName, b.ComponentName) && Same(a.Hint, b.Hint)
+                && a.PI70Shown == b.PI70Shown && a.PI71Shown == b.PI71Shown && Same(t.PictureFile, e.PictureFile)
+                && Same(t.Words, e.ToolWords))
+                tool = *it;
+        }
+        if (tool < 0) {
+            tool = int(p->Tools.size());
+            p->Tools.push_back({e.Tool, e.PictureFile, e.ToolWords});
+            if (label)
+                toolByLabel.insert(label, tool);
+        }
+        p->ToolOf.push_back(tool);
         p->Systems.back().End = int(p->ToolOf.size());
     }
     *this = TPaletteEntries(tyProfiles(profiles.begin(), profiles.end()));
@@ -182,7 +206,6 @@ TPaletteEntries::TPaletteEntries(const QVector<tyPaletteEntry>& entries)
 
 qsizetype TPaletteEntries::size() const { return d->Begins.back(); }
 const TPaletteEntries::tyProfiles& TPaletteEntries::Profiles() const { return d->Profiles; }
-const std::vector<qsizetype>& TPaletteEntries::Begins() const { return d->Begins; }
 
 tyPaletteEntry TPaletteEntries::operator[](qsizetype i) const
 {
@@ -225,7 +248,9 @@ constexpr qint64 MaxIndexBytes = qint64(1) << 28;
 
 using tyItem = TPaletteCache::tyItem;
 QByteArray IndexPart(const QString& name, const tyItem& item);
-QByteArray IndexBytes(const QHash<QString, tyItem>& items);
+// The whole file; the items' parts then lie in it.
+QByteArray IndexBytes(QHash<QString, tyItem>* items);
+// The parts read lie in data (not copied), which the caller keeps while they are.
 bool ReadIndex(const QByteArray& data, QHash<QString, tyItem>* items);
 
 }  // namespace
@@ -236,11 +261,25 @@ TPaletteEntries TPaletteCache::EntriesByStamp(const QStringList& profileNames,
 {
     if (!FIndexRead) {
         FIndexRead = true;
-        QFile file(FIndexFile);
-        QHash<QString, tyItem> stored;
-        if (!FIndexFile.isEmpty() && FItems.isEmpty() && file.open(QIODevice::ReadOnly) && file.size() <= MaxIndexBytes
-            && ReadIndex(file.readAll(), &stored))
-            FItems = std::move(stored);
+        // Mapped rather than read: nothing is copied, and the parts of unchanged profiles stay
+        // where they lie, for the next write.
+        auto file = std::make_unique<QFile>(FIndexFile);
+        const qint64 size = !FIndexFile.isEmpty() && FItems.isEmpty() && file->open(QIODevice::ReadOnly) ? file->size() : -1;
+        if (size > 0 && size <= MaxIndexBytes) {
+            if (const uchar* map = file->map(0, size)) {
+                FIndexData = QByteArray::fromRawData(reinterpret_cast<const char*>(map), qsizetype(size));
+                FIndexMap = std::move(file);
+            } else {
+                FIndexData = file->readAll();
+            }
+            QHash<QString, tyItem> stored;
+            if (ReadIndex(FIndexData, &stored)) {
+                FItems = std::move(stored);
+            } else {
+                FIndexData.clear();
+                FIndexMap.reset();
+            }
+        }
     }
     bool changed = profileNames != FNames;
     bool storedChanged = false;   // what the index file holds
@@ -273,10 +312,28 @@ TPaletteEntries TPaletteCache::EntriesByStamp(const QStringList& profileNames,
         FNames = profileNames;
         FAll = TPaletteEntries(std::move(profiles));
     }
-    // A file that cannot be written is no error: the entries are built from the profiles again.
     if (storedChanged && !FIndexFile.isEmpty())
-        WriteFileAtomically(FIndexFile, IndexBytes(FItems));
+        WriteIndex();
     return FAll;
+}
+
+TPaletteCache::TPaletteCache() = default;
+TPaletteCache::~TPaletteCache() = default;
+
+void TPaletteCache::WriteIndex()
+{
+    // Another writer replaces the file whole, so the mapped one stays as it was read; should it
+    // have been cut short in place all the same, the parts that lay in it are made again.
+    if (FIndexMap && FIndexMap->size() != FIndexData.size()) {
+        const char* const begin = FIndexData.constData();
+        for (auto it = FItems.begin(); it != FItems.end(); ++it)
+            if (it->Stored.constData() >= begin && it->Stored.constData() < begin + FIndexData.size())
+                it->Stored = IndexPart(it.key(), *it);
+    }
+    FIndexData = IndexBytes(&FItems);
+    FIndexMap.reset();
+    // A file that cannot be written is no error: the entries are built from the profiles again.
+    WriteFileAtomically(FIndexFile, FIndexData);
 }
 
 // The index file: "TQOI", its version, the number of profiles, then a part per profile (its
@@ -511,21 +568,36 @@ QByteArray IndexPart(const QString& name, const tyItem& item)
     return out.Data();
 }
 
-QByteArray IndexBytes(const QHash<QString, tyItem>& items)
+QByteArray IndexBytes(QHash<QString, tyItem>* items)
 {
-    TIndexWriter out;
-    out.U32(IndexMagic);
-    out.U32(IndexVersion);
+    TIndexWriter head;
+    head.U32(IndexMagic);
+    head.U32(IndexVersion);
     quint32 count = 0;
-    for (const tyItem& item : items)
-        count += item.Stored.isEmpty() ? 0 : 1;
-    out.U32(count);
-    for (const tyItem& item : items)
+    qsizetype size = 12;
+    for (const tyItem& item : std::as_const(*items))
         if (!item.Stored.isEmpty()) {
-            out.U32(quint32(item.Stored.size()));
-            out.Append(item.Stored);
+            ++count;
+            size += 4 + item.Stored.size();
         }
-    return out.Data();
+    head.U32(count);
+    QByteArray out(size, Qt::Uninitialized);
+    char* at = out.data();
+    std::memcpy(at, head.Bytes().data(), 12);
+    at += 12;
+    std::vector<std::pair<tyItem*, qsizetype>> placed;
+    placed.reserve(size_t(count));
+    for (tyItem& item : *items)
+        if (!item.Stored.isEmpty()) {
+            const quint32 le = qToLittleEndian(quint32(item.Stored.size()));
+            std::memcpy(at, &le, 4);
+            std::memcpy(at + 4, item.Stored.constData(), size_t(item.Stored.size()));
+            placed.push_back({&item, at + 4 - out.constData()});
+            at += 4 + item.Stored.size();
+        }
+    for (const auto& [item, offset] : placed)
+        item->Stored = QByteArray::fromRawData(out.constData() + offset, item->Stored.size());
+    return out;
 }
 
 // One profile's part; false when it is damaged.
@@ -618,7 +690,7 @@ bool ReadIndex(const QByteArray& data, QHash<QString, tyItem>* items)
         tyItem item;
         if (!in.Ok() || !ReadIndexPart(part, &name, &item) || read.contains(name))
             return false;
-        item.Stored = QByteArray(part.constData(), part.size());   // a copy of its own
+        item.Stored = part;   // the caller keeps data
         read.insert(name, std::move(item));
     }
     if (!in.Ok() || !in.AtEnd())
@@ -668,8 +740,9 @@ quint64 InitialBit(QChar c) { return quint64(1) << (c.unicode() & 63); }
 }  // namespace
 
 struct TPaletteIndex::Data {
+    // A list of words (of the entries, which the index keeps) and its initials.
     struct tyList {
-        QStringList Words;
+        const QStringList* Words;
         quint64 Initials = 0;
     };
     // A run of entries of one system: its lists, the entries [Begin, End), and where it lies
@@ -726,7 +799,7 @@ std::shared_ptr<const TPaletteIndex::Data::tyWordScores> TPaletteIndex::Data::Sc
         if (const auto it = Words.constFind(t.left(k)); it != Words.constEnd())
             before = it->get();
     const auto score = [&](int l) {
-        if (const quint8 bits = ListMatch(t, Lists[size_t(l)].Words)) {
+        if (const quint8 bits = ListMatch(t, *Lists[size_t(l)].Words)) {
             s->Lists[size_t(l)] = bits;
             s->Matching.push_back(l);
         }
@@ -824,10 +897,10 @@ TPaletteIndex::TPaletteIndex(const TPaletteEntries& entries) : d(std::make_uniqu
     d->Entries = entries;
     // A role's and a tool's lists repeat from profile to profile: the same words get the same
     // number, so that a keystroke scores them once. A profile's and a system's are its own.
-    QHash<QStringList, int> byWords;
+    QHash<QStringList, int> byWords;   // the keys share the entries' data
     byWords.reserve(1024);
     const auto add = [&](const QStringList& words) {
-        Data::tyList list{words, 0};
+        Data::tyList list{&words, 0};
         for (const QString& w : words)
             if (!w.isEmpty())
                 list.Initials |= InitialBit(w[0]);

@@ -9,6 +9,7 @@
 #include "launch/ToolCatalog.h"
 #include "model/uTypes.h"
 
+#include <QByteArray>
 #include <QDateTime>
 #include <QHash>
 #include <QString>
@@ -18,6 +19,8 @@
 #include <functional>
 #include <memory>
 #include <vector>
+
+class QFile;
 
 struct tyPaletteEntry {
     QString Profile;      // as the profile list spells it
@@ -82,8 +85,6 @@ public:
     QVector<tyPaletteEntry> ToVector() const;
 
     const tyProfiles& Profiles() const;
-    // Where each profile's entries begin (one more: the end).
-    const std::vector<qsizetype>& Begins() const;
     // Whether both are the same result (copies of one another).
     bool SameAs(const TPaletteEntries& other) const { return d == other.d; }
 
@@ -120,6 +121,8 @@ inline const QString PaletteIndexFileName = QStringLiteral(".quickopen.idx");
 // that is missing, of another version or damaged in any way is ignored (and so replaced).
 class TPaletteCache {
 public:
+    TPaletteCache();
+    ~TPaletteCache();
     // The index file (empty: none). Before the first call.
     void SetIndexFile(const QString& path) { FIndexFile = path; }
     TPaletteEntries Entries(const QStringList& profileNames, const std::function<QString(const QString&)>& fileOf,
@@ -136,10 +139,16 @@ public:
     };
 
 private:
+    void WriteIndex();
+
     QHash<QString, tyItem> FItems;
     QStringList FNames;
     TPaletteEntries FAll;   // the last result, handed out again while nothing changed
     QString FIndexFile;
+    // The index file's bytes, as mapped when it was read, then as last written: the parts of
+    // the items (Stored) lie there.
+    QByteArray FIndexData;
+    std::unique_ptr<QFile> FIndexMap;
     bool FIndexRead = false;
 };
 
@@ -150,13 +159,14 @@ private:
 QVector<int> FilterPalette(const QVector<tyPaletteEntry>& entries, const QString& typed, const QStringList& recent,
                            int limit = -1);
 
-// The same for many keystrokes over the same entries: the distinct word lists (a profile's, a
-// role's, a system's, a tool's) are gathered once, and each typed word is matched against each
-// distinct list once.
-// The entries come in runs of one system each; a typed word
-// is scored against the system's lists once per run, and the scores of the last words typed are
-// kept, so that a keystroke scores only the word that changed, and only against the lists that
-// matched the word before it.
+// The same for many keystrokes over the same entries: the word lists (a profile's, a role's, a
+// system's, a tool's) are gathered once, those that repeat from profile to profile (roles,
+// tools) once for all, and each typed word is matched against each list once.
+// The entries come in runs of one system each; a typed word is scored against the system's
+// lists once per run, and the scores of the last words typed are kept, so that a keystroke
+// scores only the word that changed, and only against the lists that matched the word before
+// it. With a limit, only that many of the best are kept while going, and a system whose best
+// cannot beat them is passed over.
 class TPaletteIndex {
 public:
     TPaletteIndex();

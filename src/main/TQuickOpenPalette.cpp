@@ -15,6 +15,8 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <optional>
+#include <vector>
 
 namespace {
 
@@ -67,20 +69,26 @@ public:
         }
         FRecent = std::move(recent);
         FShown.clear();
+        FRows.clear();
         endResetModel();
     }
     void Filter(const QString& typed)
     {
         beginResetModel();
-        // Only the rows shown are made whole.
-        FShown.clear();
-        for (const int i : FIndex.Filter(typed, FRecent, MaxShown))
-            FShown.append(FEntries[i]);
+        FShown = FIndex.Filter(typed, FRecent, MaxShown);
+        FRows.clear();
+        FRows.resize(size_t(FShown.size()));
         endResetModel();
     }
+    // A row's entry, made whole when first asked for (the list asks for the rows it paints).
     const tyPaletteEntry* At(int row) const
     {
-        return row >= 0 && row < FShown.size() ? &FShown[row] : nullptr;
+        if (row < 0 || row >= FShown.size())
+            return nullptr;
+        std::optional<tyPaletteEntry>& e = FRows[size_t(row)];
+        if (!e)
+            e = FEntries[FShown[row]];
+        return &*e;
     }
     int rowCount(const QModelIndex& parent = QModelIndex()) const override
     {
@@ -130,7 +138,8 @@ private:
     TPaletteEntries FEntries;
     TPaletteIndex FIndex;
     QStringList FRecent;
-    QVector<tyPaletteEntry> FShown;
+    QVector<int> FShown;
+    mutable std::vector<std::optional<tyPaletteEntry>> FRows;
     mutable QHash<QString, QPixmap> FDecorations;
 };
 

@@ -418,6 +418,37 @@ private slots:
         QCOMPARE(f.Reads(), 5);
     }
 
+    // The index file is kept as read while the program runs; a file cut short in place meanwhile
+    // (not the way it is written) costs nothing: the next write makes the parts again.
+    void indexCutWhileKept()
+    {
+        QTemporaryDir dir;
+        const QString folder = dir.path() + QLatin1Char('/');
+        const QString index = folder + PaletteIndexFileName;
+        tyIndexFixture f(folder);
+        const TPaletteEntries built = f.Open(index);
+        TPaletteCache cache;
+        cache.SetIndexFile(index);
+        const auto fileOf = [&f](const QString& n) -> QString { return f.Folder + n + QStringLiteral(".prf"); };
+        const auto read = [&f](const QString& n) {
+            ++f.Counted[n];
+            return f.Stored.value(n);
+        };
+        QCOMPARE(Described(cache.Entries(f.Names, fileOf, read)), Described(built));
+        QCOMPARE(f.Reads(), 3);
+        QFile file(index);
+        QVERIFY(file.resize(file.size() / 3));
+
+        f.Stored[QStringLiteral("B")] = Read(QStringLiteral("Société Générale"));
+        f.Write(QStringLiteral("B"), "changed, and longer");
+        const TPaletteEntries now = cache.Entries(f.Names, fileOf, read);
+        QCOMPARE(f.Reads(), 4);
+        QCOMPARE(now.size(), 16 + 4 + 4);
+        // The file written is whole: the next start reads nothing.
+        QCOMPARE(Described(f.Open(index)), Described(now));
+        QCOMPARE(f.Reads(), 4);
+    }
+
     void damagedIndexIsRebuilt_data()
     {
         QTest::addColumn<int>("damage");
