@@ -745,12 +745,10 @@ struct TPaletteIndex::Data {
         const QStringList* Words;
         quint64 Initials = 0;
     };
-    // A run of entries of one system: its lists, the entries [Begin, End), and where it lies
-    // in the entries (its profile and its system there).
+    // A run of entries of one system: its lists, and the entries [Begin, End).
     struct tyRun {
         int Sid, Profile, Role;
         int Begin, End;
-        int InProfile, InSystem;
     };
     // One typed word against everything: per list its match bits, per run its term from the
     // system's lists, per list its term as a tool's list, and the best tool term.
@@ -770,15 +768,11 @@ struct TPaletteIndex::Data {
 
     // The scores of the words typed last, by word.
     mutable QHash<QString, std::shared_ptr<const tyWordScores>> Words;
-    // Runs by the profile and system of their recent keys, made when first needed: open
-    // addressing by the hash of both names, -1 free; runs of equal names all there.
-    mutable std::vector<int> KeySlots;
-    static size_t KeyHash(QStringView profile, QStringView system)
-    {
-        return qHash(profile) ^ (qHash(system) * 0x9E3779B97F4A7C15ull);
-    }
-    const tyPaletteProfile& ProfileOf(const tyRun& run) const { return *Entries.Profiles()[size_t(run.InProfile)]; }
-    const tyPaletteSystem& SystemOf(const tyRun& run) const { return ProfileOf(run).Systems[size_t(run.InSystem)]; }
+    // Per profile of the entries, the run of its first system; and the profiles by name, made
+    // when first needed (a name listed twice has both).
+    std::vector<int> FirstRun;
+    mutable QHash<QString, std::vector<int>> ProfilesByName;
+    mutable bool ProfilesNamed = false;
     // The entries whose key is key, each once.
     void EntriesOfKey(const QString& key, std::vector<int>* found) const;
     mutable std::vector<quint16> Place;   // per entry, its place in the recent list; 0xFFFF none
@@ -848,17 +842,12 @@ std::shared_ptr<const TPaletteIndex::Data::tyWordScores> TPaletteIndex::Data::Sc
 
 void TPaletteIndex::Data::EntriesOfKey(const QString& key, std::vector<int>* found) const
 {
-    if (KeySlots.empty()) {
-        size_t size = 16;
-        while (size < Runs.size() * 2)
-            size *= 2;
-        KeySlots.assign(size, -1);
-        for (int r = 0; r < int(Runs.size()); ++r) {
-            size_t at = KeyHash(ProfileOf(Runs[size_t(r)]).Name, SystemOf(Runs[size_t(r)]).System) & (size - 1);
-            while (KeySlots[at] >= 0)
-                at = (at + 1) & (size - 1);
-            KeySlots[at] = r;
-        }
+    const TPaletteEntries::tyProfiles& profiles = Entries.Profiles();
+    if (!ProfilesNamed) {
+        ProfilesNamed = true;
+        ProfilesByName.reserve(qsizetype(profiles.size()));
+        for (int p = 0; p < int(profiles.size()); ++p)
+            ProfilesByName[profiles[size_t(p)]->Name].push_back(p);
     }
     // "profile|system|tag": the tag follows the last "|"; the profile ends at one of the others.
     const qsizetype last = key.lastIndexOf(QLatin1Char('|'));
@@ -868,19 +857,22 @@ void TPaletteIndex::Data::EntriesOfKey(const QString& key, std::vector<int>* fou
     const int tag = QStringView(key).mid(last + 1).toInt(&numeric);
     if (!numeric || QString::number(tag) != QStringView(key).mid(last + 1))
         return;
-    const size_t mask = KeySlots.size() - 1;
     for (qsizetype cut = key.indexOf(QLatin1Char('|')); cut >= 0 && cut < last; cut = key.indexOf(QLatin1Char('|'), cut + 1)) {
-        const QStringView profile = QStringView(key).left(cut), system = QStringView(key).mid(cut + 1, last - cut - 1);
-        for (size_t at = KeyHash(profile, system) & mask; KeySlots[at] >= 0; at = (at + 1) & mask) {
-            const tyRun& run = Runs[size_t(KeySlots[at])];
-            const tyPaletteProfile& p = ProfileOf(run);
-            const tyPaletteSystem& s = SystemOf(run);
-            if (p.Name != profile || s.System != system)
-                continue;
-            for (int i = run.Begin; i < run.End; ++i)
-                if (p.Tools[size_t(p.ToolOf[size_t(s.Begin + i - run.Begin)])].Tool.Tag == tag
-                    && std::find(found->begin(), found->end(), i) == found->end())
-                    found->push_back(i);
+        const auto named = ProfilesByName.constFind(key.left(cut));
+        if (named == ProfilesByName.constEnd())
+            continue;
+        const QStringView system = QStringView(key).mid(cut + 1, last - cut - 1);
+        for (const int p : *named) {
+            const tyPaletteProfile& profile = *profiles[size_t(p)];
+            for (size_t s = 0; s < profile.Systems.size(); ++s) {
+                if (profile.Systems[s].System != system)
+                    continue;
+                const tyRun& run = Runs[size_t(FirstRun[size_t(p)]) + s];
+                for (int i = run.Begin; i < run.End; ++i)
+                    if (profile.Tools[size_t(profile.ToolOf[size_t(profile.Systems[s].Begin + i - run.Begin)])].Tool.Tag == tag
+                        && std::find(found->begin(), found->end(), i) == found->end())
+                        found->push_back(i);
+            }
         }
     }
 }
@@ -924,6 +916,7 @@ TPaletteIndex::TPaletteIndex(const TPaletteEntries& entries) : d(std::make_uniqu
     d->Lists.reserve(systems + profiles.size() + 256);
     for (size_t p = 0; p < profiles.size(); ++p) {
         const tyPaletteProfile& profile = *profiles[p];
+        d->FirstRun.push_back(int(d->Runs.size()));
         const int profileList = add(profile.Words);
         toolLists.clear();
         for (const tyPaletteTool& t : profile.Tools) {
@@ -941,8 +934,7 @@ TPaletteIndex::TPaletteIndex(const TPaletteEntries& entries) : d(std::make_uniqu
             const int begin = int(d->Tools.size());
             for (int k = system.Begin; k < system.End; ++k)
                 d->Tools.push_back(toolLists[size_t(profile.ToolOf[size_t(k)])]);
-            d->Runs.push_back({add(system.SidWords), profileList, intern(system.RoleWords), begin, int(d->Tools.size()), int(p),
-                               int(s)});
+            d->Runs.push_back({add(system.SidWords), profileList, intern(system.RoleWords), begin, int(d->Tools.size())});
         }
     }
     d->Place.assign(d->Tools.size(), 0xFFFF);
