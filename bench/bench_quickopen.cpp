@@ -4,7 +4,7 @@
 // alone and (20 profiles) for the palette (filter, list model, and the list painted), median and
 // worst; and the first opening after a start (the entries gathered by a cache of its own, their
 // index made and the recent ones shown), with the index file that an earlier start wrote and
-// without it.
+// without it, and with it in a process of its own that does nothing else first.
 #include "../tests/TestEnv.h"
 
 #include "launch/QuickOpen.h"
@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QProcess>
 #include <QListView>
 
 #include <algorithm>
@@ -69,6 +70,43 @@ double Ms(const QElapsedTimer& t) { return double(t.nsecsElapsed()) / 1e6; }
 const QStringList Typings{QStringLiteral("customer 17 dev rwb"), QStringLiteral("qas rwb customer 3"), QStringLiteral("c12 e1234 sld"),
                           QStringLiteral("production engine 7 message monitor 3"), QStringLiteral("channel check")};
 
+const QStringList Recent{QStringLiteral("Customer 3|C03|41"), QStringLiteral("Customer 1|E1012|31")};
+
+// The first opening in this process, over the profiles of the folders: the entries gathered with
+// the index file there, their index made and the recent ones shown.
+double FirstOpening(const QString& userDir, const QString& commonDir)
+{
+    TProfileStore store(userDir, commonDir);
+    TPaletteCache cache;
+    cache.SetIndexFile(userDir + PaletteIndexFileName);
+    QElapsedTimer t;
+    t.start();
+    const TPaletteEntries entries = cache.Entries(
+        store.List(), [&userDir](const QString& n) -> QString { return userDir + n + QStringLiteral(".prf"); },
+        [&store](const QString& n) { return store.Read(n); });
+    const TPaletteIndex index(entries);
+    index.Filter(QString(), Recent, 200);
+    return Ms(t);
+}
+
+// The same in a process of its own, as after a start: its median over a few.
+double FirstOpeningAfterStart(const QString& userDir, const QString& commonDir)
+{
+    std::vector<double> times;
+    for (int k = 0; k < 5; ++k) {
+        QProcess child;
+        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--first-opening"), userDir, commonDir});
+        bool ok = child.waitForFinished(60000) && child.exitCode() == 0;
+        const double ms = ok ? child.readAllStandardOutput().trimmed().toDouble(&ok) : 0;
+        if (!ok) {
+            std::fprintf(stderr, "the first opening in a process of its own failed\n");
+            return 0;
+        }
+        times.push_back(ms);
+    }
+    return Median(times);
+}
+
 // The figures at a number of profiles, read from their files.
 void Measure(int profiles)
 {
@@ -81,9 +119,11 @@ void Measure(int profiles)
     const QString indexFile = env.userDir + PaletteIndexFileName;
     const auto fileOf = [&env](const QString& n) -> QString { return env.userDir + n + QStringLiteral(".prf"); };
     const auto read = [&store](const QString& n) { return store.Read(n); };
-    const QStringList recent{QStringLiteral("Customer 3|C03|41"), QStringLiteral("Customer 1|E1012|31")};
+    const QStringList& recent = Recent;
     // As after a start: a cache of its own, with the index file or without.
-    QVector<tyPaletteEntry> entries;
+    TPaletteEntries entries;
+    // The parts of an opening with the index file: the entries, their index, the first filter.
+    std::vector<double> gather, indexing, first;
     const auto opening = [&](bool withIndex) {
         if (!withIndex)
             QFile::remove(indexFile);
@@ -92,9 +132,17 @@ void Measure(int profiles)
         QElapsedTimer t;
         t.start();
         entries = cache.Entries(store.List(), fileOf, read);
+        const double gathered = Ms(t);
         const TPaletteIndex index(entries);
+        const double indexed = Ms(t);
         index.Filter(QString(), recent, 200);
-        return Ms(t);
+        const double all = Ms(t);
+        if (withIndex) {
+            gather.push_back(gathered);
+            indexing.push_back(indexed - gathered);
+            first.push_back(all - indexed);
+        }
+        return all;
     };
     std::vector<double> without, with;
     for (int k = 0; k < 3; ++k) {
@@ -127,12 +175,20 @@ void Measure(int profiles)
                 "opening again with no file changed %.2f ms\n",
                 profiles, qlonglong(entries.size()), Median(filter), *std::max_element(filter.begin(), filter.end()),
                 Median(with), Median(without), again);
+    std::printf("quick open, %d profiles, first opening with the index file: entries %.1f ms, their index %.1f ms, the recent "
+                "ones shown %.1f ms; in a process of its own (as after a start) %.1f ms\n",
+                profiles, Median(gather), Median(indexing), Median(first), FirstOpeningAfterStart(env.userDir, env.commonDir));
 }
 
 }  // namespace
 
 int main(int argc, char* argv[])
 {
+    if (argc == 4 && qstrcmp(argv[1], "--first-opening") == 0) {
+        QCoreApplication app(argc, argv);
+        std::printf("%.3f\n", FirstOpening(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3])));
+        return 0;
+    }
     QApplication app(argc, argv);
     TTestEnv env;
     QStringList names;
@@ -155,17 +211,17 @@ int main(int argc, char* argv[])
     const auto fileOf = [&env](const QString& n) -> QString { return env.userDir + n + QStringLiteral(".prf"); };
     const auto readFile = [&store](const QString& n) { return store.Read(n); };
     build.restart();
-    const QVector<tyPaletteEntry> fromFiles = cache.Entries(store.List(), fileOf, readFile);
+    const TPaletteEntries fromFiles = cache.Entries(store.List(), fileOf, readFile);
     const double readMs = double(build.nsecsElapsed()) / 1e6;
     build.restart();
-    const QVector<tyPaletteEntry> again = cache.Entries(store.List(), fileOf, readFile);
+    const TPaletteEntries again = cache.Entries(store.List(), fileOf, readFile);
     const double againMs = double(build.nsecsElapsed()) / 1e6;
 
     QWidget window;
     window.resize(848, 590);
     TQuickOpenPalette palette(&window, env.commonDir);
     window.show();
-    palette.Popup(entries, {});
+    palette.Popup(TPaletteEntries(entries), {});
     QElapsedTimer indexTimer;
     indexTimer.start();
     const TPaletteIndex index(entries);

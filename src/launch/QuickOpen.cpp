@@ -9,7 +9,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QSet>
 #include <QtEndian>
 
 #include <algorithm>
@@ -29,7 +28,6 @@ QString tyPaletteEntry::Text() const
     return Profile + sep + System + sep + Tool.Label;
 }
 
-
 namespace {
 
 // The short key of a role as users type it ("qas" for "Quality Insurance"), in role order; empty
@@ -44,54 +42,191 @@ QString RoleKey(const QString& systemType)
     return QString();
 }
 
+tyPaletteEntry MakeEntry(const tyPaletteProfile& p, const tyPaletteSystem& s, const tyPaletteTool& t)
+{
+    tyPaletteEntry e;
+    e.Profile = p.Name;
+    e.System = s.System;
+    e.SID = s.SID;
+    e.Role = s.Role;
+    e.NoSystem = s.NoSystem;
+    e.NoSubSystem = s.NoSubSystem;
+    e.Color = s.Color;
+    e.Tool = t.Tool;
+    e.PictureFile = t.PictureFile;
+    e.ProfileWords = p.Words;
+    e.RoleWords = s.RoleWords;
+    e.SidWords = s.SidWords;
+    e.ToolWords = t.Words;
+    return e;
+}
+
+// Everything a tool of the palette says, as bytes: equal bytes, equal tools.
+std::string ToolBytes(const tySystemTool& t, const QString& pictureFile);
+
 }  // namespace
+
+std::shared_ptr<const tyPaletteProfile> PaletteProfile(const QString& name, const tyProfil& profil)
+{
+    auto p = std::make_shared<tyPaletteProfile>();
+    p->Name = name;
+    p->Words = SplitName(name).Words;
+    // Most systems show the same tools: each is kept once, its label split into words once.
+    std::unordered_map<std::string, int> tools;
+    QHash<QString, QStringList> labelWords;
+    for (const tyNamedSystem& s : NamedSystems(profil)) {
+        tyPaletteSystem system;
+        system.System = s.Name;
+        system.SID = s.System->SID;
+        system.Role = s.Role;
+        system.NoSystem = s.NoSystem;
+        system.NoSubSystem = s.NoSubSystem;
+        system.Color = s.System->Color;
+        system.RoleWords = SplitName(s.Role).Words;
+        // An engine's role is its main system's.
+        const QString roleKey = RoleKey(profil.Systems[size_t(s.NoSystem - 1)].SystemType);
+        if (!roleKey.isEmpty() && !system.RoleWords.contains(roleKey))
+            system.RoleWords.append(roleKey);
+        system.SidWords = SplitName(s.Name).Words;
+        if (!s.System->SID.isEmpty())
+            system.SidWords.append(FoldForMatch(s.System->SID));
+        system.Begin = int(p->ToolOf.size());
+        const tyGoupApplications* groups = CustomToolGroups(profil, s.NoSystem, s.NoSubSystem);
+        for (const tySystemTool& tool : SystemTools(profil, s.NoSystem, s.NoSubSystem)) {
+            QString picture;
+            if (groups && tool.Tag >= FirstCustomToolTag)
+                picture = (*groups)[size_t(tool.Tag / 10 - 5)].PictureFile;
+            const auto [it, added] = tools.emplace(ToolBytes(tool, picture), int(p->Tools.size()));
+            if (added) {
+                auto words = labelWords.find(tool.Label);
+                if (words == labelWords.end())
+                    words = labelWords.insert(tool.Label, SplitName(tool.Label).Words);
+                p->Tools.push_back({tool, picture, *words});
+            }
+            p->ToolOf.push_back(it->second);
+        }
+        system.End = int(p->ToolOf.size());
+        if (system.End > system.Begin)
+            p->Systems.push_back(std::move(system));
+    }
+    return p;
+}
 
 QVector<tyPaletteEntry> PaletteEntries(const QStringList& profileNames,
                                        const std::function<tyProfil(const QString&)>& readProfile)
 {
-    QVector<tyPaletteEntry> entries;
-    // Tool labels repeat on every system: each is split into words once.
-    QHash<QString, QStringList> labelWords;
-    const auto wordsOf = [&labelWords](const QString& label) -> const QStringList& {
-        auto it = labelWords.find(label);
-        if (it == labelWords.end())
-            it = labelWords.insert(label, SplitName(label).Words);
-        return *it;
-    };
-    for (const QString& name : profileNames) {
-        const tyProfil profil = readProfile(name);
-        const QStringList profileWords = SplitName(name).Words;
-        for (const tyNamedSystem& s : NamedSystems(profil)) {
-            QStringList roleWords = SplitName(s.Role).Words;
-            // An engine's role is its main system's.
-            const QString roleKey = RoleKey(profil.Systems[size_t(s.NoSystem - 1)].SystemType);
-            if (!roleKey.isEmpty() && !roleWords.contains(roleKey))
-                roleWords.append(roleKey);
-            QStringList sidWords = SplitName(s.Name).Words;
-            if (!s.System->SID.isEmpty())
-                sidWords.append(FoldForMatch(s.System->SID));
-            const tyGoupApplications* groups = CustomToolGroups(profil, s.NoSystem, s.NoSubSystem);
-            for (const tySystemTool& tool : SystemTools(profil, s.NoSystem, s.NoSubSystem)) {
-                tyPaletteEntry e;
-                e.Profile = name;
-                e.System = s.Name;
-                e.SID = s.System->SID;
-                e.Role = s.Role;
-                e.NoSystem = s.NoSystem;
-                e.NoSubSystem = s.NoSubSystem;
-                e.Color = s.System->Color;
-                e.Tool = tool;
-                if (groups && tool.Tag >= FirstCustomToolTag)
-                    e.PictureFile = (*groups)[size_t(tool.Tag / 10 - 5)].PictureFile;
-                e.ProfileWords = profileWords;
-                e.RoleWords = roleWords;
-                e.SidWords = sidWords;
-                e.ToolWords = wordsOf(tool.Label);
-                entries.append(std::move(e));
-            }
+    TPaletteEntries::tyProfiles profiles;
+    for (const QString& name : profileNames)
+        profiles.push_back(PaletteProfile(name, readProfile(name)));
+    return TPaletteEntries(std::move(profiles)).ToVector();
+}
+
+struct TPaletteEntries::Data {
+    tyProfiles Profiles;
+    std::vector<qsizetype> Begins{0};
+};
+
+TPaletteEntries::TPaletteEntries() : d(std::make_shared<Data>()) {}
+
+TPaletteEntries::TPaletteEntries(tyProfiles profiles)
+{
+    auto data = std::make_shared<Data>();
+    data->Begins.reserve(profiles.size() + 1);
+    for (const auto& p : profiles)
+        data->Begins.push_back(data->Begins.back() + qsizetype(p->ToolOf.size()));
+    data->Profiles = std::move(profiles);
+    d = std::move(data);
+}
+
+namespace {
+
+// Whether two texts or lists are equal, known at once when they share their data.
+template <class T>
+bool Same(const T& a, const T& b)
+{
+    return (a.constData() == b.constData() && a.size() == b.size()) || a == b;
+}
+
+}  // namespace
+
+TPaletteEntries::TPaletteEntries(const QVector<tyPaletteEntry>& entries)
+{
+    tyProfiles profiles;
+    std::shared_ptr<tyPaletteProfile> p;
+    // Entries made together share their tools' data: a tool met again is kept once.
+    QHash<const void*, int> toolByLabel;
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        const tyPaletteEntry& e = entries[i];
+        const tyPaletteEntry* before = i > 0 ? &entries[i - 1] : nullptr;
+        if (!before || !Same(before->Profile, e.Profile) || !Same(before->ProfileWords, e.ProfileWords)) {
+            p = std::make_shared<tyPaletteProfile>();
+            p->Name = e.Profile;
+            p->Words = e.ProfileWords;
+            profiles.push_back(p);
+            toolByLabel.clear();
+            before = nullptr;
         }
+        if (!before || !Same(before->System, e.System) || !Same(before->SID, e.SID) || !Same(before->Role, e.Role)
+            || before->NoSystem != e.NoSystem || before->NoSubSystem != e.NoSubSystem || before->Color != e.Color
+            || !Same(before->RoleWords, e.RoleWords) || !Same(before->SidWords, e.SidWords)) {
+            tyPaletteSystem s;
+            s.System = e.System;
+            s.SID = e.SID;
+            s.Role = e.Role;
+            s.NoSystem = e.NoSystem;
+            s.NoSubSystem = e.NoSubSystem;
+            s.Color = e.Color;
+            s.RoleWords = e.RoleWords;
+            s.SidWords = e.SidWords;
+            s.Begin = s.End = int(p->ToolOf.size());
+            p->Systems.push_back(std::move(s));
+        }
+        int tool = -1;
+        const void* label = e.Tool.Label.constData();
+        if (const auto it = toolByLabel.constFind(label); it != toolByLabel.constEnd()) {
+            const tyPaletteTool& t = p->Tools[size_t(*it)];
+            const tyToolClick &a = t.Tool.Click, &b = e.Tool.Click;
+            if (t.Tool.Tag == e.Tool.Tag && Same(t.Tool.Label, e.Tool.Label) && Same(t.Tool.LabelName, e.Tool.LabelName)
+                && a.Tag == b.Tag && Same(a.Caption, b.Caption) && Same(a.ComponentName, b.ComponentName) && Same(a.Hint, b.Hint)
+                && a.PI70Shown == b.PI70Shown && a.PI71Shown == b.PI71Shown && Same(t.PictureFile, e.PictureFile)
+                && Same(t.Words, e.ToolWords))
+                tool = *it;
+        }
+        if (tool < 0) {
+            tool = int(p->Tools.size());
+            p->Tools.push_back({e.Tool, e.PictureFile, e.ToolWords});
+            if (label)
+                toolByLabel.insert(label, tool);
+        }
+        p->ToolOf.push_back(tool);
+        p->Systems.back().End = int(p->ToolOf.size());
     }
-    return entries;
+    *this = TPaletteEntries(tyProfiles(profiles.begin(), profiles.end()));
+}
+
+qsizetype TPaletteEntries::size() const { return d->Begins.back(); }
+const TPaletteEntries::tyProfiles& TPaletteEntries::Profiles() const { return d->Profiles; }
+
+tyPaletteEntry TPaletteEntries::operator[](qsizetype i) const
+{
+    Q_ASSERT(i >= 0 && i < size());
+    const size_t p = size_t(std::upper_bound(d->Begins.begin(), d->Begins.end(), i) - d->Begins.begin()) - 1;
+    const tyPaletteProfile& profile = *d->Profiles[p];
+    const int k = int(i - d->Begins[p]);
+    const auto system = std::upper_bound(profile.Systems.begin(), profile.Systems.end(), k,
+                                         [](int k, const tyPaletteSystem& s) { return k < s.End; });
+    return MakeEntry(profile, *system, profile.Tools[size_t(profile.ToolOf[size_t(k)])]);
+}
+
+QVector<tyPaletteEntry> TPaletteEntries::ToVector() const
+{
+    QVector<tyPaletteEntry> all;
+    all.reserve(size());
+    for (const auto& p : d->Profiles)
+        for (const tyPaletteSystem& s : p->Systems)
+            for (int k = s.Begin; k < s.End; ++k)
+                all.append(MakeEntry(*p, s, p->Tools[size_t(p->ToolOf[size_t(k)])]));
+    return all;
 }
 
 tyProfileStamp FileStamp(const QString& path)
@@ -100,9 +235,8 @@ tyProfileStamp FileStamp(const QString& path)
     return tyProfileStamp{file.lastModified(), file.size(), path};
 }
 
-QVector<tyPaletteEntry> TPaletteCache::Entries(const QStringList& profileNames,
-                                               const std::function<QString(const QString&)>& fileOf,
-                                               const std::function<tyProfil(const QString&)>& readProfile)
+TPaletteEntries TPaletteCache::Entries(const QStringList& profileNames, const std::function<QString(const QString&)>& fileOf,
+                                       const std::function<tyProfil(const QString&)>& readProfile)
 {
     return EntriesByStamp(profileNames, [&fileOf](const QString& name) { return FileStamp(fileOf(name)); }, readProfile);
 }
@@ -114,36 +248,52 @@ constexpr qint64 MaxIndexBytes = qint64(1) << 28;
 
 using tyItem = TPaletteCache::tyItem;
 QByteArray IndexPart(const QString& name, const tyItem& item);
-QByteArray IndexBytes(const QHash<QString, tyItem>& items);
+// The whole file; the items' parts then lie in it.
+QByteArray IndexBytes(QHash<QString, tyItem>* items);
+// The parts read lie in data (not copied), which the caller keeps while they are.
 bool ReadIndex(const QByteArray& data, QHash<QString, tyItem>* items);
 
 }  // namespace
 
-QVector<tyPaletteEntry> TPaletteCache::EntriesByStamp(const QStringList& profileNames,
-                                                      const std::function<tyProfileStamp(const QString&)>& stampOf,
-                                                      const std::function<tyProfil(const QString&)>& readProfile)
+TPaletteEntries TPaletteCache::EntriesByStamp(const QStringList& profileNames,
+                                              const std::function<tyProfileStamp(const QString&)>& stampOf,
+                                              const std::function<tyProfil(const QString&)>& readProfile)
 {
     if (!FIndexRead) {
         FIndexRead = true;
-        QFile file(FIndexFile);
-        QHash<QString, tyItem> stored;
-        if (!FIndexFile.isEmpty() && FItems.isEmpty() && file.open(QIODevice::ReadOnly) && file.size() <= MaxIndexBytes
-            && ReadIndex(file.readAll(), &stored))
-            FItems = std::move(stored);
+        // Mapped rather than read: nothing is copied, and the parts of unchanged profiles stay
+        // where they lie, for the next write.
+        auto file = std::make_unique<QFile>(FIndexFile);
+        const qint64 size = !FIndexFile.isEmpty() && FItems.isEmpty() && file->open(QIODevice::ReadOnly) ? file->size() : -1;
+        if (size > 0 && size <= MaxIndexBytes) {
+            if (const uchar* map = file->map(0, size)) {
+                FIndexData = QByteArray::fromRawData(reinterpret_cast<const char*>(map), qsizetype(size));
+                FIndexMap = std::move(file);
+            } else {
+                FIndexData = file->readAll();
+            }
+            QHash<QString, tyItem> stored;
+            if (ReadIndex(FIndexData, &stored)) {
+                FItems = std::move(stored);
+            } else {
+                FIndexData.clear();
+                FIndexMap.reset();
+            }
+        }
     }
     bool changed = profileNames != FNames;
     bool storedChanged = false;   // what the index file holds
     QHash<QString, tyItem> kept;
     kept.reserve(profileNames.size());
     for (const QString& name : profileNames) {
+        if (kept.contains(name))   // listed twice: the same entries
+            continue;
         const tyProfileStamp stamp = stampOf(name);
         tyItem item = FItems.take(name);
-        if (item.Stamp.Size != stamp.Size || item.Stamp.Modified != stamp.Modified || !stamp.Modified.isValid()
+        if (!item.Entries || item.Stamp.Size != stamp.Size || item.Stamp.Modified != stamp.Modified || !stamp.Modified.isValid()
             || item.Stamp.File != stamp.File) {
             item.Stamp = stamp;
-            item.Entries = PaletteEntries({name}, readProfile);
-            item.Begin = -1;
-            item.Count = 0;
+            item.Entries = PaletteProfile(name, readProfile(name));
             item.Stored.clear();
             if (!FIndexFile.isEmpty() && stamp.Modified.isValid())
                 item.Stored = IndexPart(name, item);
@@ -155,41 +305,35 @@ QVector<tyPaletteEntry> TPaletteCache::EntriesByStamp(const QStringList& profile
     storedChanged |= !FItems.isEmpty();   // profiles no longer listed are forgotten
     FItems = std::move(kept);
     if (changed) {
-        // Entries built or read since the last call are moved in; the others are copied from
-        // the last result, where they lie.
-        qsizetype count = 0;
-        for (const QString& name : profileNames) {
-            const tyItem& item = FItems[name];
-            count += item.Begin >= 0 ? item.Count : item.Entries.size();
-        }
-        QVector<tyPaletteEntry> all;
-        all.reserve(count);
-        QSet<QString> done;
-        for (const QString& name : profileNames) {
-            tyItem& item = FItems[name];
-            const qsizetype begin = all.size();
-            if (item.Begin >= 0) {
-                const QVector<tyPaletteEntry>& from = done.contains(name) ? all : FAll;
-                for (qsizetype i = item.Begin; i < item.Begin + item.Count; ++i)
-                    all.append(from[i]);
-            } else {
-                for (tyPaletteEntry& e : item.Entries)
-                    all.append(std::move(e));
-                item.Entries.clear();
-            }
-            if (!done.contains(name)) {
-                item.Begin = begin;
-                item.Count = all.size() - begin;
-                done.insert(name);
-            }
-        }
+        TPaletteEntries::tyProfiles profiles;
+        profiles.reserve(size_t(profileNames.size()));
+        for (const QString& name : profileNames)
+            profiles.push_back(FItems[name].Entries);
         FNames = profileNames;
-        FAll = std::move(all);
+        FAll = TPaletteEntries(std::move(profiles));
     }
-    // A file that cannot be written is no error: the entries are built from the profiles again.
     if (storedChanged && !FIndexFile.isEmpty())
-        WriteFileAtomically(FIndexFile, IndexBytes(FItems));
+        WriteIndex();
     return FAll;
+}
+
+TPaletteCache::TPaletteCache() = default;
+TPaletteCache::~TPaletteCache() = default;
+
+void TPaletteCache::WriteIndex()
+{
+    // Another writer replaces the file whole, so the mapped one stays as it was read; should it
+    // have been cut short in place all the same, the parts that lay in it are made again.
+    if (FIndexMap && FIndexMap->size() != FIndexData.size()) {
+        const char* const begin = FIndexData.constData();
+        for (auto it = FItems.begin(); it != FItems.end(); ++it)
+            if (it->Stored.constData() >= begin && it->Stored.constData() < begin + FIndexData.size())
+                it->Stored = IndexPart(it.key(), *it);
+    }
+    FIndexData = IndexBytes(&FItems);
+    FIndexMap.reset();
+    // A file that cannot be written is no error: the entries are built from the profiles again.
+    WriteFileAtomically(FIndexFile, FIndexData);
 }
 
 // The index file: "TQOI", its version, the number of profiles, then a part per profile (its
@@ -346,68 +490,69 @@ private:
     QList<Key> FItems;
 };
 
-struct tyStoredTool {
-    tySystemTool Tool;
-    QString PictureFile;
-    QStringList Words;
-};
 
+std::string ToolBytes(const tySystemTool& t, const QString& pictureFile)
+{
+    TIndexWriter out;
+    out.U32(quint32(t.Tag));
+    out.Text(t.Label);
+    out.Text(t.LabelName);
+    out.U32(quint32(t.Click.Tag));
+    out.Text(t.Click.Caption);
+    out.Text(t.Click.ComponentName);
+    out.Text(t.Click.Hint);
+    out.U8(quint8((t.Click.PI70Shown ? 1 : 0) | (t.Click.PI71Shown ? 2 : 0)));
+    out.Text(pictureFile);
+    return out.Bytes();
+}
 
 QByteArray IndexPart(const QString& name, const tyItem& item)
 {
     TNumbering<QString> strings;
     TNumbering<QStringList> lists;
-    TNumbering<std::string, std::unordered_map<std::string, quint32>> tools;   // a tool's fields as numbers
     const auto listOf = [&](const QStringList& words) {
         for (const QString& w : words)
             strings.Of(w);
         return lists.Of(words);
     };
-    // The systems, written after the tables they refer to.
+    const tyPaletteProfile& p = *item.Entries;
+    // The tools and the systems, written after the tables they refer to.
+    TIndexWriter tools;
+    for (const tyPaletteTool& pt : p.Tools) {
+        const tySystemTool& t = pt.Tool;
+        tools.U32(quint32(t.Tag));
+        tools.U32(strings.Of(t.Label));
+        tools.U32(strings.Of(t.LabelName));
+        tools.U32(quint32(t.Click.Tag));
+        tools.U32(strings.Of(t.Click.Caption));
+        tools.U32(strings.Of(t.Click.ComponentName));
+        tools.U32(strings.Of(t.Click.Hint));
+        tools.U8(quint8((t.Click.PI70Shown ? 1 : 0) | (t.Click.PI71Shown ? 2 : 0)));
+        tools.U32(strings.Of(pt.PictureFile));
+        tools.U32(listOf(pt.Words));
+    }
     TIndexWriter records;
-    const QVector<tyPaletteEntry>& entries = item.Entries;
-    records.U32(listOf(entries.isEmpty() ? QStringList() : entries.front().ProfileWords));
-    // The entries of one system come one after the other.
-    std::vector<std::pair<qsizetype, qsizetype>> systems;
-    for (qsizetype i = 0; i < entries.size(); ++i)
-        if (i == 0 || entries[i].NoSystem != entries[i - 1].NoSystem || entries[i].NoSubSystem != entries[i - 1].NoSubSystem)
-            systems.push_back({i, i + 1});
-        else
-            systems.back().second = i + 1;
-    records.U32(quint32(systems.size()));
-    for (const auto& [begin, end] : systems) {
-        const tyPaletteEntry& e = entries[begin];
-        records.U32(strings.Of(e.System));
-        records.U32(strings.Of(e.SID));
-        records.U32(strings.Of(e.Role));
-        records.U32(quint32(e.NoSystem));
-        records.U32(quint32(e.NoSubSystem));
-        records.U32(quint32(e.Color));
-        records.U32(listOf(e.RoleWords));
-        records.U32(listOf(e.SidWords));
-        records.U32(quint32(end - begin));
-        for (qsizetype i = begin; i < end; ++i) {
-            const tySystemTool& t = entries[i].Tool;
-            TIndexWriter tool;
-            tool.U32(quint32(t.Tag));
-            tool.U32(strings.Of(t.Label));
-            tool.U32(strings.Of(t.LabelName));
-            tool.U32(quint32(t.Click.Tag));
-            tool.U32(strings.Of(t.Click.Caption));
-            tool.U32(strings.Of(t.Click.ComponentName));
-            tool.U32(strings.Of(t.Click.Hint));
-            tool.U8(quint8((t.Click.PI70Shown ? 1 : 0) | (t.Click.PI71Shown ? 2 : 0)));
-            tool.U32(strings.Of(entries[i].PictureFile));
-            tool.U32(listOf(entries[i].ToolWords));
-            records.U32(tools.Of(tool.Bytes()));
-        }
+    records.U32(listOf(p.Words));
+    records.U32(quint32(p.Systems.size()));
+    for (const tyPaletteSystem& s : p.Systems) {
+        records.U32(strings.Of(s.System));
+        records.U32(strings.Of(s.SID));
+        records.U32(strings.Of(s.Role));
+        records.U32(quint32(s.NoSystem));
+        records.U32(quint32(s.NoSubSystem));
+        records.U32(quint32(s.Color));
+        records.U32(listOf(s.RoleWords));
+        records.U32(listOf(s.SidWords));
+        records.U32(quint32(s.End - s.Begin));
+        for (int k = s.Begin; k < s.End; ++k)
+            records.U32(quint32(p.ToolOf[size_t(k)]));
     }
     TIndexWriter out;
     out.Text(name);
     out.Text(item.Stamp.File);
     out.I64(item.Stamp.Modified.toMSecsSinceEpoch());
     out.I64(item.Stamp.Size);
-    out.U32(quint32(entries.size()));
+    out.U32(quint32(p.ToolOf.size()));
     out.U32(quint32(strings.Items().size()));
     for (const QString& s : strings.Items())
         out.Text(s);
@@ -417,28 +562,42 @@ QByteArray IndexPart(const QString& name, const tyItem& item)
         for (const QString& w : list)
             out.U32(strings.Of(w));
     }
-    out.U32(quint32(tools.Items().size()));
-    for (const std::string& tool : tools.Items())
-        out.Append(tool);
+    out.U32(quint32(p.Tools.size()));
+    out.Append(tools.Bytes());
     out.Append(records.Bytes());
     return out.Data();
 }
 
-QByteArray IndexBytes(const QHash<QString, tyItem>& items)
+QByteArray IndexBytes(QHash<QString, tyItem>* items)
 {
-    TIndexWriter out;
-    out.U32(IndexMagic);
-    out.U32(IndexVersion);
+    TIndexWriter head;
+    head.U32(IndexMagic);
+    head.U32(IndexVersion);
     quint32 count = 0;
-    for (const tyItem& item : items)
-        count += item.Stored.isEmpty() ? 0 : 1;
-    out.U32(count);
-    for (const tyItem& item : items)
+    qsizetype size = 12;
+    for (const tyItem& item : std::as_const(*items))
         if (!item.Stored.isEmpty()) {
-            out.U32(quint32(item.Stored.size()));
-            out.Append(item.Stored);
+            ++count;
+            size += 4 + item.Stored.size();
         }
-    return out.Data();
+    head.U32(count);
+    QByteArray out(size, Qt::Uninitialized);
+    char* at = out.data();
+    std::memcpy(at, head.Bytes().data(), 12);
+    at += 12;
+    std::vector<std::pair<tyItem*, qsizetype>> placed;
+    placed.reserve(size_t(count));
+    for (tyItem& item : *items)
+        if (!item.Stored.isEmpty()) {
+            const quint32 le = qToLittleEndian(quint32(item.Stored.size()));
+            std::memcpy(at, &le, 4);
+            std::memcpy(at + 4, item.Stored.constData(), size_t(item.Stored.size()));
+            placed.push_back({&item, at + 4 - out.constData()});
+            at += 4 + item.Stored.size();
+        }
+    for (const auto& [item, offset] : placed)
+        item->Stored = QByteArray::fromRawData(out.constData() + offset, item->Stored.size());
+    return out;
 }
 
 // One profile's part; false when it is damaged.
@@ -449,8 +608,10 @@ bool ReadIndexPart(const QByteArray& part, QString* nameOut, tyItem* out)
     out->Stamp.File = in.Text();
     out->Stamp.Modified = QDateTime::fromMSecsSinceEpoch(in.I64());
     out->Stamp.Size = in.I64();
+    auto p = std::make_shared<tyPaletteProfile>();
+    p->Name = *nameOut;
     const quint32 entryCount = in.Count(4);   // each at least a tool's number
-    out->Entries.reserve(entryCount);
+    p->ToolOf.reserve(entryCount);
     QVector<QString> strings(in.Count(4));
     for (QString& s : strings)
         s = in.Text();
@@ -470,9 +631,9 @@ bool ReadIndexPart(const QByteArray& part, QString* nameOut, tyItem* out)
         const quint32 n = in.Ref(lists.size());
         return in.Ok() ? lists[n] : QStringList();
     };
-    QVector<tyStoredTool> tools(in.Count(37));
-    for (tyStoredTool& st : tools) {
-        tySystemTool& t = st.Tool;
+    p->Tools.resize(in.Count(37));
+    for (tyPaletteTool& pt : p->Tools) {
+        tySystemTool& t = pt.Tool;
         t.Tag = int(in.U32());
         t.Label = text();
         t.LabelName = text();
@@ -483,40 +644,36 @@ bool ReadIndexPart(const QByteArray& part, QString* nameOut, tyItem* out)
         const quint8 flags = in.U8();
         t.Click.PI70Shown = flags & 1;
         t.Click.PI71Shown = flags & 2;
-        st.PictureFile = text();
-        st.Words = words();
+        pt.PictureFile = text();
+        pt.Words = words();
     }
-    {
-        const QString& name = *nameOut;
-        tyItem& item = *out;
-        const QStringList profileWords = words();
-        const quint32 systems = in.Count(36);
-        for (quint32 sy = 0; sy < systems && in.Ok(); ++sy) {
-            tyPaletteEntry e;
-            e.Profile = name;
-            e.System = text();
-            e.SID = text();
-            e.Role = text();
-            e.NoSystem = int(in.U32());
-            e.NoSubSystem = int(in.U32());
-            e.Color = qint32(in.U32());
-            e.RoleWords = words();
-            e.SidWords = words();
-            e.ProfileWords = profileWords;
-            const quint32 count = in.Count(4);
-            for (quint32 k = 0; k < count && in.Ok(); ++k) {
-                const quint32 n = in.Ref(tools.size());
-                if (!in.Ok())
-                    break;
-                const tyStoredTool& st = tools[n];
-                e.Tool = st.Tool;
-                e.PictureFile = st.PictureFile;
-                e.ToolWords = st.Words;
-                item.Entries.append(e);
-            }
+    p->Words = words();
+    const quint32 systems = in.Count(36);
+    p->Systems.reserve(systems);
+    for (quint32 sy = 0; sy < systems && in.Ok(); ++sy) {
+        tyPaletteSystem s;
+        s.System = text();
+        s.SID = text();
+        s.Role = text();
+        s.NoSystem = int(in.U32());
+        s.NoSubSystem = int(in.U32());
+        s.Color = qint32(in.U32());
+        s.RoleWords = words();
+        s.SidWords = words();
+        const quint32 count = in.Count(4);
+        s.Begin = int(p->ToolOf.size());
+        for (quint32 k = 0; k < count && in.Ok(); ++k) {
+            const quint32 n = in.Ref(qsizetype(p->Tools.size()));
+            if (in.Ok())
+                p->ToolOf.push_back(int(n));
         }
+        s.End = int(p->ToolOf.size());
+        if (s.End == s.Begin)   // a system without tools is never written
+            in.Fail();
+        p->Systems.push_back(std::move(s));
     }
-    return in.Ok() && in.AtEnd() && out->Stamp.Modified.isValid() && out->Entries.size() == qsizetype(entryCount);
+    out->Entries = std::move(p);
+    return in.Ok() && in.AtEnd() && out->Stamp.Modified.isValid() && out->Entries->ToolOf.size() == size_t(entryCount);
 }
 
 bool ReadIndex(const QByteArray& data, QHash<QString, tyItem>* items)
@@ -533,7 +690,7 @@ bool ReadIndex(const QByteArray& data, QHash<QString, tyItem>* items)
         tyItem item;
         if (!in.Ok() || !ReadIndexPart(part, &name, &item) || read.contains(name))
             return false;
-        item.Stored = QByteArray(part.constData(), part.size());   // a copy of its own
+        item.Stored = part;   // the caller keeps data
         read.insert(name, std::move(item));
     }
     if (!in.Ok() || !in.AtEnd())
@@ -583,8 +740,9 @@ quint64 InitialBit(QChar c) { return quint64(1) << (c.unicode() & 63); }
 }  // namespace
 
 struct TPaletteIndex::Data {
+    // A list of words (of the entries, which the index keeps) and its initials.
     struct tyList {
-        QStringList Words;
+        const QStringList* Words;
         quint64 Initials = 0;
     };
     // A run of entries of one system: its lists, and the entries [Begin, End).
@@ -606,21 +764,15 @@ struct TPaletteIndex::Data {
     std::vector<tyRun> Runs;
     std::vector<int> Tools;     // per entry, its tool's list
     std::vector<int> ToolLists; // the lists that are some tool's
-    // Per entry what its recent key is made of: the profile and the system (as a pair of
-    // numbers into the names), and its tag.
-    QStringList Names;
-    std::vector<std::pair<int, int>> KeyNames;
-    std::vector<int> Tags;
+    TPaletteEntries Entries;
 
     // The scores of the words typed last, by word.
     mutable QHash<QString, std::shared_ptr<const tyWordScores>> Words;
-    // Entries by their recent keys, made when first needed: open addressing by the hash of
-    // profile, system and tag, -1 free; entries of equal keys all there.
-    mutable std::vector<int> KeySlots;
-    static size_t KeyHash(QStringView profile, QStringView system, int tag)
-    {
-        return qHash(profile) ^ (qHash(system) * 0x9E3779B97F4A7C15ull) ^ (size_t(tag) * 0xC2B2AE3D27D4EB4Full);
-    }
+    // Per profile of the entries, the run of its first system; and the profiles by name, made
+    // when first needed (a name listed twice has both).
+    std::vector<int> FirstRun;
+    mutable QHash<QString, std::vector<int>> ProfilesByName;
+    mutable bool ProfilesNamed = false;
     // The entries whose key is key, each once.
     void EntriesOfKey(const QString& key, std::vector<int>* found) const;
     mutable std::vector<quint16> Place;   // per entry, its place in the recent list; 0xFFFF none
@@ -641,7 +793,7 @@ std::shared_ptr<const TPaletteIndex::Data::tyWordScores> TPaletteIndex::Data::Sc
         if (const auto it = Words.constFind(t.left(k)); it != Words.constEnd())
             before = it->get();
     const auto score = [&](int l) {
-        if (const quint8 bits = ListMatch(t, Lists[size_t(l)].Words)) {
+        if (const quint8 bits = ListMatch(t, *Lists[size_t(l)].Words)) {
             s->Lists[size_t(l)] = bits;
             s->Matching.push_back(l);
         }
@@ -687,19 +839,15 @@ std::shared_ptr<const TPaletteIndex::Data::tyWordScores> TPaletteIndex::Data::Sc
     return s;
 }
 
+
 void TPaletteIndex::Data::EntriesOfKey(const QString& key, std::vector<int>* found) const
 {
-    if (KeySlots.empty()) {
-        size_t size = 16;
-        while (size < Tags.size() * 2)
-            size *= 2;
-        KeySlots.assign(size, -1);
-        for (int i = 0; i < int(Tags.size()); ++i) {
-            size_t at = KeyHash(Names[KeyNames[size_t(i)].first], Names[KeyNames[size_t(i)].second], Tags[size_t(i)]) & (size - 1);
-            while (KeySlots[at] >= 0)
-                at = (at + 1) & (size - 1);
-            KeySlots[at] = i;
-        }
+    const TPaletteEntries::tyProfiles& profiles = Entries.Profiles();
+    if (!ProfilesNamed) {
+        ProfilesNamed = true;
+        ProfilesByName.reserve(qsizetype(profiles.size()));
+        for (int p = 0; p < int(profiles.size()); ++p)
+            ProfilesByName[profiles[size_t(p)]->Name].push_back(p);
     }
     // "profile|system|tag": the tag follows the last "|"; the profile ends at one of the others.
     const qsizetype last = key.lastIndexOf(QLatin1Char('|'));
@@ -709,14 +857,22 @@ void TPaletteIndex::Data::EntriesOfKey(const QString& key, std::vector<int>* fou
     const int tag = QStringView(key).mid(last + 1).toInt(&numeric);
     if (!numeric || QString::number(tag) != QStringView(key).mid(last + 1))
         return;
-    const size_t mask = KeySlots.size() - 1;
     for (qsizetype cut = key.indexOf(QLatin1Char('|')); cut >= 0 && cut < last; cut = key.indexOf(QLatin1Char('|'), cut + 1)) {
-        const QStringView profile = QStringView(key).left(cut), system = QStringView(key).mid(cut + 1, last - cut - 1);
-        for (size_t at = KeyHash(profile, system, tag) & mask; KeySlots[at] >= 0; at = (at + 1) & mask) {
-            const int i = KeySlots[at];
-            if (Tags[size_t(i)] == tag && Names[KeyNames[size_t(i)].first] == profile && Names[KeyNames[size_t(i)].second] == system
-                && std::find(found->begin(), found->end(), i) == found->end())
-                found->push_back(i);
+        const auto named = ProfilesByName.constFind(key.left(cut));
+        if (named == ProfilesByName.constEnd())
+            continue;
+        const QStringView system = QStringView(key).mid(cut + 1, last - cut - 1);
+        for (const int p : *named) {
+            const tyPaletteProfile& profile = *profiles[size_t(p)];
+            for (size_t s = 0; s < profile.Systems.size(); ++s) {
+                if (profile.Systems[s].System != system)
+                    continue;
+                const tyRun& run = Runs[size_t(FirstRun[size_t(p)]) + s];
+                for (int i = run.Begin; i < run.End; ++i)
+                    if (profile.Tools[size_t(profile.ToolOf[size_t(profile.Systems[s].Begin + i - run.Begin)])].Tool.Tag == tag
+                        && std::find(found->begin(), found->end(), i) == found->end())
+                        found->push_back(i);
+            }
         }
     }
 }
@@ -726,68 +882,62 @@ TPaletteIndex::~TPaletteIndex() = default;
 TPaletteIndex::TPaletteIndex(TPaletteIndex&&) noexcept = default;
 TPaletteIndex& TPaletteIndex::operator=(TPaletteIndex&&) noexcept = default;
 
-TPaletteIndex::TPaletteIndex(const QVector<tyPaletteEntry>& entries) : d(std::make_unique<Data>())
+TPaletteIndex::TPaletteIndex(const QVector<tyPaletteEntry>& entries) : TPaletteIndex(TPaletteEntries(entries)) {}
+
+TPaletteIndex::TPaletteIndex(const TPaletteEntries& entries) : d(std::make_unique<Data>())
 {
-    // Entries built together share their lists: known by their data first, by their words else.
-    QHash<const void*, int> byData;
-    QHash<QStringList, int> byWords;
-    std::vector<char> isToolList;
+    d->Entries = entries;
+    // A role's and a tool's lists repeat from profile to profile: the same words get the same
+    // number, so that a keystroke scores them once. A profile's and a system's are its own.
+    QHash<QStringList, int> byWords;   // the keys share the entries' data
+    byWords.reserve(1024);
+    const auto add = [&](const QStringList& words) {
+        Data::tyList list{&words, 0};
+        for (const QString& w : words)
+            if (!w.isEmpty())
+                list.Initials |= InitialBit(w[0]);
+        d->Lists.push_back(std::move(list));
+        return int(d->Lists.size()) - 1;
+    };
     const auto intern = [&](const QStringList& words) {
-        const void* data = words.constData();
-        if (data) {
-            const auto it = byData.constFind(data);
-            if (it != byData.constEnd())
-                return *it;
-        }
         auto it = byWords.constFind(words);
-        if (it == byWords.constEnd()) {
-            Data::tyList list{words, 0};
-            for (const QString& w : words)
-                if (!w.isEmpty())
-                    list.Initials |= InitialBit(w[0]);
-            it = byWords.insert(words, int(d->Lists.size()));
-            d->Lists.push_back(std::move(list));
-        }
-        if (data)
-            byData.insert(data, *it);
+        if (it == byWords.constEnd())
+            it = byWords.insert(words, add(words));
         return *it;
     };
+    std::vector<char> isToolList;
+    std::vector<int> toolLists;
+    const TPaletteEntries::tyProfiles& profiles = entries.Profiles();
+    size_t systems = 0;
+    for (const auto& p : profiles)
+        systems += p->Systems.size();
     d->Tools.reserve(size_t(entries.size()));
-    d->KeyNames.reserve(size_t(entries.size()));
-    d->Tags.reserve(size_t(entries.size()));
-    QHash<QString, int> names;
-    const auto nameOf = [&](const QString& name) {
-        auto it = names.constFind(name);
-        if (it == names.constEnd()) {
-            it = names.insert(name, int(d->Names.size()));
-            d->Names.append(name);
+    d->Runs.reserve(systems);
+    d->Lists.reserve(systems + profiles.size() + 256);
+    for (size_t p = 0; p < profiles.size(); ++p) {
+        const tyPaletteProfile& profile = *profiles[p];
+        d->FirstRun.push_back(int(d->Runs.size()));
+        const int profileList = add(profile.Words);
+        toolLists.clear();
+        for (const tyPaletteTool& t : profile.Tools) {
+            const int tool = intern(t.Words);
+            toolLists.push_back(tool);
+            if (size_t(tool) >= isToolList.size())
+                isToolList.resize(size_t(tool) + 1);
+            if (!isToolList[size_t(tool)]) {
+                isToolList[size_t(tool)] = 1;
+                d->ToolLists.push_back(tool);
+            }
         }
-        return *it;
-    };
-    for (const tyPaletteEntry& e : entries) {
-        const int sid = intern(e.SidWords), profile = intern(e.ProfileWords), role = intern(e.RoleWords);
-        const int tool = intern(e.ToolWords);
-        const int i = int(d->Tools.size());
-        if (d->Runs.empty() || d->Runs.back().Sid != sid || d->Runs.back().Profile != profile || d->Runs.back().Role != role)
-            d->Runs.push_back({sid, profile, role, i, i + 1});
-        else
-            d->Runs.back().End = i + 1;
-        d->Tools.push_back(tool);
-        if (size_t(tool) >= isToolList.size())
-            isToolList.resize(size_t(tool) + 1);
-        if (!isToolList[size_t(tool)]) {
-            isToolList[size_t(tool)] = 1;
-            d->ToolLists.push_back(tool);
+        for (size_t s = 0; s < profile.Systems.size(); ++s) {
+            const tyPaletteSystem& system = profile.Systems[s];
+            const int begin = int(d->Tools.size());
+            for (int k = system.Begin; k < system.End; ++k)
+                d->Tools.push_back(toolLists[size_t(profile.ToolOf[size_t(k)])]);
+            d->Runs.push_back({add(system.SidWords), profileList, intern(system.RoleWords), begin, int(d->Tools.size())});
         }
-        // The names of one system's entries are the same strings: looked up once.
-        if (i > 0 && entries[i - 1].Profile.constData() == e.Profile.constData()
-            && entries[i - 1].System.constData() == e.System.constData())
-            d->KeyNames.push_back(d->KeyNames.back());
-        else
-            d->KeyNames.push_back({nameOf(e.Profile), nameOf(e.System)});
-        d->Tags.push_back(e.Tool.Tag);
     }
-    d->Place.assign(size_t(entries.size()), 0xFFFF);
+    d->Place.assign(d->Tools.size(), 0xFFFF);
 }
 
 QVector<int> TPaletteIndex::Filter(const QString& typed, const QStringList& recent, int limit) const
@@ -810,29 +960,58 @@ QVector<int> TPaletteIndex::Filter(const QString& typed, const QStringList& rece
     const auto placeOf = [&](int i) { return d->Place[size_t(i)] == 0xFFFF ? none : int(d->Place[size_t(i)]); };
 
     // Best first: a higher score, then a more recent one, then list order; all in one number.
+    const auto keyOf = [](int score, int place, int i) {
+        return (quint64(0xFFFF - std::min(score, 0xFFFF)) << 48) | (quint64(place) << 32) | quint64(quint32(i));
+    };
+    // With a limit, only the best so far are kept, the worst of them on top of a heap.
     std::vector<quint64> hits;
+    const size_t wanted = limit < 0 ? size_t(-1) : size_t(limit);
+    if (limit >= 0)
+        hits.reserve(wanted);
     const auto hit = [&](int i, int score) {
-        hits.push_back((quint64(0xFFFF - std::min(score, 0xFFFF)) << 48) | (quint64(placeOf(i)) << 32) | quint64(quint32(i)));
+        const quint64 key = keyOf(score, placeOf(i), i);
+        if (limit < 0) {
+            hits.push_back(key);
+        } else if (hits.size() < wanted) {
+            hits.push_back(key);
+            std::push_heap(hits.begin(), hits.end());
+        } else if (!hits.empty() && key < hits.front()) {
+            std::pop_heap(hits.begin(), hits.end());
+            hits.back() = key;
+            std::push_heap(hits.begin(), hits.end());
+        }
     };
     if (words.isEmpty()) {
         for (const int i : recentEntries)   // nothing typed: only the recent ones
             hit(i, 0);
-    } else {
+    } else if (wanted > 0) {
         std::vector<std::shared_ptr<const Data::tyWordScores>> scores;
         scores.reserve(size_t(words.size()));
         for (const QString& w : words)
             scores.push_back(d->Scores(w));
+        std::vector<int> recentSorted = recentEntries;
+        std::sort(recentSorted.begin(), recentSorted.end());
         for (size_t r = 0; r < d->Runs.size(); ++r) {
             const Data::tyRun& run = d->Runs[r];
-            // A word that neither the system nor any tool matches rules the run out.
-            bool possible = true;
-            for (const auto& s : scores)
-                if (s->RunTerm[r] == 0 && s->BestToolTerm == 0) {
-                    possible = false;
+            // A word that neither the system nor any tool matches rules the run out; so does a
+            // run whose best cannot beat the worst kept.
+            int best = 0;
+            for (const auto& s : scores) {
+                const int term = std::max(s->RunTerm[r], s->BestToolTerm);
+                if (term == 0) {
+                    best = -1;
                     break;
                 }
-            if (!possible)
+                best += term;
+            }
+            if (best <= 0)
                 continue;
+            if (hits.size() == wanted) {
+                const auto recentIn = std::lower_bound(recentSorted.begin(), recentSorted.end(), run.Begin);
+                const bool anyRecent = recentIn != recentSorted.end() && *recentIn < run.End;
+                if (keyOf(best, anyRecent ? 0 : none, run.Begin) > hits.front())
+                    continue;
+            }
             for (int i = run.Begin; i < run.End; ++i) {
                 const int tool = d->Tools[size_t(i)];
                 int total = 0;
@@ -851,15 +1030,11 @@ QVector<int> TPaletteIndex::Filter(const QString& typed, const QStringList& rece
     }
     for (const int i : recentEntries)
         d->Place[size_t(i)] = 0xFFFF;
-    // Only the first limit are wanted: they are sorted, the rest only kept apart.
-    const size_t count = limit < 0 ? hits.size() : std::min(hits.size(), size_t(limit));
-    if (count < hits.size())
-        std::nth_element(hits.begin(), hits.begin() + qsizetype(count), hits.end());
-    std::sort(hits.begin(), hits.begin() + qsizetype(count));
+    std::sort(hits.begin(), hits.end());
     QVector<int> result;
-    result.reserve(qsizetype(count));
-    for (size_t k = 0; k < count; ++k)
-        result.append(int(quint32(hits[k])));
+    result.reserve(qsizetype(hits.size()));
+    for (const quint64 key : hits)
+        result.append(int(quint32(key)));
     return result;
 }
 

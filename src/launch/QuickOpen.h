@@ -9,6 +9,7 @@
 #include "launch/ToolCatalog.h"
 #include "model/uTypes.h"
 
+#include <QByteArray>
 #include <QDateTime>
 #include <QHash>
 #include <QString>
@@ -17,6 +18,9 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
+
+class QFile;
 
 struct tyPaletteEntry {
     QString Profile;      // as the profile list spells it
@@ -39,8 +43,61 @@ struct tyPaletteEntry {
 };
 Q_DECLARE_TYPEINFO(tyPaletteEntry, Q_RELOCATABLE_TYPE);
 
-// Every tool of every system that the window shows for these profiles, in list order: profiles
-// as given, systems in role order each with its engines, tools as the boxes show them.
+// One profile's entries as they are kept: its systems, each naming its tools by number, and
+// each distinct tool once (with its folded words), so that the many entries cost little to
+// keep, to read from the index file and to index. Never changed once made.
+struct tyPaletteTool {
+    tySystemTool Tool;
+    QString PictureFile;
+    QStringList Words;
+};
+struct tyPaletteSystem {
+    QString System, SID, Role;
+    int NoSystem = 0;
+    int NoSubSystem = 0;
+    int32_t Color = 0;
+    QStringList RoleWords, SidWords;
+    int Begin = 0, End = 0;   // its entries: [Begin, End) of the profile's ToolOf
+};
+struct tyPaletteProfile {
+    QString Name;
+    QStringList Words;
+    std::vector<tyPaletteTool> Tools;
+    std::vector<int> ToolOf;   // per entry of the profile, its tool
+    std::vector<tyPaletteSystem> Systems;
+};
+
+// The entries of a list of profiles, in list order; an entry is made whole (tyPaletteEntry) only
+// when asked for. Copies share everything.
+class TPaletteEntries {
+public:
+    using tyProfiles = std::vector<std::shared_ptr<const tyPaletteProfile>>;
+    TPaletteEntries();
+    explicit TPaletteEntries(tyProfiles profiles);
+    // Entries made whole, grouped back into profiles and systems.
+    explicit TPaletteEntries(const QVector<tyPaletteEntry>& entries);
+
+    qsizetype size() const;
+    bool isEmpty() const { return size() == 0; }
+    tyPaletteEntry operator[](qsizetype i) const;
+    tyPaletteEntry front() const { return (*this)[0]; }
+    tyPaletteEntry back() const { return (*this)[size() - 1]; }
+    QVector<tyPaletteEntry> ToVector() const;
+
+    const tyProfiles& Profiles() const;
+    // Whether both are the same result (copies of one another).
+    bool SameAs(const TPaletteEntries& other) const { return d == other.d; }
+
+private:
+    struct Data;
+    std::shared_ptr<const Data> d;
+};
+
+// One profile's entries: every tool of every system that the window shows for it, systems in
+// role order each with its engines, tools as the boxes show them.
+std::shared_ptr<const tyPaletteProfile> PaletteProfile(const QString& name, const tyProfil& profil);
+
+// The entries of these profiles, in list order, made whole.
 QVector<tyPaletteEntry> PaletteEntries(const QStringList& profileNames,
                                        const std::function<tyProfil(const QString&)>& readProfile);
 
@@ -59,36 +116,39 @@ inline const QString PaletteIndexFileName = QStringLiteral(".quickopen.idx");
 
 // PaletteEntries with the entries of each profile kept between calls, and built again only for
 // a profile whose file changed (time or size) since. While nothing changed, the same (shared)
-// vector is returned. With an index file, the entries are kept across starts too: the file is
+// entries are returned. With an index file, the entries are kept across starts too: the file is
 // read at the first call and written again after a call that built or dropped entries; a file
 // that is missing, of another version or damaged in any way is ignored (and so replaced).
 class TPaletteCache {
 public:
+    TPaletteCache();
+    ~TPaletteCache();
     // The index file (empty: none). Before the first call.
     void SetIndexFile(const QString& path) { FIndexFile = path; }
-    QVector<tyPaletteEntry> Entries(const QStringList& profileNames, const std::function<QString(const QString&)>& fileOf,
-                                    const std::function<tyProfil(const QString&)>& readProfile);
+    TPaletteEntries Entries(const QStringList& profileNames, const std::function<QString(const QString&)>& fileOf,
+                            const std::function<tyProfil(const QString&)>& readProfile);
     // The same with the stamps given, for profiles whose files are not to be looked at here
     // (a shared one: the listing of its folder has them).
-    QVector<tyPaletteEntry> EntriesByStamp(const QStringList& profileNames,
-                                           const std::function<tyProfileStamp(const QString&)>& stampOf,
-                                           const std::function<tyProfil(const QString&)>& readProfile);
+    TPaletteEntries EntriesByStamp(const QStringList& profileNames, const std::function<tyProfileStamp(const QString&)>& stampOf,
+                                   const std::function<tyProfil(const QString&)>& readProfile);
 
     struct tyItem {
         tyProfileStamp Stamp;
-        QVector<tyPaletteEntry> Entries;
+        std::shared_ptr<const tyPaletteProfile> Entries;
         QByteArray Stored;   // its part of the index file, once made
-        // Where its entries lie in the last result, once they were handed out (Entries is then
-        // empty); Begin -1 while they are in Entries.
-        qsizetype Begin = -1;
-        qsizetype Count = 0;
     };
 
 private:
+    void WriteIndex();
+
     QHash<QString, tyItem> FItems;
     QStringList FNames;
-    QVector<tyPaletteEntry> FAll;   // the last result, handed out again while nothing changed
+    TPaletteEntries FAll;   // the last result, handed out again while nothing changed
     QString FIndexFile;
+    // The index file's bytes, as mapped when it was read, then as last written: the parts of
+    // the items (Stored) lie there.
+    QByteArray FIndexData;
+    std::unique_ptr<QFile> FIndexMap;
     bool FIndexRead = false;
 };
 
@@ -99,16 +159,18 @@ private:
 QVector<int> FilterPalette(const QVector<tyPaletteEntry>& entries, const QString& typed, const QStringList& recent,
                            int limit = -1);
 
-// The same for many keystrokes over the same entries: the distinct word lists (a profile's, a
-// role's, a system's, a tool's) are gathered once, and each typed word is matched against each
-// distinct list once.
-// The entries come in runs of one system (same profile, role and SID words) each; a typed word
-// is scored against the system's lists once per run, and the scores of the last words typed are
-// kept, so that a keystroke scores only the word that changed, and only against the lists that
-// matched the word before it.
+// The same for many keystrokes over the same entries: the word lists (a profile's, a role's, a
+// system's, a tool's) are gathered once, those that repeat from profile to profile (roles,
+// tools) once for all, and each typed word is matched against each list once.
+// The entries come in runs of one system each; a typed word is scored against the system's
+// lists once per run, and the scores of the last words typed are kept, so that a keystroke
+// scores only the word that changed, and only against the lists that matched the word before
+// it. With a limit, only that many of the best are kept while going, and a system whose best
+// cannot beat them is passed over.
 class TPaletteIndex {
 public:
     TPaletteIndex();
+    explicit TPaletteIndex(const TPaletteEntries& entries);
     explicit TPaletteIndex(const QVector<tyPaletteEntry>& entries);
     ~TPaletteIndex();
     TPaletteIndex(TPaletteIndex&&) noexcept;

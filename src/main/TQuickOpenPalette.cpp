@@ -15,6 +15,8 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <optional>
+#include <vector>
 
 namespace {
 
@@ -57,27 +59,36 @@ public:
     {
     }
 
-    void SetEntries(QVector<tyPaletteEntry> entries, QStringList recent)
+    void SetEntries(TPaletteEntries entries, QStringList recent)
     {
         beginResetModel();
         // The same entries as last time (nothing changed on disk) keep their index.
-        if (entries.constData() != FEntries.constData() || entries.size() != FEntries.size() || FEntries.isEmpty()) {
+        if (!entries.SameAs(FEntries) || FEntries.isEmpty()) {
             FEntries = std::move(entries);
             FIndex = TPaletteIndex(FEntries);
         }
         FRecent = std::move(recent);
         FShown.clear();
+        FRows.clear();
         endResetModel();
     }
     void Filter(const QString& typed)
     {
         beginResetModel();
         FShown = FIndex.Filter(typed, FRecent, MaxShown);
+        FRows.clear();
+        FRows.resize(size_t(FShown.size()));
         endResetModel();
     }
+    // A row's entry, made whole when first asked for (the list asks for the rows it paints).
     const tyPaletteEntry* At(int row) const
     {
-        return row >= 0 && row < FShown.size() ? &FEntries[FShown[row]] : nullptr;
+        if (row < 0 || row >= FShown.size())
+            return nullptr;
+        std::optional<tyPaletteEntry>& e = FRows[size_t(row)];
+        if (!e)
+            e = FEntries[FShown[row]];
+        return &*e;
     }
     int rowCount(const QModelIndex& parent = QModelIndex()) const override
     {
@@ -124,10 +135,11 @@ private:
     }
 
     QString FCommonPath;
-    QVector<tyPaletteEntry> FEntries;
+    TPaletteEntries FEntries;
     TPaletteIndex FIndex;
     QStringList FRecent;
     QVector<int> FShown;
+    mutable std::vector<std::optional<tyPaletteEntry>> FRows;
     mutable QHash<QString, QPixmap> FDecorations;
 };
 
@@ -174,7 +186,7 @@ TQuickOpenPalette::TQuickOpenPalette(QWidget* parent, QString commonPath) : QFra
     });
 }
 
-void TQuickOpenPalette::Popup(QVector<tyPaletteEntry> entries, QStringList recent)
+void TQuickOpenPalette::Popup(TPaletteEntries entries, QStringList recent)
 {
     if (!isVisible())
         FFocusBefore = QApplication::focusWidget();

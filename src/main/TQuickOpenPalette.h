@@ -24,7 +24,7 @@ public:
     TQuickOpenPalette(QWidget* parent, QString commonPath);
 
     // Shows the palette with these entries, the field empty (so the recent ones show).
-    void Popup(QVector<tyPaletteEntry> entries, QStringList recent);
+    void Popup(TPaletteEntries entries, QStringList recent);
     // A line under the list, for why the chosen entry could not be opened.
     void ShowMessage(const QString& text);
     void Close();

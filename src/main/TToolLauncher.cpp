@@ -270,7 +270,7 @@ void TToolLauncher::JavawsFailed(const tyJnlpLaunch& launch, const QString& text
     FJnlp->LaunchJavaWebStart(again);
 }
 
-QVector<tyPaletteEntry> TToolLauncher::PaletteEntries()
+TPaletteEntries TToolLauncher::PaletteEntries()
 {
     const TProfileSession& session = *P.Session;
     return FPaletteCache.EntriesByStamp(

@@ -75,7 +75,7 @@ public:
     // The entries of the quick-open palette: every tool of every profile, read afresh where a
     // profile changed (an own one by its file, a shared one by the last listing of its folder,
     // never waited on here).
-    QVector<tyPaletteEntry> PaletteEntries();
+    TPaletteEntries PaletteEntries();
     // What a palette entry names, or why it cannot be opened (for the palette to show).
     QString ResolvePaletteEntry(const tyPaletteEntry& entry, tyOpenTarget* target) const;
     // Opens it, keeping it first among the recent ones.

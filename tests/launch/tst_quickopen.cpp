@@ -2,6 +2,8 @@
 // The quick-open palette's entries, their filtering and ranking, and the recent list.
 #include "launch/QuickOpen.h"
 
+#include "launch/NameMatch.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -50,6 +52,103 @@ tyProfil Read(const QString& name)
     return p;
 }
 
+// A landscape of many systems: every role, engines sharing the main system's custom tools, and
+// tool groups whose names repeat across profiles.
+tyProfil Landscape(const QString& name, int n)
+{
+    static const char* const types[] = {"PO74", "PI71", "PI70", "PO74", "PO74", "SOL"};
+    tyProfil p;
+    p.ProfilName = name;
+    for (int m = 1; m <= MaxSystem; ++m) {
+        if ((m + n) % 4 == 0)
+            continue;   // a role left empty
+        tyMainSytem& s = p.Systems[size_t(m - 1)];
+        s.SystemType = QLatin1String(SystemTypeNames[m - 1]);
+        Set(s, types[m - 1], qPrintable(QStringLiteral("%1%2").arg(QChar(QLatin1Char(char('A' + m - 1)))).arg(n, 2, 10, QLatin1Char('0'))));
+        s.SystemNr = m;
+        s.Color = 0x102030 * m + n;
+        s.AppKind = 4;
+        for (int g = 0; g < 2; ++g) {
+            tyToolGroup& group = s.Applications[size_t(g)];
+            group.Enabled = true;
+            group.GroupName = QStringLiteral("Group %1").arg(g + 1);
+            group.PictureFile = QStringLiteral("group%1.png").arg(g + n % 2);
+            group.Tool[0] = {QStringLiteral("Message Monitor %1").arg(g + 1), QStringLiteral("http://<host>:5<sys#>00/mm")};
+            group.Tool[1] = {QStringLiteral("Channel Check %1").arg(g + m), QStringLiteral("http://<host>:5<sys#>00/cc")};
+        }
+        s.NbChild = 1 + (m + n) % 3;
+        for (int c = 1; c <= s.NbChild; ++c) {
+            tyChildSystem& e = s.Child[size_t(c - 1)];
+            Set(e, types[m - 1], qPrintable(QStringLiteral("E%1%2").arg(n).arg(10 * m + c)));
+            e.SystemNr = c;
+            e.AppKind = c == 1 ? 2 : 0;   // the first shares the main system's custom tools
+        }
+    }
+    return p;
+}
+
+// How a typed word matches a list of words, entry by entry, as the ranking is described: a
+// whole word 3, the start of one 2, else 0; plus 4 for an abbreviation from the first word and
+// 8 for one from any word (of two letters or more, not for a whole word).
+int PlainMatch(const QString& t, const QStringList& words)
+{
+    int bits = 0;
+    for (const QString& w : words)
+        bits = std::max(bits, w == t ? 3 : w.startsWith(t) ? 2 : 0);
+    if (t.size() >= 2 && bits < 3) {
+        if (IsAbbreviation(t, words))
+            bits |= 4 | 8;
+        else if (IsAbbreviation(t, words, true))
+            bits |= 8;
+    }
+    return bits;
+}
+
+// The ranking done the plain way, each entry on its own: every typed word must match the SID,
+// the profile, the role or the tool; a whole word beats a start, the SID and the tool count a
+// little more, a tool's abbreviation as much as a start, the profile's or a later word's a
+// little less; then the more recent, then list order. Nothing typed: the recent ones.
+QVector<int> PlainFilter(const QVector<tyPaletteEntry>& entries, const QString& typed, const QStringList& recent, int limit)
+{
+    const QStringList words = TypedWords(typed);
+    struct tyHit {
+        int Score, Place, Index;
+    };
+    std::vector<tyHit> hits;
+    for (int i = 0; i < entries.size(); ++i) {
+        const tyPaletteEntry& e = entries[i];
+        const int place = int(recent.indexOf(e.Key()));
+        if (words.isEmpty()) {
+            if (place >= 0)
+                hits.push_back({0, place, i});
+            continue;
+        }
+        int total = 0;
+        for (const QString& t : words) {
+            const int sid = PlainMatch(t, e.SidWords), profile = PlainMatch(t, e.ProfileWords), role = PlainMatch(t, e.RoleWords);
+            const int tool = PlainMatch(t, e.ToolWords);
+            int term = (sid & 3) ? (sid & 3) * 4 + 1 : 0;
+            term = std::max({term, (profile & 3) * 4, (role & 3) * 4, (profile & 4) ? 6 : 0});
+            term = std::max({term, (tool & 3) ? (tool & 3) * 4 + 1 : 0, (tool & 4) ? 9 : (tool & 8) ? 6 : 0});
+            if (term == 0) {
+                total = -1;
+                break;
+            }
+            total += term;
+        }
+        if (total > 0)
+            hits.push_back({total, place < 0 ? int(recent.size()) : place, i});
+    }
+    std::sort(hits.begin(), hits.end(), [](const tyHit& a, const tyHit& b) {
+        return std::tie(b.Score, a.Place, a.Index) < std::tie(a.Score, b.Place, b.Index);
+    });
+    QVector<int> shown;
+    for (const tyHit& h : hits)
+        if (limit < 0 || shown.size() < limit)
+            shown.append(h.Index);
+    return shown;
+}
+
 const QStringList Profiles{QStringLiteral("Customer 1"), QStringLiteral("Customer 2"), QStringLiteral("Société Générale")};
 
 // Everything an entry says, one line each.
@@ -65,6 +164,7 @@ QStringList Described(const QVector<tyPaletteEntry>& entries)
                          .join(u';'));
     return lines;
 }
+QStringList Described(const TPaletteEntries& entries) { return Described(entries.ToVector()); }
 
 // Three profiles in files A, B and C of a folder, read through a counting hook; each Open is a
 // start of its own (a cache of its own) with the index file given.
@@ -87,7 +187,7 @@ struct tyIndexFixture {
         if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
             qFatal("cannot write the test profile");
     }
-    QVector<tyPaletteEntry> Open(const QString& index)
+    TPaletteEntries Open(const QString& index)
     {
         TPaletteCache cache;
         cache.SetIndexFile(index);
@@ -256,7 +356,7 @@ private slots:
         // B edited: only B is read again, and shows as it is now.
         stored[QStringLiteral("B")] = Read(QStringLiteral("Société Générale"));
         write(QStringLiteral("B"), "bb");
-        const QVector<tyPaletteEntry> now = cache.Entries({QStringLiteral("A"), QStringLiteral("B")}, fileOf, read);
+        const TPaletteEntries now = cache.Entries({QStringLiteral("A"), QStringLiteral("B")}, fileOf, read);
         QCOMPARE(now.size(), 16 + 4);
         QCOMPARE(now.back().SID, QStringLiteral("QSG"));
         QCOMPARE(reads.value(QStringLiteral("A")), 1);
@@ -290,19 +390,19 @@ private slots:
         const QString folder = dir.path() + QLatin1Char('/');
         const QString index = folder + PaletteIndexFileName;
         tyIndexFixture f(folder);
-        const QVector<tyPaletteEntry> first = f.Open(index);
+        const TPaletteEntries first = f.Open(index);
         QCOMPARE(f.Reads(), 3);
         QVERIFY(QFileInfo::exists(index));
 
         // The next start: nothing read, the same entries.
-        const QVector<tyPaletteEntry> second = f.Open(index);
+        const TPaletteEntries second = f.Open(index);
         QCOMPARE(f.Reads(), 3);
         QCOMPARE(Described(second), Described(first));
 
         // One file changed on disk: only that profile is read again, and shows as it is now.
         f.Stored[QStringLiteral("B")] = Read(QStringLiteral("Société Générale"));
         f.Write(QStringLiteral("B"), "changed, and longer");
-        const QVector<tyPaletteEntry> third = f.Open(index);
+        const TPaletteEntries third = f.Open(index);
         QCOMPARE(f.Reads(), 4);
         QCOMPARE(f.ReadsOf(QStringLiteral("B")), 2);
         QCOMPARE(third.size(), 16 + 4 + 4);
@@ -316,6 +416,37 @@ private slots:
         f.Open(index);
         QCOMPARE(f.ReadsOf(QStringLiteral("A")), 2);
         QCOMPARE(f.Reads(), 5);
+    }
+
+    // The index file is kept as read while the program runs; a file cut short in place meanwhile
+    // (not the way it is written) costs nothing: the next write makes the parts again.
+    void indexCutWhileKept()
+    {
+        QTemporaryDir dir;
+        const QString folder = dir.path() + QLatin1Char('/');
+        const QString index = folder + PaletteIndexFileName;
+        tyIndexFixture f(folder);
+        const TPaletteEntries built = f.Open(index);
+        TPaletteCache cache;
+        cache.SetIndexFile(index);
+        const auto fileOf = [&f](const QString& n) -> QString { return f.Folder + n + QStringLiteral(".prf"); };
+        const auto read = [&f](const QString& n) {
+            ++f.Counted[n];
+            return f.Stored.value(n);
+        };
+        QCOMPARE(Described(cache.Entries(f.Names, fileOf, read)), Described(built));
+        QCOMPARE(f.Reads(), 3);
+        QFile file(index);
+        QVERIFY(file.resize(file.size() / 3));
+
+        f.Stored[QStringLiteral("B")] = Read(QStringLiteral("Société Générale"));
+        f.Write(QStringLiteral("B"), "changed, and longer");
+        const TPaletteEntries now = cache.Entries(f.Names, fileOf, read);
+        QCOMPARE(f.Reads(), 4);
+        QCOMPARE(now.size(), 16 + 4 + 4);
+        // The file written is whole: the next start reads nothing.
+        QCOMPARE(Described(f.Open(index)), Described(now));
+        QCOMPARE(f.Reads(), 4);
     }
 
     void damagedIndexIsRebuilt_data()
@@ -345,7 +476,7 @@ private slots:
         const QString folder = dir.path() + QLatin1Char('/');
         const QString index = folder + PaletteIndexFileName;
         tyIndexFixture f(folder);
-        const QVector<tyPaletteEntry> built = f.Open(index);
+        const TPaletteEntries built = f.Open(index);
         QCOMPARE(f.Reads(), 3);
         QFile file(index);
         QVERIFY(file.open(QIODevice::ReadOnly));
@@ -389,11 +520,67 @@ private slots:
 
         // Nothing taken from it: every profile read again, the same entries, and a sound file
         // written for the next start.
-        const QVector<tyPaletteEntry> again = f.Open(index);
+        const TPaletteEntries again = f.Open(index);
         QCOMPARE(f.Reads(), 6);
         QCOMPARE(Described(again), Described(built));
         f.Open(index);
         QCOMPARE(f.Reads(), 6);
+    }
+
+    // Over many profiles, read from their files at one start and from the index file at the
+    // next: the same entries, and for every typing the same list as ranking each entry on its
+    // own gives, whole or cut to a few.
+    void sameAsEntryByEntry_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("some");   // whether anything matches
+        for (const char* typed : {"", "  ", "c", "cu", "customer", "customer 2", "c2", "c2 chan", "prd", "qas", "qas rwb", "e1", "e112",
+                                  "sld", "message monitor 2", "mm", "mm2", "production engine 1 conf", "engine", "rwb dev", "a|b",
+                                  "b prd", "soc gen", "check 3", "nwa", "sap net"})
+            QTest::newRow(typed) << QString::fromUtf8(typed) << true;
+        for (const char* typed : {"prd rwb", "xyz", "group", "ustomer"})
+            QTest::newRow(typed) << QString::fromUtf8(typed) << false;
+    }
+
+    void sameAsEntryByEntry()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, some);
+        QTemporaryDir dir;
+        const QString folder = dir.path() + QLatin1Char('/');
+        tyIndexFixture f(folder);
+        f.Names = QStringList{QStringLiteral("Customer 1"), QStringLiteral("Customer 2"), QStringLiteral("A|B"),
+                              QStringLiteral("Société Générale"), QStringLiteral("Customer 12")};
+        f.Stored.clear();
+        for (int n = 0; n < f.Names.size(); ++n) {
+            f.Stored.insert(f.Names[n], Landscape(f.Names[n], n + 1));
+            f.Write(f.Names[n], f.Names[n].toUtf8());
+        }
+        const QString index = folder + PaletteIndexFileName;
+        const QVector<tyPaletteEntry> plain = PaletteEntries(f.Names, [&f](const QString& n) { return f.Stored.value(n); });
+        const TPaletteEntries built = f.Open(index);
+        const TPaletteEntries read = f.Open(index);
+        QCOMPARE(f.Reads(), f.Names.size());   // the second start took them from the index file
+        QVERIFY(plain.size() > 300);
+        QCOMPARE(Described(built), Described(plain));
+        QCOMPARE(Described(read), Described(plain));
+
+        // Recent ones of several profiles (one named with the separator in it), one twice, and
+        // keys of nothing.
+        const auto ofProfile = [&plain](const char* profile, int k) {
+            const auto it = std::find_if(plain.begin(), plain.end(), [profile](const tyPaletteEntry& e) { return e.Profile == QString::fromUtf8(profile); });
+            return (it + k)->Key();
+        };
+        const QStringList recent{ofProfile("Customer 2", 30), QStringLiteral("Gone|XYZ|31"), ofProfile("A|B", 12), ofProfile("Customer 1", 3),
+                                 ofProfile("Customer 2", 30), plain.back().Key(), QStringLiteral("Customer 1|A01|x"),
+                                 ofProfile("Société Générale", 0)};
+        const TPaletteIndex kept(read);
+        for (const int limit : {-1, 1, 5, 200}) {
+            const QVector<int> expected = PlainFilter(plain, typed, recent, limit);
+            QCOMPARE(expected.isEmpty(), !some);
+            QCOMPARE(kept.Filter(typed, recent, limit), expected);
+            QCOMPARE(FilterPalette(plain, typed, recent, limit), expected);
+        }
     }
 
     // A keystroke scores only the word that changed, against what matched its start: typing,
