@@ -32,7 +32,7 @@ void PrintError(const QString& text)
 int RunWindow(int& argc, char** argv, const tyWindowStart& start)
 {
     const tyCommand& cmd = start.Command;
-    ApplyWebEngineSetup(PlanWebEngineSetup(RunningAsRoot(), QProcessEnvironment::systemEnvironment()));
+    ApplyWebEngineSetup(PlanWebEngineSetup(RunningAsRoot(), WebEngineSetupEnvironment()));
     // The web tabs share GL contexts; this must be said before the application exists, while
     // the web engine itself is loaded and started only with the first web tab.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);

@@ -39,6 +39,16 @@ tyWebEngineSetup PlanWebEngineSetup(bool runningAsRoot, const QProcessEnvironmen
     return setup;
 }
 
+QProcessEnvironment WebEngineSetupEnvironment()
+{
+    QProcessEnvironment env;
+    for (const QString& name : {kSandboxVariable, QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS"), QStringLiteral("QT_LOGGING_RULES"),
+                                QStringLiteral("QT_LOGGING_CONF")})
+        if (qEnvironmentVariableIsSet(name.toLatin1().constData()))
+            env.insert(name, qEnvironmentVariable(name.toLatin1().constData()));
+    return env;
+}
+
 void ApplyWebEngineSetup(const tyWebEngineSetup& setup)
 {
     if (setup.DisableSandbox)

@@ -20,6 +20,8 @@ struct tyWebEngineSetup {
 // start-up messages go off unless the user has chosen logging rules (QT_LOGGING_RULES or
 // QT_LOGGING_CONF).
 tyWebEngineSetup PlanWebEngineSetup(bool runningAsRoot, const QProcessEnvironment& env);
+// The part of this process's environment that the plan reads.
+QProcessEnvironment WebEngineSetupEnvironment();
 // Applies the plan to this process: the environment, the notice on standard error, the rules.
 void ApplyWebEngineSetup(const tyWebEngineSetup& setup);
 // Whether the process runs with the rights of root (effective user id 0).

@@ -3,6 +3,7 @@
 // and quiet engine start-up unless the user chose logging rules.
 #include "platform/WebEngineSetup.h"
 
+#include <QHash>
 #include <QLoggingCategory>
 #include <QProcessEnvironment>
 #include <QTest>
@@ -62,6 +63,24 @@ private slots:
         const tyWebEngineSetup setup = PlanWebEngineSetup(root, env);
         QCOMPARE(setup.DisableSandbox, disableSandbox);
         QCOMPARE(setup.QuietEngineLog, quiet);
+        // The same plan from this process's environment, of which the program picks only the
+        // variables that the plan reads.
+        const char* const names[] = {"QTWEBENGINE_DISABLE_SANDBOX", "QTWEBENGINE_CHROMIUM_FLAGS", "QT_LOGGING_RULES", "QT_LOGGING_CONF"};
+        QHash<QByteArray, QByteArray> saved;
+        for (const char* name : names) {
+            if (qEnvironmentVariableIsSet(name))
+                saved.insert(name, qgetenv(name));
+            qunsetenv(name);
+        }
+        for (const QString& entry : std::as_const(environment)) {
+            const qsizetype eq = entry.indexOf(QLatin1Char('='));
+            qputenv(entry.left(eq).toLatin1().constData(), entry.mid(eq + 1).toLocal8Bit());
+        }
+        const tyWebEngineSetup fromProcess = PlanWebEngineSetup(root, WebEngineSetupEnvironment());
+        for (const char* name : names)
+            saved.contains(name) ? void(qputenv(name, saved.value(name))) : void(qunsetenv(name));
+        QCOMPARE(fromProcess.DisableSandbox, disableSandbox);
+        QCOMPARE(fromProcess.QuietEngineLog, quiet);
         // The notice comes with the switch, and only with it: one line that names the reason.
         if (disableSandbox) {
             QVERIFY(setup.Notice.contains(QStringLiteral("root")));
