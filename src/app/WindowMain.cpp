@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The window part of the program, loaded by the command line (app/main.cpp) only when a window
-// must be shown: the application, the main window, and the server that later starts hand their
-// requests to.
+// The window part of the program, built with the command line (app/main.cpp) into the window
+// program, which the command line starts only when a window must be shown: the application, the
+// main window, and the server that later starts hand their requests to.
 #include "app/Probes.h"
 #include "app/WindowStart.h"
 #include "main/TWebToolTabs.h"
