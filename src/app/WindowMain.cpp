@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The window part of the program, loaded by the command line (app/main.cpp) only when a window
+// The window part of the program, loaded by the command part (app/CommandMain.cpp) only when a window
 // must be shown: the application, the main window, and the server that later starts hand their
 // requests to.
 #include "app/Probes.h"
@@ -62,7 +62,13 @@ int RunWindow(int& argc, char** argv, const tyWindowStart& start)
         if (!DecodeHandOver(message, &request))
             reply(EncodeHandOverAnswer(QString()));
         else
-            launcher.Request(request, [reply](const QString& error) { reply(EncodeHandOverAnswer(error)); });
+            launcher.Request(request, [reply, &frmMain, fromLink = request.FromLink](const QString& error) {
+                reply(EncodeHandOverAnswer(error));
+                // A link was clicked somewhere: the start that handed it over has no terminal to
+                // show the error in.
+                if (fromLink && !error.isEmpty())
+                    QTimer::singleShot(0, &frmMain, [&frmMain, error] { Dlg::Error(&frmMain, LinkErrorMessage(error)); });
+            });
     });
     QString listenError;
     if (!server.Listen(start.SocketPath, &listenError))
@@ -75,7 +81,7 @@ int RunWindow(int& argc, char** argv, const tyWindowStart& start)
             });
         });
     InstallProbes(frmMain, frmMain.Folders(), [&frmMain](const tyWebTool& tool) { frmMain.WebToolTabs()->OpenToolWeb(tool); },
-                  start.SinceMain);
+                  start.SinceMain, start.BeforeSinceMainNs);
     return app.exec();
 }
 
@@ -91,7 +97,7 @@ extern "C" __attribute__((visibility("default"))) int TorvalkWindowMain(int* arg
     if (!start->LinkError.isEmpty()) {
         // A link was clicked somewhere: there is no terminal to read an error in.
         QApplication app(*argc, argv);
-        Dlg::Error(nullptr, QStringLiteral("Torvalk cannot follow this link: %1.").arg(start->LinkError));
+        Dlg::Error(nullptr, LinkErrorMessage(start->LinkError));
         return ExitNotFound;
     }
     return RunWindow(*argc, argv, *start);

@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The program is two parts: the command line (app/main.cpp: help, list, open, the hand-over to a
-// running window), which needs no window library, and the window part (app/WindowMain.cpp), a
-// module of its own that the command line loads only when a window must be shown. This is what
-// the one tells the other.
+// The command part (app/CommandMain.cpp: help, list, open, the hand-over to a running window)
+// needs no window library; the window part (app/WindowMain.cpp) is a module of its own that the
+// command part loads only when a window must be shown. This is what the one tells the other.
 #pragma once
 
 #include "launch/OpenRequest.h"
@@ -20,7 +19,8 @@ struct tyWindowStart {
     tyCommand Command;           // what was asked (Start or Open)
     tyFolders Folders;           // decided by the command line, not decided again
     QString SocketPath;          // where the window listens for later starts
-    QElapsedTimer SinceMain;     // started at the top of main()
+    QElapsedTimer SinceMain;     // started at the top of the command part
+    qint64 BeforeSinceMainNs = 0;   // how long main() ran before that
 };
 
 // The window part's entry: runs the window (or the link's message) and returns the exit code.

@@ -3,6 +3,7 @@
 
 #include "launch/NameMatch.h"
 #include "model/ProfileStore.h"
+#include "platform/lite/LiteText.h"
 
 #include <QCommandLineParser>
 #include <QUrl>
@@ -67,6 +68,14 @@ struct tyParserSetup {
 }  // namespace
 
 QString CommandLineHelp()
+{
+    const std::string_view text = CommandHelpText();
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+QString LinkErrorMessage(const QString& error) { return QStringLiteral("Torvalk cannot follow this link: %1.").arg(error); }
+
+QString CommandLineParserHelp()
 {
     tyParserSetup setup;
     // Without an application object the parser cannot know the program's name.

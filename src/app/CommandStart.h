@@ -1,0 +1,22 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The program starts small: app/main.cpp, plain C++ without Qt, carries out what it is sure of
+// (help, version, the list of profiles, a hand-over to a running window). Everything else goes
+// to the command part (app/CommandMain.cpp, Qt Core), a module it loads, which does what the
+// command line has always done and loads the window part when a window must be shown. This is
+// what the one tells the other; plain C, so that the small start needs no Qt header.
+#pragma once
+
+struct tyCommandStart {
+    // Both parts come from one build; a command part of another build is not entered.
+    const char* Version;
+    // Not null: the small start handed the request over and no proper answer came; the text says
+    // why. The command part reports it and starts a window of its own, without a second try.
+    const char* HandOverRefused;
+    // CLOCK_MONOTONIC at the top of main(), in nanoseconds.
+    long long MainStartNs;
+};
+
+// The command part's entry: carries out the command line and returns the exit code.
+extern "C" int TorvalkCommandMain(int argc, char** argv, const tyCommandStart* start);
+using tyCommandMain = int (*)(int argc, char** argv, const tyCommandStart* start);
+inline constexpr char CommandMainSymbol[] = "TorvalkCommandMain";
