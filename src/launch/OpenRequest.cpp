@@ -78,8 +78,13 @@ QString LinkErrorMessage(const QString& error) { return QStringLiteral("Torvalk 
 QString CommandLineParserHelp()
 {
     tyParserSetup setup;
-    // Without an application object the parser cannot know the program's name.
-    return setup.Parser.helpText().replace(QStringLiteral("<executable_name>"), QStringLiteral("torvalk"));
+    // The parser names the program after the application object's first argument, or
+    // "<executable_name>" without one.
+    QString text = setup.Parser.helpText();
+    const qsizetype usage = text.indexOf(QLatin1String("Usage: ")), options = text.indexOf(QLatin1String(" [options]"));
+    if (usage == 0 && options > usage)
+        text.replace(7, options - 7, QStringLiteral("torvalk"));
+    return text;
 }
 
 tyCommand ParseCommandLine(const QStringList& arguments)

@@ -16,21 +16,36 @@ bool StartsNoCase(std::string_view text, std::string_view start)
 
 bool SameNoCase(std::string_view a, std::string_view b) { return a.size() == b.size() && StartsNoCase(a, b); }
 
-// Not blank once trimmed, by any rule of blanks: it holds a visible ASCII character.
-bool HasVisibleAscii(std::string_view text)
+// Whether a code point is white space as the Qt code trims it: the separators of Unicode
+// (blanks, line and paragraph separators), tab to carriage return, and U+0085.
+bool IsSpaceCodePoint(unsigned long cp)
 {
-    return std::any_of(text.begin(), text.end(), [](char c) { return c > 0x20 && c < 0x7f; });
+    return cp == 0x20 || (cp >= 0x09 && cp <= 0x0D) || cp == 0x85 || cp == 0xA0 || cp == 0x1680 || (cp >= 0x2000 && cp <= 0x200A)
+        || cp == 0x2028 || cp == 0x2029 || cp == 0x202F || cp == 0x205F || cp == 0x3000;
 }
 
-bool HasControl(std::string_view text)
+// Not blank once trimmed: UTF-8 text with a code point that is no white space.
+bool NotBlank(std::string_view text)
 {
-    return std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; });
+    for (size_t i = 0; i < text.size();) {
+        const auto b = static_cast<unsigned char>(text[i]);
+        const int length = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+        unsigned long cp = length == 1 ? b : length == 2 ? (b & 0x1F) : length == 3 ? (b & 0x0F) : (b & 0x07);
+        for (int k = 1; k < length && i + size_t(k) < text.size(); ++k)
+            cp = (cp << 6) | (static_cast<unsigned char>(text[i + size_t(k)]) & 0x3F);
+        if (!IsSpaceCodePoint(cp))
+            return true;
+        i += size_t(length);
+    }
+    return false;
 }
 
-// A name as an argument gives it: UTF-8, no option, not blank.
+
+// A name as an argument gives it: UTF-8, no option, not blank. (Text that is UTF-8 is read
+// alike by both.)
 bool PlainName(std::string_view arg, std::string* name)
 {
-    if (arg.empty() || arg.front() == '-' || !IsUtf8(arg) || !HasVisibleAscii(arg))
+    if (arg.empty() || arg.front() == '-' || !IsUtf8(arg) || !NotBlank(arg))
         return false;
     *name = arg;
     return true;
@@ -67,7 +82,7 @@ bool DecodeValue(std::string_view encoded, std::string* value)
         *value += char(HexDigit(encoded[i + 1]) * 16 + HexDigit(encoded[i + 2]));
         i += 2;
     }
-    return IsUtf8(*value) && !HasControl(*value) && HasVisibleAscii(*value);
+    return IsUtf8(*value) && value->find('\0') == std::string::npos && NotBlank(*value);
 }
 
 }  // namespace

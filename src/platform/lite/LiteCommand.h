@@ -21,6 +21,6 @@ tyLiteCommand ReadLiteCommand(int argc, const char* const* argv);
 
 // A torvalk: link of the plain form that links are made in: "torvalk://open?profile=…&sid=…&
 // tool=…", each parameter once, its value of unreserved characters and percent escapes that
-// decode to UTF-8 text without control characters, not blank. False for anything else, which
+// decode to UTF-8 text without a null character, not blank. False for anything else, which
 // need not be wrong: the Qt code judges it.
 bool ReadLiteLink(std::string_view link, tyLiteRequest* request);
