@@ -282,6 +282,8 @@ void TestLite::answers_data()
     row("{\"error\":\"x\",\"ok\":false,\"more\":[1,{\"a\":null},-2.5e3]}", true);
     row("{\"ok\":1,\"error\":5}", true);
     row("{\"ok\":\"true\"}", true);
+    row("{\"ok\":false,\"ok\":true}", true);
+    row("{\"ok\":false,\"error\":\"first\",\"error\":\"last\"}", true);
     row("{}", true);
     row("{\"ok\":false,\"error\":\"raw \xc3\xa4\"}", true);
     row("[true]", false);
