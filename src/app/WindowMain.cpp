@@ -62,13 +62,7 @@ int RunWindow(int& argc, char** argv, const tyWindowStart& start)
         if (!DecodeHandOver(message, &request))
             reply(EncodeHandOverAnswer(QString()));
         else
-            launcher.Request(request, [reply, &frmMain, fromLink = request.FromLink](const QString& error) {
-                reply(EncodeHandOverAnswer(error));
-                // A link was clicked somewhere: the start that handed it over has no terminal to
-                // show the error in.
-                if (fromLink && !error.isEmpty())
-                    QTimer::singleShot(0, &frmMain, [&frmMain, error] { Dlg::Error(&frmMain, LinkErrorMessage(error)); });
-            });
+            launcher.Request(request, [reply](const QString& error) { reply(EncodeHandOverAnswer(error)); });
     });
     QString listenError;
     if (!server.Listen(start.SocketPath, &listenError))
