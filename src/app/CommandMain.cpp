@@ -147,9 +147,14 @@ extern "C" __attribute__((visibility("default"))) int TorvalkCommandMain(int arg
         QString error;
         if (!ResolveOpenRequest(cmd.Open, store, &target, &error)) {
             PrintError(error);
-            if (cmd.Open.FromLink)
+            // A link handed over was shown by the window already.
+            if (cmd.Open.FromLink && !begin->HandedOverError)
                 return ShowLinkError(argc, argv, error);
             return ExitNotFound;
+        }
+        if (begin->HandedOverError) {
+            PrintError(QString::fromUtf8(begin->HandedOverError));
+            return ExitFailed;
         }
     }
 

@@ -12,6 +12,11 @@ struct tyCommandStart {
     // Not null: the small start handed the request over and no proper answer came; the text says
     // why. The command part reports it and starts a window of its own, without a second try.
     const char* HandOverRefused;
+    // Not null: the small start handed an open request over and the window refused it with this
+    // text (and showed it, for a link). The command part finds the names itself, as it always
+    // has before handing over, so that the exit code and the text are what they have always
+    // been: what it cannot find it reports (2), anything else is the window's refusal (1).
+    const char* HandedOverError;
     // CLOCK_MONOTONIC at the top of main(), in nanoseconds.
     long long MainStartNs;
 };

@@ -84,7 +84,8 @@ std::string CommandModuleFile(const std::string& exeFolder)
 }
 
 // Leaves the command line to the command part.
-int RunCommandPart(int argc, char* argv[], const std::string& exeFolder, const char* handOverRefused, long long mainStartNs)
+int RunCommandPart(int argc, char* argv[], const std::string& exeFolder, const char* handOverRefused,
+                   const char* handedOverError, long long mainStartNs)
 {
     const std::string file = CommandModuleFile(exeFolder);
     // Its symbols stay its own: the window part, which it loads, makes its own global.
@@ -98,7 +99,7 @@ int RunCommandPart(int argc, char* argv[], const std::string& exeFolder, const c
         Print(stderr, "torvalk: " + file + " is no command part of this program\n");
         return ExitFailed;
     }
-    const tyCommandStart start{TORVALK_VERSION, handOverRefused, mainStartNs};
+    const tyCommandStart start{TORVALK_VERSION, handOverRefused, handedOverError, mainStartNs};
     // Not unloaded: what it leaves behind (destructors at exit) still runs its code.
     return entry(argc, argv, &start);
 }
@@ -124,8 +125,8 @@ int main(int argc, char* argv[])
     }
     const std::string exe = ExecutableFile(argv[0]);
     const std::string exeFolder = FolderOf(exe);
-    const auto commandPart = [&](const char* handOverRefused = nullptr) {
-        return RunCommandPart(argc, argv, exeFolder, handOverRefused, mainStartNs);
+    const auto commandPart = [&](const char* handOverRefused = nullptr, const char* handedOverError = nullptr) {
+        return RunCommandPart(argc, argv, exeFolder, handOverRefused, handedOverError, mainStartNs);
     };
     tyLiteFolders folders;
     if (cmd.Kind == tyLiteCommandKind::Other || exe.empty() || !LiteFolderPaths(exeFolder, &folders))
@@ -163,8 +164,12 @@ int main(int argc, char* argv[])
         return commandPart("the running program answered something else");
     if (ok)
         return ExitOk;
-    // The window found no such profile, system or tool (as the command part would have before
-    // handing over); a link's error the window shows as well.
-    Print(stderr, "torvalk: " + error + '\n');
-    return open ? ExitNotFound : ExitFailed;
+    if (!open) {
+        Print(stderr, "torvalk: " + error + '\n');
+        return ExitFailed;
+    }
+    // The window refused the request (and showed a link's error): whether it names something
+    // that is not there (2) or could not be carried out (1) the command part tells, by finding
+    // the names as it always has. A mistake may take the time of loading Qt.
+    return commandPart(nullptr, error.c_str());
 }

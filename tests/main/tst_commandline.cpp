@@ -178,19 +178,19 @@ void TestCommandLine::secondStartHandsOver()
 
     // What the window cannot find is said as the command line says it without handing over
     // (the options are a form the small start leaves to the Qt code, which finds names itself),
-    // with the same exit code.
+    // once, with the same exit code.
     for (const QStringList& names : {QStringList{QStringLiteral("nobody"), QStringLiteral("DEV"), QStringLiteral("sld")},
                                      QStringList{QStringLiteral("Customer_1"), QStringLiteral("XYZ"), QStringLiteral("sld")},
                                      QStringList{QStringLiteral("Customer_1"), QStringLiteral("DEV"), QStringLiteral("workbanch")}}) {
         QString out, handedErr, ownErr;
-        QCOMPARE(Run(QStringList{QStringLiteral("open")} + names, &out, &handedErr, {QStringLiteral("TORVALK_CHECK_MAPPED=1")}), 2);
+        QCOMPARE(Run(QStringList{QStringLiteral("open")} + names, &out, &handedErr), 2);
         QCOMPARE(out, QString());
-        QCOMPARE(QtLibraries(MappedIn(handedErr, QStringLiteral("mapped at exit: "))), QStringList());
         QCOMPARE(Run({QStringLiteral("open"), QStringLiteral("-p"), names[0], QStringLiteral("-s"), names[1], QStringLiteral("-t"), names[2]},
                      &out, &ownErr),
                  2);
         QVERIFY2(ownErr.startsWith(QLatin1String("torvalk: No ")), qPrintable(ownErr));
-        QCOMPARE(handedErr.section(QLatin1Char('\n'), 0, 0) + QLatin1Char('\n'), ownErr);
+        QCOMPARE(ownErr.count(QLatin1Char('\n')), 1);
+        QCOMPARE(handedErr, ownErr);
     }
     // A plain start brings the window forward, and leaves.
     QString startOut, startErr;
