@@ -79,6 +79,9 @@ private:
         env.insert(QStringLiteral("TORVALK_COMMON_DIR"), FRoot.filePath(QStringLiteral("common")) + QLatin1Char('/'));
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), FRoot.filePath(QStringLiteral("run")));
         env.insert(QStringLiteral("TORVALK_QUIT_ON_LOAD"), QStringLiteral("1"));
+        // "TORVALK_QUIT_ON_LOAD=" among the extras: the program stays once its page is loaded.
+        if (extra.contains(QStringLiteral("TORVALK_QUIT_ON_LOAD=")))
+            env.remove(QStringLiteral("TORVALK_QUIT_ON_LOAD"));
         return env;
     }
 
@@ -118,6 +121,7 @@ private slots:
     void openStartsTheWindowAndTheTool();
     void secondStartHandsOver();
     void linkHandedOver();
+    void refusedHandOverExitsWithOne();
     void answersWithoutAWindow();
     void commandsLoadNoWindowLibrary_data();
     void commandsLoadNoWindowLibrary();
@@ -239,6 +243,36 @@ void TestCommandLine::linkHandedOver()
     out = QString::fromLocal8Bit(first.readAllStandardOutput());
     QVERIFY2(first.exitCode() == 0, qPrintable(out + QString::fromLocal8Bit(first.readAllStandardError())));
     QCOMPARE(PagePath(out.trimmed()), QByteArray("/rwb"));
+}
+
+// A request the running window refuses although its names are there (another profile while a
+// web tab is open) says the window's reason and exits with 1, as the command line always has.
+void TestCommandLine::refusedHandOverExitsWithOne()
+{
+    tyProfil p = OneSystemProfile(QStringLiteral("Customer 2"), QStringLiteral("QAS"), 1, QStringLiteral("PI71"));
+    p.Systems[0].SystemNr = FSystemNr;
+    QString error;
+    QVERIFY2(TProfileStore(FRoot.filePath(QStringLiteral("user/")), FRoot.filePath(QStringLiteral("common/"))).Save(p, &error),
+             qPrintable(error));
+    QProcess first;
+    Start(first, {QStringLiteral("open"), QStringLiteral("Customer_1"), QStringLiteral("DEV"), QStringLiteral("rwb")},
+          {QStringLiteral("TORVALK_QUIT_ON_LOAD=")});
+    const QString run = FRoot.filePath(QStringLiteral("run"));
+    QTRY_VERIFY_WITH_TIMEOUT(!QDir(run).entryList({QStringLiteral("torvalk-*.socket")}, QDir::System).isEmpty(), 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(std::any_of(FServer->requests.begin(), FServer->requests.end(),
+                                         [](const TRecordedRequest& r) { return r.path == "/rwb"; }),
+                             60000);
+
+    QString out, err;
+    const int code = Run({QStringLiteral("open"), QStringLiteral("Customer_2"), QStringLiteral("QAS"), QStringLiteral("sld")}, &out, &err);
+    first.kill();
+    first.waitForFinished();
+    QVERIFY(QFile::remove(FRoot.filePath(QStringLiteral("user/Customer_2.prf"))));
+    QCOMPARE(code, 1);
+    QCOMPARE(out, QString());
+    QVERIFY2(err.startsWith(QLatin1String("torvalk: The profile Customer_2 cannot be picked while web tabs of Customer_1 are open")),
+             qPrintable(err));
+    QCOMPARE(err.count(QLatin1Char('\n')), 1);
 }
 
 void TestCommandLine::answersWithoutAWindow()
