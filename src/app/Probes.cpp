@@ -70,8 +70,12 @@ void PrintProgramFiles(const tyFolders& folders)
 }  // namespace
 
 void InstallProbes(QObject& window, const tyFolders& folders, std::function<void(const tyWebTool&)> openWebTool,
-                   const QElapsedTimer& sinceMain)
+                   const QElapsedTimer& sinceMain, qint64 beforeSinceMainNs)
 {
+    // From the top of main(): the timer started later, in the command part.
+    const auto msSinceMain = [sinceMain, beforeSinceMainNs] {
+        return QByteArray::number(double(sinceMain.nsecsElapsed() + beforeSinceMainNs) / 1e6, 'f', 1);
+    };
     QCoreApplication* app = QCoreApplication::instance();
     if (qEnvironmentVariableIntValue("TORVALK_CHECK_FILES") == 1) {
         QTimer::singleShot(0, app, [folders] {
@@ -86,9 +90,9 @@ void InstallProbes(QObject& window, const tyFolders& folders, std::function<void
         });
     }
     if (qEnvironmentVariableIntValue("TORVALK_BENCH_QUIT_ON_SHOW") == 1) {
-        QTimer::singleShot(0, app, [sinceMain] {
+        QTimer::singleShot(0, app, [msSinceMain] {
             StopCountingInstructions();
-            Print("shown " + QByteArray::number(double(sinceMain.nsecsElapsed()) / 1e6, 'f', 1));
+            Print("shown " + msSinceMain());
             Print("peak " + QByteArray::number(PeakResidentKB()));
             QCoreApplication::quit();
         });
@@ -97,15 +101,15 @@ void InstallProbes(QObject& window, const tyFolders& folders, std::function<void
         // The tab's browser is looked for as often as the event loop turns, until it is there.
         auto* poll = new QTimer(app);
         poll->setInterval(1);
-        QObject::connect(poll, &QTimer::timeout, app, [&window, poll, sinceMain] {
+        QObject::connect(poll, &QTimer::timeout, app, [&window, poll, msSinceMain] {
             QObject* browser = window.findChild<QObject*>(QStringLiteral("NewWebBrowser1"));
             if (!browser)
                 return;
             poll->stop();
             QObject::connect(browser, SIGNAL(loadFinished(bool)), QCoreApplication::instance(), SLOT(quit()));
-            QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, browser, [browser, sinceMain] {
+            QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, browser, [browser, msSinceMain] {
                 Print("loaded " + browser->property("url").toUrl().toEncoded() + " "
-                      + QByteArray::number(double(sinceMain.nsecsElapsed()) / 1e6, 'f', 1));
+                      + msSinceMain());
             });
         });
         poll->start();

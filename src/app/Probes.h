@@ -35,4 +35,4 @@ struct tyWebTool;
 //   desktop file: <name>
 // window is the main window and folders its folders; openWebTool opens a web tool tab in it.
 void InstallProbes(QObject& window, const tyFolders& folders, std::function<void(const tyWebTool&)> openWebTool,
-                   const QElapsedTimer& sinceMain);
+                   const QElapsedTimer& sinceMain, qint64 beforeSinceMainNs = 0);

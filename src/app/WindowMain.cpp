@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The window part of the program, built with the command line (app/main.cpp) into the window
-// program, which the command line starts only when a window must be shown: the application, the
-// main window, and the server that later starts hand their requests to.
+// The window part of the program, built with the command part (app/CommandMain.cpp) into the
+// window program, which is started only when a window must be shown: the application, the main
+// window, and the server that later starts hand their requests to.
 #include "app/Probes.h"
 #include "app/WindowStart.h"
 #include "main/TWebToolTabs.h"
@@ -75,7 +75,7 @@ int RunWindow(int& argc, char** argv, const tyWindowStart& start)
             });
         });
     InstallProbes(frmMain, frmMain.Folders(), [&frmMain](const tyWebTool& tool) { frmMain.WebToolTabs()->OpenToolWeb(tool); },
-                  start.SinceMain);
+                  start.SinceMain, start.BeforeSinceMainNs);
     return app.exec();
 }
 
@@ -91,7 +91,7 @@ extern "C" __attribute__((visibility("default"))) int TorvalkWindowMain(int* arg
     if (!start->LinkError.isEmpty()) {
         // A link was clicked somewhere: there is no terminal to read an error in.
         QApplication app(*argc, argv);
-        Dlg::Error(nullptr, QStringLiteral("Torvalk cannot follow this link: %1.").arg(start->LinkError));
+        Dlg::Error(nullptr, LinkErrorMessage(start->LinkError));
         return ExitNotFound;
     }
     return RunWindow(*argc, argv, *start);

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The program is two parts: the command line (app/main.cpp: help, list, open, the hand-over to a
-// running window), which needs no window library, and the window part (app/WindowMain.cpp), built
-// with the command line's code into a program of its own that the command line starts in its
-// place only when a window must be shown. This is what the one part tells the other.
+// The program starts small (app/main.cpp, plain C++) and leaves what it is not sure of to the
+// command part (app/CommandMain.cpp: help, list, open, the hand-over to a running window), which
+// needs no window library. The window part (app/WindowMain.cpp) is built with the command part's
+// code into the window program, which either of them starts in its place only when a window must
+// be shown. This is what the command part tells the window part.
 #pragma once
 
 #include "launch/OpenRequest.h"
@@ -20,7 +21,8 @@ struct tyWindowStart {
     tyCommand Command;           // what was asked (Start or Open)
     tyFolders Folders;           // decided by the command line, not decided again
     QString SocketPath;          // where the window listens for later starts
-    QElapsedTimer SinceMain;     // started at the top of main()
+    QElapsedTimer SinceMain;     // started at the top of the command part
+    qint64 BeforeSinceMainNs = 0;   // how long main() ran before that
 };
 
 // The window part's entry: runs the window (or the link's message) and returns the exit code.

@@ -1,201 +1,173 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The command line: help, version, list, open, and the hand-over to a window already running.
-// None of this needs a window library; the window is a program of its own (this file built with
-// app/WindowMain.cpp and TORVALK_WINDOW_PROGRAM), started in place of this one only when a window
-// must be shown, so that a command or a hand-over from a link starts quickly.
+// The program's start, plain C++ without Qt, so that what is asked most from a terminal, a link
+// or a desktop shortcut starts as fast as a small tool: help, version, the list of profiles, and
+// the hand-over of a start or an open request to a window that runs already. What it is not
+// sure of goes to the command part (app/CommandMain.cpp, see app/CommandStart.h), which carries
+// out every command line as it always has; a start that must show a window becomes the window
+// program (app/WindowProgram.cpp).
 #include "InstallLayout.h"
 
-#include "app/WindowStart.h"
-#include "launch/OpenRequest.h"
-#include "model/Folders.h"
-#include "model/ProfileStore.h"
-#include "model/Settings.h"
+#include "app/CommandStart.h"
 #include "platform/CountedRun.h"
-#include "platform/MappedLibraries.h"
-#include "platform/ProgramFile.h"
-#include "platform/SingleInstance.h"
-
-#include <QDir>
-#include <QElapsedTimer>
-#include <QFile>
-#include <QFileInfo>
+#include "platform/lite/LiteCommand.h"
+#include "platform/lite/LiteFolders.h"
+#include "platform/lite/LiteInstance.h"
+#include "platform/lite/LiteMapped.h"
+#include "platform/lite/LiteText.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <string>
 
+#include <climits>
+#include <dlfcn.h>
 #include <unistd.h>
+#include <sys/stat.h>
 
 namespace {
 
+// The exit codes of launch/OpenRequest.h.
+constexpr int ExitOk = 0;
+constexpr int ExitFailed = 1;
+constexpr int ExitNotFound = 2;
 constexpr int HandOverTimeoutMs = 5000;
+// How long the shared profile folder may take to answer (TProfileStore::DefaultSharedWaitMs).
+constexpr int SharedWaitMs = 3000;
 
-// The window program, started by the command line after it printed what went wrong, says nothing
-// of it again.
-bool Quiet = false;
-
-void PrintTo(FILE* stream, const QString& text)
+void Print(FILE* stream, std::string_view text)
 {
-    const QByteArray bytes = text.toLocal8Bit();
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
+    std::fwrite(text.data(), 1, text.size(), stream);
     std::fflush(stream);
 }
 
-void PrintError(const QString& text)
+std::string ExecutableFile(const char* argv0)
 {
-    if (!Quiet)
-        PrintTo(stderr, QStringLiteral("torvalk: ") + text + QLatin1Char('\n'));
+    char buffer[PATH_MAX];
+    if (::realpath("/proc/self/exe", buffer) || ::realpath(argv0, buffer))
+        return buffer;
+    return std::string();
 }
 
-QStringList Arguments(int argc, char* argv[])
+std::string FolderOf(const std::string& file)
 {
-    QStringList args;
-    for (int i = 0; i < argc; ++i)
-        args.append(QString::fromLocal8Bit(argv[i]));
-    return args;
+    const size_t slash = file.rfind('/');
+    return slash == std::string::npos ? std::string(".") : slash == 0 ? std::string("/") : file.substr(0, slash);
 }
 
-// The program's file and folder (the window program is told them), known before the application
-// object exists.
-QString ExecutableFile(const char* argv0)
-{
-    const QString path = ProgramFile();
-    return path.isEmpty() ? QFileInfo(QString::fromLocal8Bit(argv0)).absoluteFilePath() : path;
-}
-
-QString ExecutableFolder(const char* argv0) { return QFileInfo(ExecutableFile(argv0)).absolutePath(); }
-
-#ifdef TORVALK_WINDOW_PROGRAM
-
-int RunWindowPart(int& argc, char* argv[], const tyWindowStart& start) { return TorvalkWindowMain(&argc, argv, &start); }
-
-#else
-
-// The window program lies in the installed module folder, else (a build tree, a portable folder)
+// The command part lies in the installed module folder, else (a build tree, a portable folder)
 // beside the executable.
-QString WindowProgramFile(const QString& exeFolder)
+std::string CommandModuleFile(const std::string& exeFolder)
 {
-    const QString installed = QDir::cleanPath(exeFolder + QLatin1Char('/') + QStringLiteral(TORVALK_MODULE_FROM_BIN)
-                                              + QStringLiteral("/" TORVALK_WINDOW_PROGRAM_FILE));
-    return QFileInfo::exists(installed) ? installed : exeFolder + QStringLiteral("/" TORVALK_WINDOW_PROGRAM_FILE);
+    const std::string installed = exeFolder + "/" TORVALK_MODULE_FROM_BIN "/" TORVALK_COMMAND_MODULE;
+    struct stat st {};
+    return ::stat(installed.c_str(), &st) == 0 ? installed : exeFolder + "/" TORVALK_COMMAND_MODULE;
 }
 
-// Starts the window program in place of this one, with the same command line, and tells it this
-// program's file. What was decided here it decides again from the same command line and folders;
-// it does not try to hand over again. Returns only when it could not be started.
-int RunWindowPart(int&, char* argv[], const tyWindowStart&)
+// Leaves the command line to the command part.
+int RunCommandPart(int argc, char* argv[], const std::string& exeFolder, const char* handOverRefused,
+                   const char* handedOverError, long long mainStartNs)
 {
-    const QString file = WindowProgramFile(ExecutableFolder(argv[0]));
-    qputenv(ProgramFileVariable, QFile::encodeName(ExecutableFile(argv[0])));
-    const QByteArray path = QFile::encodeName(file);
+    const std::string file = CommandModuleFile(exeFolder);
+    // Its symbols stay its own: the window part, which it loads, makes its own global.
+    void* handle = ::dlopen(file.c_str(), RTLD_LAZY | RTLD_LOCAL);
+    if (!handle) {
+        Print(stderr, std::string("torvalk: cannot load the command part: ") + ::dlerror() + '\n');
+        return ExitFailed;
+    }
+    const auto entry = reinterpret_cast<tyCommandMain>(::dlsym(handle, CommandMainSymbol));
+    if (!entry) {
+        Print(stderr, "torvalk: " + file + " is no command part of this program\n");
+        return ExitFailed;
+    }
+    const tyCommandStart start{TORVALK_VERSION, handOverRefused, handedOverError, mainStartNs};
+    // Not unloaded: what it leaves behind (destructors at exit) still runs its code.
+    return entry(argc, argv, &start);
+}
+
+// Starts the window program in place of this process: nothing was asked but a window, and none
+// runs for these folders. It is told the program's file, and that the hand-over was tried.
+int RunWindowProgram(char* argv[], const std::string& exe, const std::string& exeFolder)
+{
+    const std::string file = WindowProgramFile(exeFolder);
+    ::setenv(ProgramFileVariable, exe.c_str(), 1);
     WriteCountedInstructions();
-    ::execv(path.constData(), argv);
-    PrintError(QStringLiteral("cannot start the window program %1: %2").arg(file, QString::fromLocal8Bit(std::strerror(errno))));
+    ::execv(file.c_str(), argv);
+    Print(stderr, "torvalk: cannot start the window program " + file + ": " + std::strerror(errno) + '\n');
     return ExitFailed;
-}
-
-#endif
-
-// TORVALK_CHECK_MAPPED=1: prints "mapped at exit: <libraries>" on the error output as the
-// program leaves, so that a check sees which libraries a command loaded.
-void PrintMappedAtExit()
-{
-    PrintTo(stderr, QStringLiteral("mapped at exit: ") + MappedLibraries().join(QLatin1Char(' ')) + QLatin1Char('\n'));
-}
-
-// A link was clicked somewhere: there is no terminal to read an error in.
-int ShowLinkError(int& argc, char* argv[], const QString& text)
-{
-    tyWindowStart start;
-    start.LinkError = text;
-    RunWindowPart(argc, argv, start);
-    return ExitNotFound;
 }
 
 }  // namespace
 
 int main(int argc, char* argv[])
 {
-    QElapsedTimer sinceMain;   // the start-up benchmark sets this against the loader's share
-    sinceMain.start();
-#ifdef TORVALK_WINDOW_PROGRAM
-    // Started by the command line, which has tried the hand-over and said what went wrong.
-    const bool fromCommandLine = TakeProgramFile();
-    Quiet = fromCommandLine;
-#else
-    const bool fromCommandLine = false;
-#endif
-    if (qEnvironmentVariableIntValue("TORVALK_CHECK_MAPPED") == 1)
-        std::atexit(PrintMappedAtExit);
+    timespec now{};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    const long long mainStartNs = (long long)now.tv_sec * 1000000000LL + now.tv_nsec;
+    ReportMappedAtExitWhenAsked();
 
-    // What was asked is known before anything is set up: list, help and errors need no window.
-    const tyCommand cmd = ParseCommandLine(Arguments(argc, argv));
-    const bool fromLink = argc > 1 && QString::fromLocal8Bit(argv[argc - 1]).startsWith(QLatin1String("torvalk:"), Qt::CaseInsensitive);
-    switch (cmd.Kind) {
-    case tyCommandKind::Help:
-        PrintTo(stdout, CommandLineHelp());
+    const tyLiteCommand cmd = ReadLiteCommand(argc, argv);
+    if (cmd.Kind == tyLiteCommandKind::Help) {
+        Print(stdout, CommandHelpText());
         return ExitOk;
-    case tyCommandKind::Version:
-        PrintTo(stdout, QStringLiteral("torvalk " TORVALK_VERSION "\n"));
+    }
+    if (cmd.Kind == tyLiteCommandKind::Version) {
+        Print(stdout, VersionText());
         return ExitOk;
-    case tyCommandKind::BadUsage:
-        PrintError(cmd.Error);
-        if (fromLink)
-            return ShowLinkError(argc, argv, cmd.Error);
-        PrintTo(stderr, QStringLiteral("Try 'torvalk --help'.\n"));
-        return ExitNotFound;
-    default:
+    }
+    const std::string exe = ExecutableFile(argv[0]);
+    const std::string exeFolder = FolderOf(exe);
+    const auto commandPart = [&](const char* handOverRefused = nullptr, const char* handedOverError = nullptr) {
+        return RunCommandPart(argc, argv, exeFolder, handOverRefused, handedOverError, mainStartNs);
+    };
+    tyLiteFolders folders;
+    if (cmd.Kind == tyLiteCommandKind::Other || exe.empty() || !LiteFolderPaths(exeFolder, &folders))
+        return commandPart();
+
+    if (cmd.Kind == tyLiteCommandKind::List) {
+        std::string text;
+        if (!LiteProfileList(folders, exe, SharedWaitMs, &text))
+            return commandPart();
+        Print(stdout, text);
+        return ExitOk;
+    }
+
+    // A start or an open request: a window already running for these folders carries it out.
+    // With none, a start becomes the window program; a request goes to the command part, which
+    // finds what it names first, then starts the window program.
+    std::string runtime;
+    char canonical[PATH_MAX];
+    if (!LiteRuntimeFolder(&runtime) || !::realpath(folders.User.c_str(), canonical) || !IsUtf8(canonical))
+        return commandPart();
+    const std::string socketPath = runtime + "/" + InstanceSocketName(canonical);
+    const bool open = cmd.Kind == tyLiteCommandKind::Open;
+    std::string answer, refusal;
+    switch (LiteHandOver(socketPath, HandOverLine(open ? &cmd.Open : nullptr), HandOverTimeoutMs, &answer, &refusal)) {
+    case tyLiteHandOver::NoInstance:
+        if (!open)
+            return RunWindowProgram(argv, exe, exeFolder);
+        return commandPart();
+    case tyLiteHandOver::NotSure:
+        return commandPart();
+    case tyLiteHandOver::NoAnswer:
+        return commandPart(refusal.c_str());
+    case tyLiteHandOver::Delivered:
         break;
     }
-    const tyFolders folders = InitFolderPaths(ExecutableFolder(argv[0]), tySystemView::Current());
-    // The team's shared profiles count as well: this waits on their folder, as a command may.
-    const TProfileStore store(folders.UserPath, folders.CommonPath,
-                              TSettings(SettingsFileName(folders.UserPath, ExecutableFile(argv[0]))).SharedProfiles());
-    if (cmd.Kind == tyCommandKind::List) {
-        QString text, error;
-        if (!ListText(cmd.ListArgs, store, &text, &error)) {
-            PrintError(error);
-            return ExitNotFound;
-        }
-        PrintTo(stdout, text);
+    bool ok = false;
+    std::string error;
+    if (!ReadHandOverAnswer(answer, &ok, &error))
+        return commandPart("the running program answered something else");
+    if (ok)
         return ExitOk;
-    }
-    if (cmd.Kind == tyCommandKind::Open) {
-        tyOpenTarget target;
-        QString error;
-        if (!ResolveOpenRequest(cmd.Open, store, &target, &error)) {
-            PrintError(error);
-            if (cmd.Open.FromLink)
-                return ShowLinkError(argc, argv, error);
-            return ExitNotFound;
-        }
-    }
-
-    // A program already running for these folders carries the request out.
-    const QString socketPath = InstanceSocketPath(folders.UserPath);
-    QJsonObject answer;
-    QString handOverError;
-    switch (fromCommandLine ? tyHandOverResult::NoInstance : HandOver(socketPath, EncodeHandOver(cmd.Kind == tyCommandKind::Open ? &cmd.Open : nullptr), HandOverTimeoutMs,
-                     &answer, &handOverError)) {
-    case tyHandOverResult::Delivered: {
-        QString error;
-        if (HandOverAnswerOk(answer, &error))
-            return ExitOk;
-        PrintError(error);
+    if (!open) {
+        Print(stderr, "torvalk: " + error + '\n');
         return ExitFailed;
     }
-    case tyHandOverResult::Refused:
-        PrintError(QStringLiteral("not handing over to the running program (%1); starting another").arg(handOverError));
-        break;
-    case tyHandOverResult::NoInstance:
-        break;
-    }
-
-    tyWindowStart start;
-    start.Command = cmd;
-    start.Folders = folders;
-    start.SocketPath = socketPath;
-    start.SinceMain = sinceMain;
-    return RunWindowPart(argc, argv, start);
+    // The window refused the request (and showed a link's error): whether it names something
+    // that is not there (2) or could not be carried out (1) the command part tells, by finding
+    // the names as it always has. A mistake may take the time of loading Qt.
+    return commandPart(nullptr, error.c_str());
 }

@@ -3,6 +3,7 @@
 
 #include "launch/NameMatch.h"
 #include "model/ProfileStore.h"
+#include "platform/lite/LiteText.h"
 
 #include <QCommandLineParser>
 #include <QUrl>
@@ -68,9 +69,22 @@ struct tyParserSetup {
 
 QString CommandLineHelp()
 {
+    const std::string_view text = CommandHelpText();
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+QString LinkErrorMessage(const QString& error) { return QStringLiteral("Torvalk cannot follow this link: %1.").arg(error); }
+
+QString CommandLineParserHelp()
+{
     tyParserSetup setup;
-    // Without an application object the parser cannot know the program's name.
-    return setup.Parser.helpText().replace(QStringLiteral("<executable_name>"), QStringLiteral("torvalk"));
+    // The parser names the program after the application object's first argument, or
+    // "<executable_name>" without one.
+    QString text = setup.Parser.helpText();
+    const qsizetype usage = text.indexOf(QLatin1String("Usage: ")), options = text.indexOf(QLatin1String(" [options]"));
+    if (usage == 0 && options > usage)
+        text.replace(7, options - 7, QStringLiteral("torvalk"));
+    return text;
 }
 
 tyCommand ParseCommandLine(const QStringList& arguments)

@@ -48,12 +48,17 @@ struct tyCommand {
 
 // arguments as QCoreApplication::arguments() gives them, the program first.
 tyCommand ParseCommandLine(const QStringList& arguments);
-// The text of --help.
+// The text of --help (platform/lite/LiteText.h, which the small start prints).
 QString CommandLineHelp();
+// The help text the command line parser makes of the options it is given; CommandLineHelp
+// must read the same.
+QString CommandLineParserHelp();
 
 // A torvalk:// link; false with the reason in *error when it is not one that may be followed:
 // only "open" with exactly the parameters profile, sid and tool, each once and not empty.
 bool ParseOpenLink(const QString& link, tyOpenRequest* request, QString* error);
+// What a message box says of a link that cannot be followed, error being why.
+QString LinkErrorMessage(const QString& error);
 // The link that opens that tool of that system of that profile.
 QString MakeOpenLink(const QString& profile, const QString& system, const QString& tool);
 

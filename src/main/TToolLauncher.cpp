@@ -161,6 +161,10 @@ void TToolLauncher::Request(const tyOpenRequest& request, const std::function<vo
         if (!error.isEmpty()) {
             emit Status(error);
             answer(error);
+            // A link was clicked somewhere: the start that handed it over may have no terminal to
+            // show the error in.
+            if (request.FromLink)
+                QMetaObject::invokeMethod(this, [this, error] { Dlg::Error(P.Window, LinkErrorMessage(error)); }, Qt::QueuedConnection);
             return;
         }
         const tyOpenFrom from = request.FromLink ? tyOpenFrom::Link : tyOpenFrom::Request;

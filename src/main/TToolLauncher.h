@@ -69,7 +69,7 @@ public:
     // A request from outside the window (the command line, a later start, a link): waits until
     // the shared folder has been listed, resolves it, then answers: with the reason it cannot be
     // carried out, or once a web tab has opened; a Java Web Start tool, which may ask the user,
-    // starts after the answer.
+    // starts after the answer. A link's reason is shown in a message box as well, after the answer.
     void Request(const tyOpenRequest& request, const std::function<void(const QString& error)>& answer);
 
     // The entries of the quick-open palette: every tool of every profile, read afresh where a

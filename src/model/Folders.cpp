@@ -3,6 +3,7 @@
 
 #include "platform/AtomicFile.h"
 #include "platform/Drives.h"
+#include "platform/lite/LiteFolders.h"
 
 #include "InstallLayout.h"
 
@@ -70,7 +71,13 @@ tyFolders InitFolderPaths(const QString& exeDir, const tySystemView& view)
 {
     tyFolders f;
     f.ExePath = WithSeparator(QDir(exeDir).absolutePath());
-    f.Portable = IsPortableLocation(f.ExePath, view.MountInfo, view.SysRoot);
+    // The plain reading of the mount table is the quicker; the two agree wherever it is sure.
+    bool portable = false;
+    if (LitePortable(QFile::encodeName(f.ExePath).toStdString(), view.MountInfo.toStdString(),
+                     QFile::encodeName(view.SysRoot).toStdString(), &portable))
+        f.Portable = portable;
+    else
+        f.Portable = IsPortableLocation(f.ExePath, view.MountInfo, view.SysRoot);
 
     const QString userOverride = qEnvironmentVariable("TORVALK_USER_DIR");
     if (!userOverride.isEmpty())

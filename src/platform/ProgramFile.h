@@ -5,10 +5,9 @@
 // the window's.
 #pragma once
 
-#include <QString>
+#include "platform/lite/LiteFolders.h"
 
-// The variable the starting executable sets for the window executable.
-inline constexpr char ProgramFileVariable[] = "TORVALK_PROGRAM_FILE";
+#include <QString>
 
 // The file set by TakeProgramFile, else this process's own executable.
 QString ProgramFile();

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/SingleInstance.h"
 
-#include <QCryptographicHash>
+#include "platform/lite/LiteInstance.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -169,11 +170,9 @@ QString InstanceSocketPath(const QString& userPath)
     if (folder.isEmpty())
         return QString();
     const QString canonical = QFileInfo(userPath).canonicalFilePath();
-    const QByteArray key = QCryptographicHash::hash((canonical.isEmpty() ? userPath : canonical).toUtf8(),
-                                                    QCryptographicHash::Sha256)
-                               .toHex()
-                               .left(16);
-    return folder + QStringLiteral("/torvalk-") + QString::fromLatin1(key) + QStringLiteral(".socket");
+    const QByteArray path = (canonical.isEmpty() ? userPath : canonical).toUtf8();
+    const std::string name = InstanceSocketName(std::string_view(path.constData(), size_t(path.size())));
+    return folder + QLatin1Char('/') + QString::fromLatin1(name.data(), qsizetype(name.size()));
 }
 
 QString ForeignSocketReason(const QString& socketPath)

@@ -3,6 +3,7 @@
 // a second start hands its request to the program already running, and "list" and unknown
 // names answer on the terminal without a window, and without loading any window library.
 #include "TestProfiles.h"
+#include "launch/OpenRequest.h"
 #include "model/ProfileFile.h"
 #include "model/ProfileStore.h"
 #include "model/Settings.h"
@@ -48,6 +49,16 @@ bool IsMapped(const QStringList& mapped, const QString& start)
     return std::any_of(mapped.begin(), mapped.end(), [&start](const QString& l) { return l.startsWith(start); });
 }
 
+// The Qt libraries among mapped.
+QStringList QtLibraries(const QStringList& mapped)
+{
+    QStringList found;
+    for (const QString& library : mapped)
+        if (library.startsWith(QLatin1String("libQt6")) || library.startsWith(QLatin1String("libtorvalk_")))
+            found.append(library);
+    return found;
+}
+
 }  // namespace
 
 class TestCommandLine : public QObject {
@@ -67,6 +78,9 @@ private:
         env.insert(QStringLiteral("TORVALK_COMMON_DIR"), FRoot.filePath(QStringLiteral("common")) + QLatin1Char('/'));
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), FRoot.filePath(QStringLiteral("run")));
         env.insert(QStringLiteral("TORVALK_QUIT_ON_LOAD"), QStringLiteral("1"));
+        // "TORVALK_QUIT_ON_LOAD=" among the extras: the program stays once its page is loaded.
+        if (extra.contains(QStringLiteral("TORVALK_QUIT_ON_LOAD=")))
+            env.remove(QStringLiteral("TORVALK_QUIT_ON_LOAD"));
         return env;
     }
 
@@ -105,6 +119,8 @@ private slots:
     void initTestCase();
     void openStartsTheWindowAndTheTool();
     void secondStartHandsOver();
+    void linkHandedOver();
+    void refusedHandOverExitsWithOne();
     void answersWithoutAWindow();
     void commandsLoadNoWindowLibrary_data();
     void commandsLoadNoWindowLibrary();
@@ -163,6 +179,29 @@ void TestCommandLine::secondStartHandsOver()
     const QString run = FRoot.filePath(QStringLiteral("run"));
     QTRY_VERIFY_WITH_TIMEOUT(!QDir(run).entryList({QStringLiteral("torvalk-*.socket")}, QDir::System).isEmpty(), 60000);
 
+    // What the window cannot find is said as the command line says it without handing over
+    // (the options are a form the small start leaves to the Qt code, which finds names itself),
+    // once, with the same exit code.
+    for (const QStringList& names : {QStringList{QStringLiteral("nobody"), QStringLiteral("DEV"), QStringLiteral("sld")},
+                                     QStringList{QStringLiteral("Customer_1"), QStringLiteral("XYZ"), QStringLiteral("sld")},
+                                     QStringList{QStringLiteral("Customer_1"), QStringLiteral("DEV"), QStringLiteral("workbanch")}}) {
+        QString out, handedErr, ownErr;
+        QCOMPARE(Run(QStringList{QStringLiteral("open")} + names, &out, &handedErr), 2);
+        QCOMPARE(out, QString());
+        QCOMPARE(Run({QStringLiteral("open"), QStringLiteral("-p"), names[0], QStringLiteral("-s"), names[1], QStringLiteral("-t"), names[2]},
+                     &out, &ownErr),
+                 2);
+        QVERIFY2(ownErr.startsWith(QLatin1String("torvalk: No ")), qPrintable(ownErr));
+        QCOMPARE(ownErr.count(QLatin1Char('\n')), 1);
+        QCOMPARE(handedErr, ownErr);
+    }
+    // A plain start brings the window forward, and leaves.
+    QString startOut, startErr;
+    QCOMPARE(Run({}, &startOut, &startErr, {QStringLiteral("TORVALK_CHECK_MAPPED=1")}), 0);
+    QCOMPARE(startOut, QString());
+    QCOMPARE(QtLibraries(MappedIn(startErr, QStringLiteral("mapped at exit: "))), QStringList());
+    QCOMPARE(first.state(), QProcess::Running);
+
     QProcess second;
     Start(second, {QStringLiteral("open"), QStringLiteral("customer_1"), QStringLiteral("development"), QStringLiteral("sld")},
           {QStringLiteral("TORVALK_CHECK_MAPPED=1")});
@@ -170,16 +209,69 @@ void TestCommandLine::secondStartHandsOver()
     const QString secondErr = QString::fromLocal8Bit(second.readAllStandardError());
     QVERIFY2(second.exitCode() == 0, qPrintable(secondErr));
     QCOMPARE(second.readAllStandardOutput(), QByteArray());
-    // The hand-over loaded no window or network library.
+    // The hand-over loaded no Qt library at all.
     const QStringList mapped = MappedIn(secondErr, QStringLiteral("mapped at exit: "));
-    QVERIFY2(IsMapped(mapped, QStringLiteral("libQt6Core.so")), qPrintable(secondErr));
-    QCOMPARE(WindowLibraries(mapped, true), QStringList());
+    QVERIFY2(IsMapped(mapped, QStringLiteral("libc.so")), qPrintable(secondErr));
+    QCOMPARE(QtLibraries(mapped), QStringList());
 
     // The first program opened the tab, loaded the page, and left.
     QTRY_VERIFY_WITH_TIMEOUT(first.state() == QProcess::NotRunning, 120000);
     const QString out = QString::fromLocal8Bit(first.readAllStandardOutput());
     QVERIFY2(first.exitCode() == 0, qPrintable(out + QString::fromLocal8Bit(first.readAllStandardError())));
     QCOMPARE(PagePath(out.trimmed()), QByteArray("/sld"));
+}
+
+// A link (as a browser or a desktop passes it) goes to the running window the same way.
+void TestCommandLine::linkHandedOver()
+{
+    QProcess first;
+    Start(first, {});
+    const QString run = FRoot.filePath(QStringLiteral("run"));
+    QTRY_VERIFY_WITH_TIMEOUT(!QDir(run).entryList({QStringLiteral("torvalk-*.socket")}, QDir::System).isEmpty(), 60000);
+
+    QString out, err;
+    QCOMPARE(Run({MakeOpenLink(QStringLiteral("customer 1"), QStringLiteral("DEV"), QStringLiteral("Runtime Workbench"))}, &out, &err,
+                 {QStringLiteral("TORVALK_CHECK_MAPPED=1")}),
+             0);
+    QCOMPARE(out, QString());
+    const QStringList mapped = MappedIn(err, QStringLiteral("mapped at exit: "));
+    QVERIFY2(IsMapped(mapped, QStringLiteral("libc.so")), qPrintable(err));
+    QCOMPARE(QtLibraries(mapped), QStringList());
+
+    QTRY_VERIFY_WITH_TIMEOUT(first.state() == QProcess::NotRunning, 120000);
+    out = QString::fromLocal8Bit(first.readAllStandardOutput());
+    QVERIFY2(first.exitCode() == 0, qPrintable(out + QString::fromLocal8Bit(first.readAllStandardError())));
+    QCOMPARE(PagePath(out.trimmed()), QByteArray("/rwb"));
+}
+
+// A request the running window refuses although its names are there (another profile while a
+// web tab is open) says the window's reason and exits with 1, as the command line always has.
+void TestCommandLine::refusedHandOverExitsWithOne()
+{
+    tyProfil p = OneSystemProfile(QStringLiteral("Customer 2"), QStringLiteral("QAS"), 1, QStringLiteral("PI71"));
+    p.Systems[0].SystemNr = FSystemNr;
+    QString error;
+    QVERIFY2(TProfileStore(FRoot.filePath(QStringLiteral("user/")), FRoot.filePath(QStringLiteral("common/"))).Save(p, &error),
+             qPrintable(error));
+    QProcess first;
+    Start(first, {QStringLiteral("open"), QStringLiteral("Customer_1"), QStringLiteral("DEV"), QStringLiteral("rwb")},
+          {QStringLiteral("TORVALK_QUIT_ON_LOAD=")});
+    const QString run = FRoot.filePath(QStringLiteral("run"));
+    QTRY_VERIFY_WITH_TIMEOUT(!QDir(run).entryList({QStringLiteral("torvalk-*.socket")}, QDir::System).isEmpty(), 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(std::any_of(FServer->requests.begin(), FServer->requests.end(),
+                                         [](const TRecordedRequest& r) { return r.path == "/rwb"; }),
+                             60000);
+
+    QString out, err;
+    const int code = Run({QStringLiteral("open"), QStringLiteral("Customer_2"), QStringLiteral("QAS"), QStringLiteral("sld")}, &out, &err);
+    first.kill();
+    first.waitForFinished();
+    QVERIFY(QFile::remove(FRoot.filePath(QStringLiteral("user/Customer_2.prf"))));
+    QCOMPARE(code, 1);
+    QCOMPARE(out, QString());
+    QVERIFY2(err.startsWith(QLatin1String("torvalk: The profile Customer_2 cannot be picked while web tabs of Customer_1 are open")),
+             qPrintable(err));
+    QCOMPARE(err.count(QLatin1Char('\n')), 1);
 }
 
 void TestCommandLine::answersWithoutAWindow()
@@ -206,25 +298,36 @@ void TestCommandLine::commandsLoadNoWindowLibrary_data()
 {
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<int>("exitCode");
-    QTest::newRow("list") << QStringList{QStringLiteral("list")} << 0;
-    QTest::newRow("list a profile") << QStringList{QStringLiteral("list"), QStringLiteral("Customer_1")} << 0;
-    QTest::newRow("list an unknown profile") << QStringList{QStringLiteral("list"), QStringLiteral("nobody")} << 2;
-    QTest::newRow("version") << QStringList{QStringLiteral("--version")} << 0;
-    QTest::newRow("help") << QStringList{QStringLiteral("--help")} << 0;
-    QTest::newRow("bad usage") << QStringList{QStringLiteral("frobnicate")} << 2;
+    QTest::addColumn<bool>("withoutQt");   // the small start answers by itself
+    QTest::newRow("list") << QStringList{QStringLiteral("list")} << 0 << true;
+    QTest::newRow("list a profile") << QStringList{QStringLiteral("list"), QStringLiteral("Customer_1")} << 0 << false;
+    QTest::newRow("list an unknown profile") << QStringList{QStringLiteral("list"), QStringLiteral("nobody")} << 2 << false;
+    QTest::newRow("version") << QStringList{QStringLiteral("--version")} << 0 << true;
+    QTest::newRow("help") << QStringList{QStringLiteral("--help")} << 0 << true;
+    QTest::newRow("bad usage") << QStringList{QStringLiteral("frobnicate")} << 2 << false;
     QTest::newRow("open an unknown tool")
-        << QStringList{QStringLiteral("open"), QStringLiteral("Customer_1"), QStringLiteral("DEV"), QStringLiteral("workbanch")} << 2;
+        << QStringList{QStringLiteral("open"), QStringLiteral("Customer_1"), QStringLiteral("DEV"), QStringLiteral("workbanch")} << 2
+        << false;
 }
 
 void TestCommandLine::commandsLoadNoWindowLibrary()
 {
     QFETCH(QStringList, args);
     QFETCH(int, exitCode);
+    QFETCH(bool, withoutQt);
     QString out, err;
     QCOMPARE(Run(args, &out, &err, {QStringLiteral("TORVALK_CHECK_MAPPED=1")}), exitCode);
     const QStringList mapped = MappedIn(err, QStringLiteral("mapped at exit: "));
-    QVERIFY2(IsMapped(mapped, QStringLiteral("libQt6Core.so")), qPrintable(err));
-    QCOMPARE(WindowLibraries(mapped, true), QStringList());
+    QCOMPARE(mapped.count(QStringLiteral("mapped at exit: ")), 0);
+    QCOMPARE(err.count(QStringLiteral("mapped at exit: ")), 1);
+    QVERIFY2(IsMapped(mapped, QStringLiteral("libc.so")), qPrintable(err));
+    if (withoutQt) {
+        QCOMPARE(QtLibraries(mapped), QStringList());
+    } else {
+        QVERIFY2(IsMapped(mapped, QStringLiteral("libQt6Core.so")) && IsMapped(mapped, QStringLiteral("libtorvalk_command.so")),
+                 qPrintable(err));
+        QCOMPARE(WindowLibraries(mapped, true), QStringList());
+    }
 }
 
 // A start that shows the window loads the window part and the widgets for it; the network library

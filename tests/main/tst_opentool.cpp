@@ -59,7 +59,31 @@ private slots:
     void picksProfileSystemAndTool();
     void linkAsksBeforeJavaWebStart();
     void toolMenuMakesLinkAndShortcut();
+    void linkErrorIsShown();
 };
+
+// What a link names and the window cannot find is answered and shown in a message box, as the
+// link's start may have no terminal; from the command line it is answered only.
+void TestOpenTool::linkErrorIsShown()
+{
+    TTestEnv env;
+    SaveProfiles(env);
+    TfrmMain w(nullptr, env.exeDir);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    Dlg::TakeShown();
+
+    const QString error = OpenTool(w, Request("nobody", "DEV", "sld", true));
+    QVERIFY2(error.startsWith(QLatin1String("No profile \"nobody\"")), qPrintable(error));
+    const QList<Dlg::Shown> shown = AwaitShown();
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown[0].kind, Dlg::Kind::Error);
+    QCOMPARE(shown[0].text, QStringLiteral("Torvalk cannot follow this link: %1.").arg(error));
+
+    QCOMPARE(OpenTool(w, Request("nobody", "DEV", "sld", false)), error);
+    QTest::qWait(100);
+    QCOMPARE(Dlg::TakeShown().size(), 0);
+}
 
 // A request picks the profile and system as the user would and opens the tool; while web tabs
 // are open only the profile shown can be used, and nothing changes otherwise.

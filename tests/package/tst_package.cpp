@@ -68,6 +68,7 @@ QStringList ExpectedFiles()
     QStringList files{
         QStringLiteral("bin/torvalk"),
         QStringLiteral("lib/") + kMultiarch + QStringLiteral("/torvalk/libtorvalk_web.so"),
+        QStringLiteral("lib/") + kMultiarch + QStringLiteral("/torvalk/libtorvalk_command.so"),
         QStringLiteral("lib/") + kMultiarch + QStringLiteral("/torvalk/torvalk-window"),
         QStringLiteral("lib/") + kMultiarch + QStringLiteral("/torvalk/libtorvalk_net.so"),
         QStringLiteral("share/torvalk/Hints.rtf"),
