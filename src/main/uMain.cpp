@@ -343,7 +343,7 @@ void TfrmMain::CreateMenu()
     connect(FmnuCheckSystems, &QAction::triggered, this, &TfrmMain::mnuCheckSystemsClick);
     connect(FmnuProductionSafeguard, &QAction::triggered, this, [this](bool on) { FLauncher->SetSafeguard(on); });
     connect(FmnuAskAgainForProduction, &QAction::triggered, this, [this] { FLauncher->AskAgainForProduction(); });
-    connect(FmnuSignOut, &QAction::triggered, FLauncher, &TToolLauncher::SignOut);
+    connect(FmnuSignOut, &QAction::triggered, this, [this] { FLauncher->SignOut(); });   // the launcher is made after the menu
     connect(FmnuKeepSignIns, &QAction::triggered, this, [this](bool on) {
         FWebToolTabs->SetKeepSignIns(on);
         SaveDisplayFlag(FmnuKeepSignIns, on, &TSettings::SetKeepWebSignIns);

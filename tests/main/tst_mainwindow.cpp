@@ -121,6 +121,7 @@ class TestMainWindow : public QObject {
 private slots:
     void initTestCase();
     void firstStart();
+    void signOutEntryActs();
     void startFilesAreKept();
     void lastProfile_data();
     void lastProfile();
@@ -664,6 +665,31 @@ void TestMainWindow::ctrlNIsSwallowed()
     QCOMPARE(edit.text(), QStringLiteral("nN"));
     QCOMPARE(fired.value(QStringLiteral("Ctrl+N")), 0);
     QCOMPARE(fired.value(QStringLiteral("Ctrl+M")), 1);
+}
+
+// The configuration menu's sign-out acts on the profile shown: with no web session alive, its
+// browser data goes, and the status line says so.
+void TestMainWindow::signOutEntryActs()
+{
+    TTestEnv env;
+    SaveProfile(env, QStringLiteral("Alpha"), QStringLiteral("ALP"));
+    {
+        TfrmMain first(nullptr, env.exeDir);
+        WriteSettings(first, QStringLiteral("LastProfil"), QStringLiteral("Alpha"));
+    }
+    TfrmMain shown(nullptr, env.exeDir);
+    shown.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&shown));
+    QCOMPARE(shown.Session()->Profile().ProfilName, QStringLiteral("Alpha"));
+    const QString folder = BrowserDataFolder(env.userDir, QStringLiteral("Alpha"), false);
+    QVERIFY(QDir().mkpath(folder));
+    QFile cookies(folder + QStringLiteral("Cookies"));
+    QVERIFY(cookies.open(QIODevice::WriteOnly));
+    cookies.close();
+    Ctl<QAction>(shown, "mnuSignOutProfile")->trigger();
+    QTRY_VERIFY(!QFileInfo::exists(folder + QStringLiteral("Cookies")));
+    QCOMPARE(Ctl<QLabel>(shown, "lblStatus")->toolTip(), QStringLiteral("Signed out of all systems of Alpha."));
+    QVERIFY(Dlg::TakeShown().isEmpty());
 }
 
 QTEST_MAIN(TestMainWindow)
