@@ -6,10 +6,12 @@
 #include "gui/WebTabs.h"
 #include "launch/NetworkParts.h"
 #include "model/Folders.h"
+#include "model/Settings.h"
 #include "model/uTypes.h"
 #include "platform/MappedLibraries.h"
 #include "platform/CountedRun.h"
 #include "platform/PeakMemory.h"
+#include "platform/ProgramFile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -65,6 +67,9 @@ void PrintProgramFiles(const tyFolders& folders)
     Print("icon: " + sizes);
     Print("class: " + QCoreApplication::applicationName().toLocal8Bit());
     Print("desktop file: " + QGuiApplication::desktopFileName().toLocal8Bit());
+    // The window program goes by the file users start, not by its own.
+    Print("settings: " + SettingsFileName(folders.UserPath).toLocal8Bit());
+    Print("program: " + ProgramFile().toLocal8Bit());
 }
 
 }  // namespace

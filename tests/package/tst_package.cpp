@@ -306,6 +306,9 @@ void TestPackage::installedProgramFindsItsFiles()
         QStringLiteral("icon: ") + icon.join(QLatin1Char(' ')),
         QStringLiteral("class: ") + desktopClass,
         QStringLiteral("desktop file: ") + kAppId,
+        // The window program, started by the program, goes by the program's file.
+        QStringLiteral("settings: ") + user + QStringLiteral("torvalk.ini"),
+        QStringLiteral("program: ") + FUsr + QStringLiteral("/bin/torvalk"),
     };
     QCOMPARE(r.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts), expected);
     // The user's links are a copy of the installed defaults; nothing was written beside them.
