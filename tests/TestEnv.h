@@ -39,7 +39,8 @@ T* Ctl(const QObject& root, const char* name)
 inline QList<Dlg::Shown> AwaitShown(int ms = 10000)
 {
     QList<Dlg::Shown> shown;
-    QTest::qWaitFor([&shown] { return !(shown += Dlg::TakeShown()).isEmpty(); }, ms);
+    // Nothing coming in time is an empty list, which the caller checks.
+    (void)QTest::qWaitFor([&shown] { return !(shown += Dlg::TakeShown()).isEmpty(); }, ms);
     QTest::qWait(50);
     return shown + Dlg::TakeShown();
 }

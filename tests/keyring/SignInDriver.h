@@ -94,7 +94,9 @@ public:
     static tyAnswer SignIn(const QByteArray& user, const QByteArray& password, bool remember = false)
     {
         return [user, password, remember](TSignInDialog& dialog) {
-            QTest::qWaitForWindowActive(&dialog);
+            // The keys go to the dialog's widgets themselves: they are typed also when the window
+            // manager is slow to activate it.
+            (void)QTest::qWaitForWindowActive(&dialog);
             auto key = [&dialog](Qt::Key k) { QTest::keyClick(dialog.focusWidget() ? dialog.focusWidget() : &dialog, k); };
             auto* userField = dialog.findChild<QLineEdit*>(QStringLiteral("edtSignInUser"));
             if (dialog.focusWidget() == userField) {
@@ -113,7 +115,9 @@ public:
     static tyAnswer Cancel()
     {
         return [](TSignInDialog& dialog) {
-            QTest::qWaitForWindowActive(&dialog);
+            // The keys go to the dialog's widgets themselves: they are typed also when the window
+            // manager is slow to activate it.
+            (void)QTest::qWaitForWindowActive(&dialog);
             QTest::keyClick(dialog.focusWidget() ? dialog.focusWidget() : &dialog, Qt::Key_Escape);
         };
     }

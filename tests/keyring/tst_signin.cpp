@@ -82,8 +82,7 @@ class TstSignIn : public QObject {
         auto state = std::make_shared<std::pair<bool, bool>>();
         browser->page()->runJavaScript(QStringLiteral("window.torvalkLogonWatched === true"), QWebEngineScript::ApplicationWorld,
                                        [state](const QVariant& v) { *state = {true, v.toBool()}; });
-        QTest::qWaitFor([&state] { return state->first; }, 5000);
-        return state->second;
+        return QTest::qWaitFor([&state] { return state->first; }, 5000) && state->second;
     }
     int TabOf(QWebEngineView* browser) const { return browser->property("tag").toInt(); }
     QString Status() const { return Ctl<QLabel>(*w, "lblStatus")->toolTip(); }

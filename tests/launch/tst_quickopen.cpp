@@ -370,7 +370,7 @@ private slots:
         // same rule, and no file is looked at.
         // A's stamp differs from its file's (same size, an hour older), so A is read once more.
         const QDateTime older = QFileInfo(fileOf(QStringLiteral("A"))).lastModified().addSecs(-3600);
-        QHash<QString, tyProfileStamp> stamps{{QStringLiteral("A"), {older, 1}},
+        QHash<QString, tyProfileStamp> stamps{{QStringLiteral("A"), {older, 1, QString()}},
                                               {QStringLiteral("B"), {}}};
         const auto stampOf = [&stamps](const QString& n) { return stamps.value(n); };
         cache.EntriesByStamp({QStringLiteral("A"), QStringLiteral("B")}, stampOf, read);
