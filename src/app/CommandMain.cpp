@@ -12,7 +12,6 @@
 #include "model/Folders.h"
 #include "model/ProfileStore.h"
 #include "model/Settings.h"
-#include "platform/CountedRun.h"
 #include "platform/ProgramFile.h"
 #include "platform/SingleInstance.h"
 #include "platform/lite/LiteText.h"
@@ -22,13 +21,11 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 
-#include <unistd.h>
 
 namespace {
 
@@ -80,13 +77,8 @@ int RunWindowPart(int& argc, char* argv[], const tyWindowStart& start) { return 
 // folders; the hand-over it does not try again. Returns only when it could not be started.
 int RunWindowPart(int&, char* argv[], const tyWindowStart&)
 {
-    const std::string exe = QFile::encodeName(ExecutableFile(argv[0])).toStdString();
-    const std::string file = WindowProgramFile(QFile::encodeName(ExecutableFolder(argv[0])).toStdString());
-    ::setenv(ProgramFileVariable, exe.c_str(), 1);
-    WriteCountedInstructions();
-    ::execv(file.c_str(), argv);
-    PrintError(QStringLiteral("cannot start the window program %1: %2")
-                   .arg(QFile::decodeName(file.c_str()), QString::fromLocal8Bit(std::strerror(errno))));
+    PrintError(QString::fromLocal8Bit(ExecWindowProgram(argv, QFile::encodeName(ExecutableFile(argv[0])).toStdString(),
+                                                        QFile::encodeName(ExecutableFolder(argv[0])).toStdString())));
     return ExitFailed;
 }
 

@@ -8,9 +8,15 @@
 
 #include "InstallLayout.h"
 
+#include "platform/CountedRun.h"
+#include "platform/lite/LiteFolders.h"
+
+#include <cerrno>
+#include <cstring>
 #include <string>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 struct tyCommandStart {
     // Both parts come from one build; a command part of another build is not entered.
@@ -37,6 +43,18 @@ inline std::string WindowProgramFile(const std::string& exeFolder)
     const std::string installed = exeFolder + "/" TORVALK_MODULE_FROM_BIN "/" TORVALK_WINDOW_PROGRAM_FILE;
     struct stat st {};
     return ::stat(installed.c_str(), &st) == 0 ? installed : exeFolder + "/" TORVALK_WINDOW_PROGRAM_FILE;
+}
+
+// Starts the window program in place of this process, with the same command line, and tells it
+// the program's file (which also says that the hand-over was tried). Returns only when it could
+// not be started, with the reason.
+inline std::string ExecWindowProgram(char* argv[], const std::string& programFile, const std::string& exeFolder)
+{
+    const std::string file = WindowProgramFile(exeFolder);
+    ::setenv(ProgramFileVariable, programFile.c_str(), 1);
+    WriteCountedInstructions();
+    ::execv(file.c_str(), argv);
+    return "cannot start the window program " + file + ": " + std::strerror(errno);
 }
 
 // The command part's entry: carries out the command line and returns the exit code.

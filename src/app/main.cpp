@@ -8,23 +8,19 @@
 #include "InstallLayout.h"
 
 #include "app/CommandStart.h"
-#include "platform/CountedRun.h"
 #include "platform/lite/LiteCommand.h"
 #include "platform/lite/LiteFolders.h"
 #include "platform/lite/LiteInstance.h"
 #include "platform/lite/LiteMapped.h"
 #include "platform/lite/LiteText.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <ctime>
 #include <string>
 
 #include <climits>
 #include <dlfcn.h>
-#include <unistd.h>
 #include <sys/stat.h>
 
 namespace {
@@ -87,18 +83,6 @@ int RunCommandPart(int argc, char* argv[], const std::string& exeFolder, const c
     return entry(argc, argv, &start);
 }
 
-// Starts the window program in place of this process: nothing was asked but a window, and none
-// runs for these folders. It is told the program's file, and that the hand-over was tried.
-int RunWindowProgram(char* argv[], const std::string& exe, const std::string& exeFolder)
-{
-    const std::string file = WindowProgramFile(exeFolder);
-    ::setenv(ProgramFileVariable, exe.c_str(), 1);
-    WriteCountedInstructions();
-    ::execv(file.c_str(), argv);
-    Print(stderr, "torvalk: cannot start the window program " + file + ": " + std::strerror(errno) + '\n');
-    return ExitFailed;
-}
-
 }  // namespace
 
 int main(int argc, char* argv[])
@@ -146,8 +130,11 @@ int main(int argc, char* argv[])
     std::string answer, refusal;
     switch (LiteHandOver(socketPath, HandOverLine(open ? &cmd.Open : nullptr), HandOverTimeoutMs, &answer, &refusal)) {
     case tyLiteHandOver::NoInstance:
-        if (!open)
-            return RunWindowProgram(argv, exe, exeFolder);
+        // Nothing was asked but a window, and none runs for these folders.
+        if (!open) {
+            Print(stderr, "torvalk: " + ExecWindowProgram(argv, exe, exeFolder) + '\n');
+            return ExitFailed;
+        }
         return commandPart();
     case tyLiteHandOver::NotSure:
         return commandPart();

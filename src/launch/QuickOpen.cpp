@@ -388,24 +388,8 @@ public:
     bool Ok() const { return FOk; }
     bool AtEnd() const { return FAt == FData.size(); }
     quint8 U8() { return Room(1) ? quint8(FData[FAt++]) : 0; }
-    quint32 U32()
-    {
-        if (!Room(4))
-            return 0;
-        quint32 v;
-        std::memcpy(&v, FData.constData() + FAt, 4);
-        FAt += 4;
-        return qFromLittleEndian(v);
-    }
-    qint64 I64()
-    {
-        if (!Room(8))
-            return 0;
-        qint64 v;
-        std::memcpy(&v, FData.constData() + FAt, 8);
-        FAt += 8;
-        return qFromLittleEndian(v);
-    }
+    quint32 U32() { return Number<quint32>(); }
+    qint64 I64() { return Number<qint64>(); }
     QString Text()
     {
         const quint32 n = U32();
@@ -449,6 +433,17 @@ public:
     void Fail() { FOk = false; }
 
 private:
+    // A little-endian number; 0 (and not Ok) past the end.
+    template <class T>
+    T Number()
+    {
+        if (!Room(qint64(sizeof(T))))
+            return 0;
+        T v;
+        std::memcpy(&v, FData.constData() + FAt, sizeof(T));
+        FAt += qsizetype(sizeof(T));
+        return qFromLittleEndian(v);
+    }
     bool Room(qint64 bytes)
     {
         if (FOk && bytes >= 0 && bytes <= FData.size() - FAt)

@@ -17,6 +17,17 @@ TProfileBox::TProfileBox(TProfileSession* session, QWidget* parent) : QComboBox(
             [this](int index) { setToolTip(itemData(index, Qt::ToolTipRole).toString()); });
 }
 
+TProfileBox* TProfileBox::InFrame(TProfileSession* session, QWidget* parent, const QFont& font, const QRect& place)
+{
+    auto* frame = new QWidget(parent);
+    frame->setObjectName(QStringLiteral("pnlProfil"));
+    frame->setFont(font);
+    frame->setGeometry(place);
+    auto* box = new TProfileBox(session, frame);
+    box->setGeometry(QRect(QPoint(0, 0), place.size()));
+    return box;
+}
+
 void TProfileBox::ShowEntries()
 {
     const QList<tyProfileEntry>& entries = FSession->Entries();

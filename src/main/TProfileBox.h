@@ -14,6 +14,10 @@ class TProfileBox : public QComboBox {
 
 public:
     TProfileBox(TProfileSession* session, QWidget* parent);
+    // A box in its own frame (pnlProfil) at place in parent, in font. The box takes the font from
+    // the frame: a font set on the box itself would make it build its drop-down list at once,
+    // where it is otherwise made when first opened.
+    static TProfileBox* InFrame(TProfileSession* session, QWidget* parent, const QFont& font, const QRect& place);
 
 private:
     void ShowEntries();

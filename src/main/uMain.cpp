@@ -15,6 +15,7 @@
 #include "launch/SystemHealth.h"
 #include "links/THintsPage.h"
 #include "links/TWebLinksPage.h"
+#include "main/TFirstProfilePanel.h"
 #include "main/TProfileBox.h"
 #include "main/TSystemSelector.h"
 #include "main/TQuickOpenPalette.h"
@@ -198,7 +199,8 @@ void TfrmMain::CreatePages()
     connect(FHints, &THintsPage::CloseRequested, this, [this] { HideTabSheet(FHints, true); });
     connect(FWebLinks, &TWebLinksPage::CloseRequested, this, [this] { HideTabSheet(FWebLinks, true); });
 
-    CreateFirstProfilePanel();
+    FpnlNoProfile = new TFirstProfilePanel(FtshMain);
+    connect(FpnlNoProfile, &TFirstProfilePanel::CreateRequested, this, &TfrmMain::bbtCreateProfileClick);
     FSystems = new TSystemSelector(FtshMain);
     FToolBoxes = new TToolBoxes(FtshMain, FFolders.CommonPath);
     connect(FSystems, &TSystemSelector::SystemSelected, this, [this](int noSystem, int noSubSystem) {
@@ -226,14 +228,7 @@ void TfrmMain::CreateBottomBar()
     FpnlMain->setObjectName(QStringLiteral("pnlMain"));
     FpnlMain->setFixedHeight(35);
 
-    // The box takes its font from a frame of its own: a font set on the box itself would make it
-    // build its drop-down list at once, where it is otherwise made when first opened.
-    auto* profileFrame = new QWidget(FpnlMain);
-    profileFrame->setObjectName(QStringLiteral("pnlProfil"));
-    profileFrame->setFont(MakeFont("Verdana", 12, true));
-    profileFrame->setGeometry(4, 4, 150, 22);
-    FProfileBox = new TProfileBox(FSession, profileFrame);
-    FProfileBox->setGeometry(0, 0, 150, 22);
+    FProfileBox = TProfileBox::InFrame(FSession, FpnlMain, MakeFont("Verdana", 12, true), QRect(4, 4, 150, 22));
 
     auto button = [this](const char* name, const char* caption, int x, int w) {
         auto* b = new QPushButton(QLatin1String(caption), FpnlMain);
@@ -422,11 +417,7 @@ void TfrmMain::ProfileShown(bool withTools)
 
 void TfrmMain::EntriesChanged()
 {
-    const bool none = FSession->Entries().isEmpty();
-    // The panel is laid out when it is shown, not while it waits hidden.
-    if (none && FpnlNoProfile->isHidden())
-        LayOutFirstProfilePanel();
-    FpnlNoProfile->setVisible(none);
+    FpnlNoProfile->ShowForNoProfile(FSession->Entries().isEmpty());
 }
 
 void TfrmMain::showEvent(QShowEvent* event)
@@ -499,38 +490,6 @@ void TfrmMain::HideTabSheet(QWidget* page, bool activateMain)
     if (activateMain)
         FPageControl->setCurrentWidget(FtshMain);
     FPageControl->setTabVisible(FPageControl->indexOf(page), false);
-}
-
-void TfrmMain::CreateFirstProfilePanel()
-{
-    FpnlNoProfile = new QWidget(FtshMain);
-    FpnlNoProfile->setObjectName(QStringLiteral("pnlNoProfile"));
-    auto* text = new QLabel(QStringLiteral("There is no profile yet. A profile describes one landscape: its systems, "
-                                           "their hosts and instance numbers, and the tools to open on them."),
-                            FpnlNoProfile);
-    text->setObjectName(QStringLiteral("lblNoProfile"));
-    text->setWordWrap(true);
-    text->setAlignment(Qt::AlignCenter);
-    auto* create = new QPushButton(QStringLiteral("Create a profile…"), FpnlNoProfile);
-    create->setObjectName(QStringLiteral("bbtCreateProfile"));
-    FpnlNoProfile->setFixedWidth(420);
-    FpnlNoProfile->hide();
-    connect(create, &QPushButton::clicked, this, &TfrmMain::bbtCreateProfileClick);
-}
-
-// The text over the button, both centred. Placed by hand: the text's width is the panel's, so
-// that it is laid out once, at that width (a layout would first try it at several).
-void TfrmMain::LayOutFirstProfilePanel()
-{
-    auto* text = FpnlNoProfile->findChild<QLabel*>(QStringLiteral("lblNoProfile"));
-    auto* create = FpnlNoProfile->findChild<QPushButton*>(QStringLiteral("bbtCreateProfile"));
-    constexpr int margin = 9, spacing = 6;
-    const int w = FpnlNoProfile->width() - 2 * margin;
-    text->setGeometry(margin, margin, w, text->heightForWidth(w));
-    const QSize button = create->sizeHint();
-    create->setGeometry((FpnlNoProfile->width() - button.width()) / 2, text->geometry().bottom() + 1 + spacing,
-                        button.width(), button.height());
-    FpnlNoProfile->resize(FpnlNoProfile->width(), create->geometry().bottom() + 1 + margin);
 }
 
 void TfrmMain::bbtCreateProfileClick()

@@ -28,6 +28,7 @@ class QPushButton;
 class QTabWidget;
 class QWidget;
 class TProfileBox;
+class TFirstProfilePanel;
 class TKeyring;
 class TStatusLine;
 class TProfileSession;
@@ -83,8 +84,6 @@ private:
     void CreatePages();
     void CreateBottomBar();
     void CreateMenu();
-    void CreateFirstProfilePanel();
-    void LayOutFirstProfilePanel();
     void bbtCreateProfileClick();
     void tshMainResize();
     // The profile shown changed: its system buttons, its health checks, the menu entries.
@@ -130,7 +129,7 @@ private:
     QTabWidget* FPageControl = nullptr;
     QWidget* FtshMain = nullptr;
     QWidget* FpnlMain = nullptr;
-    QWidget* FpnlNoProfile = nullptr;
+    TFirstProfilePanel* FpnlNoProfile = nullptr;
     TStatusLine* FlblStatus = nullptr;
     TKeyring* FKeyring = nullptr;   // the saved logons
     QPushButton* FbbtManageProfiles = nullptr;

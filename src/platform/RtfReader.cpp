@@ -4,6 +4,7 @@
 #include "platform/RtfReader.h"
 
 #include "platform/Cp1252.h"
+#include "platform/lite/LiteJson.h"
 
 #include <QHash>
 #include <QList>
@@ -20,17 +21,6 @@ constexpr int MaxParam = 1000000000;     // numeric parameters are clamped to ±
 constexpr int MaxWordLength = 32;        // longer control words cannot be known ones
 constexpr qsizetype MaxFieldInst = 4096; // a field instruction longer than this is not a link
 
-
-int HexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
 bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -522,8 +512,8 @@ QString TRtfParser::Run()
             }
             if (c2 == '\'') {
                 ++i;
-                int hi = i < n ? HexValue(d[i]) : -1;
-                int lo = i + 1 < n ? HexValue(d[i + 1]) : -1;
+                int hi = i < n ? HexDigit(d[i]) : -1;
+                int lo = i + 1 < n ? HexDigit(d[i + 1]) : -1;
                 if (hi < 0 || lo < 0)
                     continue;   // broken escape: the following text is read as text
                 i += 2;

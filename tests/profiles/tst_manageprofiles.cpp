@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QToolButton>
@@ -513,8 +514,14 @@ private slots:
         QWidget* panel = Child<QWidget>(&w, "pnlNoProfile");
         QVERIFY(panel->isVisible());
         QVERIFY(Ctl<QWidget>(w, "tshMain")->isAncestorOf(panel));
-        // Laid out when shown: tall enough for its text and button.
-        QVERIFY2(panel->height() >= panel->sizeHint().height(), qPrintable(QString::number(panel->height())));
+        // Laid out when shown: the whole wrapped text, and under it the button, inside the panel.
+        auto* text = Child<QLabel>(&w, "lblNoProfile");
+        auto* create = Child<QPushButton>(&w, "bbtCreateProfile");
+        QVERIFY(text->height() >= text->heightForWidth(text->width()));
+        QVERIFY(text->height() > text->fontMetrics().height());   // two lines at the panel's width
+        QVERIFY(create->y() > text->geometry().bottom());
+        QVERIFY(create->size().expandedTo(create->sizeHint()) == create->size());
+        QVERIFY(panel->rect().contains(text->geometry()) && panel->rect().contains(create->geometry()));
 
         cancelWizard();
         QTest::mouseClick(Child<QPushButton>(&w, "bbtCreateProfile"), Qt::LeftButton);

@@ -119,15 +119,8 @@ struct TJsonReader {
             return false;
         *v = 0;
         for (int k = 0; k < 4; ++k) {
-            const char c = Text[Pos++];
-            int d;
-            if (c >= '0' && c <= '9')
-                d = c - '0';
-            else if (c >= 'a' && c <= 'f')
-                d = c - 'a' + 10;
-            else if (c >= 'A' && c <= 'F')
-                d = c - 'A' + 10;
-            else
+            const int d = HexDigit(Text[Pos++]);
+            if (d < 0)
                 return false;
             *v = (*v << 4) | unsigned(d);
         }
@@ -327,4 +320,15 @@ bool ReadHandOverAnswer(std::string_view text, bool* ok, std::string* error)
     }
     r.SkipBlanks();
     return r.Pos == text.size();
+}
+
+int HexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
 }

@@ -9,6 +9,8 @@
 
 // Whether text is well-formed UTF-8 (no overlong forms, no surrogates, nothing past U+10FFFF).
 bool IsUtf8(std::string_view text);
+// The value of a hexadecimal digit, -1 for any other character.
+int HexDigit(char c);
 
 // What a later start asks of the running window: come forward, or open a tool.
 struct tyLiteRequest {
