@@ -20,8 +20,10 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHash>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QSaveFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -120,10 +122,92 @@ double Instructions(const QString& valgrind, const QString& program, const QStri
     return before < 0 ? -1 : counted + before;
 }
 
+// The functions of the window program that one start runs, in the order callgrind first lists
+// them, added to order (names as the linker knows them: the run must keep them mangled).
+void AddStartFunctions(const QString& outFile, QStringList* order)
+{
+    QFile f(outFile);
+    if (!f.open(QIODevice::ReadOnly))
+        return;
+    // Names are written once with their number, "fn=(12) name", and later by the number alone.
+    QHash<QByteArray, QByteArray> objects, functions;
+    bool inWindow = false;
+    while (!f.atEnd()) {
+        const QByteArray line = f.readLine().trimmed();
+        const QByteArray kind = line.left(line.indexOf('='));
+        if (kind != "ob" && kind != "fn" && kind != "cob" && kind != "cfn")
+            continue;
+        const qsizetype eq = kind.size();
+        const QByteArray rest = line.mid(eq + 1);
+        const qsizetype close = rest.indexOf(')');
+        if (!rest.startsWith('(') || close < 0)
+            continue;
+        const QByteArray id = rest.mid(1, close - 1);
+        QHash<QByteArray, QByteArray>& names = kind.endsWith("ob") ? objects : functions;
+        if (close + 1 < rest.size())
+            names.insert(id, rest.mid(close + 2));
+        if (kind == "ob")
+            inWindow = names.value(id).endsWith("/torvalk-window");
+        if (kind != "fn" || !inWindow)
+            continue;
+        QByteArray name = names.value(id);
+        // A recursive call's deeper levels are marked "'2", "'3"...
+        if (const qsizetype mark = name.lastIndexOf('\''); mark > 0)
+            name.truncate(mark);
+        // Code without a symbol is listed by its address.
+        if (name.isEmpty() || name.startsWith("0x") || name.startsWith('('))
+            continue;
+        const QString symbol = QString::fromLatin1(name);
+        if (!order->contains(symbol))
+            order->append(symbol);
+    }
+}
+
 QByteArray LoadAverage()
 {
     QFile f(QStringLiteral("/proc/loadavg"));
     return f.open(QIODevice::ReadOnly) ? f.readAll().trimmed() : QByteArray("unknown");
+}
+
+// Runs a start with a profile and one without under callgrind and writes the window program's
+// functions that ran, those of the start with a profile first.
+int WriteOrder(const QString& file, const QString& torvalk, const QProcessEnvironment& withProfile,
+               const QProcessEnvironment& without, const QString& outFile)
+{
+    const QString valgrind = QStandardPaths::findExecutable(QStringLiteral("valgrind"));
+    if (valgrind.isEmpty()) {
+        std::fprintf(stderr, "the order is written from callgrind runs: no valgrind\n");
+        return 1;
+    }
+    QStringList order;
+    for (const QProcessEnvironment* env : {&withProfile, &without}) {
+        QFile::remove(outFile);
+        QProcess p;
+        p.setProcessEnvironment(*env);
+        p.setStandardOutputFile(QProcess::nullDevice());
+        p.setStandardErrorFile(QProcess::nullDevice());
+        p.start(valgrind, {QStringLiteral("--tool=callgrind"), QStringLiteral("--trace-children=yes"), QStringLiteral("--demangle=no"),
+                           QStringLiteral("--callgrind-out-file=") + outFile, torvalk});
+        if (!p.waitForFinished(300000) || p.exitCode() != 0) {
+            std::fprintf(stderr, "the start did not run under callgrind\n");
+            return 1;
+        }
+        AddStartFunctions(outFile, &order);
+    }
+    if (order.isEmpty()) {
+        std::fprintf(stderr, "no function of the window program was counted\n");
+        return 1;
+    }
+    QSaveFile out(file);
+    const QByteArray text = "# The window program's functions that a start runs: the linker puts them together at the\n"
+                            "# front of its code. Written by \"bench_startup --write-order\".\n"
+                            + order.join(QLatin1Char('\n')).toLatin1() + '\n';
+    if (!out.open(QIODevice::WriteOnly) || out.write(text) != text.size() || !out.commit()) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
+        return 1;
+    }
+    std::printf("%lld functions written to %s\n", static_cast<long long>(order.size()), qPrintable(file));
+    return 0;
 }
 
 struct tySeries {
@@ -141,7 +225,15 @@ struct tySeries {
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
-    const int rounds = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 21;
+    // "--write-order FILE" writes the list of functions a start runs, for the linker to put them
+    // together (src/app/startup-order.txt), instead of measuring.
+    const QStringList args = app.arguments().mid(1);
+    const QString orderFile = args.value(0) == QLatin1String("--write-order") ? args.value(1) : QString();
+    if (args.value(0) == QLatin1String("--write-order") && orderFile.isEmpty()) {
+        std::fprintf(stderr, "usage: bench_startup [ROUNDS] | --write-order FILE\n");
+        return 2;
+    }
+    const int rounds = !orderFile.isEmpty() || args.isEmpty() ? 21 : std::max(1, args.value(0).toInt());
 
     // Torvalk gets folders of its own and a Java Web Start list, so that it neither touches the
     // real home folder nor starts the disk search. One per-user folder stays without profile,
@@ -197,6 +289,8 @@ int main(int argc, char* argv[])
                                              {"torvalk, no profile:", torvalk, {}, &envNone},
                                              {"torvalk, six systems:", torvalk, {}, &envSix}}};
     constexpr int n = int(programs.size());
+    if (!orderFile.isEmpty())
+        return WriteOrder(orderFile, torvalk, envSix, envNone, tmp.filePath(QStringLiteral("callgrind.out")));
     // One start each to fill the file cache and write the start files.
     for (const tyProgram& p : programs) {
         if (TimeToShown(p.Exe, p.Args, *p.Env).total < 0) {

@@ -4,7 +4,6 @@
 #include <QGuiApplication>
 
 #include <algorithm>
-#include <cmath>
 #include <QPalette>
 #include <QWidget>
 
@@ -111,7 +110,24 @@ const QVector<tyNamedColor>& SystemColors()
 
 namespace {
 
-double Channel(double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); }
+// x to the power 2.4 for x in (0, 1]: x squared times the fifth root of x squared, the root by
+// Newton's method, which falls from 1 straight to it. The library's pow would bring a hundred
+// kilobytes of its tables into memory at every start for the few colours a start checks.
+double PowTwoPointFour(double x)
+{
+    const double square = x * x;
+    double root = 1;
+    for (int i = 0; i < 100; ++i) {
+        const double fourth = (root * root) * (root * root);
+        const double next = (4 * root + square / fourth) / 5;
+        if (!(next < root))
+            break;
+        root = next;
+    }
+    return square * root;
+}
+
+double Channel(double c) { return c <= 0.04045 ? c / 12.92 : PowTwoPointFour((c + 0.055) / 1.055); }
 
 double Luminance(const QColor& c)
 {

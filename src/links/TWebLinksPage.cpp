@@ -21,6 +21,9 @@ namespace {
 enum tyWebButtonTag { TagAdd = 1, TagEdit, TagUp, TagDown, TagDelete };
 
 constexpr int ButtonBarHeight = 41;
+// The list's least height, whatever the style: made when the page is first shown, it must not
+// change how small the window can be made.
+constexpr int ListLeastHeight = 70;
 
 }  // namespace
 
@@ -28,20 +31,7 @@ TWebLinksPage::TWebLinksPage(QWidget* parent, QString commonFile, QString userFi
     : QWidget(parent), FWeb_common_file(std::move(commonFile)), FWeb_user_file(std::move(userFile))
 {
     setObjectName(QStringLiteral("tshWeb"));
-    // The list is there from the start, and the places of the header and the button bar are
-    // kept: the page asks the window for the same least size before it is built as after.
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addSpacing(PageHeaderHeight);
-    lbxWeb = new QListWidget(this);
-    lbxWeb->setObjectName(QStringLiteral("lbxWeb"));
-    lbxWeb->setSelectionMode(QAbstractItemView::SingleSelection);
-    layout->addWidget(lbxWeb, 1);
-    layout->addSpacing(ButtonBarHeight);
-    // Clicks and keys both end in a selection change; the states follow it.
-    connect(lbxWeb, &QListWidget::itemSelectionChanged, this, &TWebLinksPage::UpdateWebButtons);
-    connect(lbxWeb, &QListWidget::itemDoubleClicked, this, &TWebLinksPage::lbxWebDblClick);
+    setMinimumHeight(PageHeaderHeight + ListLeastHeight + ButtonBarHeight);
 }
 
 void TWebLinksPage::setVisible(bool visible)
@@ -54,14 +44,23 @@ void TWebLinksPage::setVisible(bool visible)
 
 void TWebLinksPage::Build()
 {
-    if (bbtWebAdd)
+    if (lbxWeb)
         return;
-    auto* layout = static_cast<QVBoxLayout*>(this->layout());
-    delete layout->takeAt(2);   // the places kept for the bar and the header
-    delete layout->takeAt(0);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
     auto* icons = new TIconsOnFirstShow(this);
-    layout->insertWidget(0, PageHeader(this, "pnlWebTitle", QStringLiteral("On the Web"), "bbtCloseWeb", bbtCloseWeb));
+    layout->addWidget(PageHeader(this, "pnlWebTitle", QStringLiteral("On the Web"), "bbtCloseWeb", bbtCloseWeb));
     connect(bbtCloseWeb, &QPushButton::clicked, this, &TWebLinksPage::CloseRequested);
+
+    lbxWeb = new QListWidget(this);
+    lbxWeb->setObjectName(QStringLiteral("lbxWeb"));
+    lbxWeb->setSelectionMode(QAbstractItemView::SingleSelection);
+    lbxWeb->setMinimumHeight(ListLeastHeight);
+    layout->addWidget(lbxWeb, 1);
+    // Clicks and keys both end in a selection change; the states follow it.
+    connect(lbxWeb, &QListWidget::itemSelectionChanged, this, &TWebLinksPage::UpdateWebButtons);
+    connect(lbxWeb, &QListWidget::itemDoubleClicked, this, &TWebLinksPage::lbxWebDblClick);
 
     auto* bar = new QWidget(this);
     bar->setObjectName(QStringLiteral("pnlWebButtons"));
@@ -103,11 +102,10 @@ void TWebLinksPage::Build()
     connect(bbtWebGoToURL, &QPushButton::clicked, this, &TWebLinksPage::bbtWebGoToURLClick);
     barLayout->addWidget(bbtWebGoToURL, 1);
     layout->addWidget(bar);
-    // Tab reaches them where it would have, had they been made with the list: the close button
-    // before it, the buttons after it.
-    const QList<QWidget*> buttons = bar->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
-    PlaceInFocusChain(FocusableBefore(lbxWeb, QList<QWidget*>(buttons) << bbtCloseWeb), {bbtCloseWeb});
-    PlaceInFocusChain(lbxWeb, buttons);
+    // Tab reaches them where it would have, had they been made with the window: the close button,
+    // the list, the buttons.
+    const QList<QWidget*> made = QList<QWidget*>{bbtCloseWeb, lbxWeb} + bar->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    PlaceInFocusChain(FocusableBefore(this, made), made);
     UpdateWebButtons();
 }
 

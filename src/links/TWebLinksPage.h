@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The Web page: the user's list of web links (FtbURL) with buttons to add, edit, move, delete
 // and follow them. The page owns the list and its two files: the shared defaults and the
-// user's copy, which is the one edited. The page starts hidden: its header and buttons are built
-// when it is first shown or filled, and the links are read without them.
+// user's copy, which is the one edited. The page starts hidden: its controls are built when it is
+// first shown or filled, and the links are read without them.
 #pragma once
 
 #include "model/uTypes.h"
@@ -30,7 +30,7 @@ public:
     void FillWebList();
 
     const QVector<tyURL>& Links() const { return FtbURL; }
-    // Builds the page's header and buttons now, unless they are there already.
+    // Builds the page's controls now, unless they are there already.
     void Build();
 
     void setVisible(bool visible) override;

@@ -3,6 +3,7 @@
 
 #include "model/SharedProfiles.h"
 #include "platform/AtomicFile.h"
+#include "platform/BoundedRead.h"
 #include "platform/FolderTree.h"
 
 #include <QDir>
@@ -126,10 +127,10 @@ QString TProfileStore::Problem(const tyProfileEntry& entry, bool headOnly) const
             return QStringLiteral("it cannot be read");
         // A profile is a few kilobytes; what does not show its [DODE] section within the first
         // megabyte is none.
-        data = file.read(headOnly ? ListingGlanceBytes : MaxSharedProfileBytes);
+        data = ReadAtMost(file, headOnly ? ListingGlanceBytes : MaxSharedProfileBytes);
         QString problem = ProfileDataProblem(data);
         if (headOnly && !problem.isEmpty() && !file.atEnd()) {
-            data += file.read(MaxSharedProfileBytes - data.size());
+            data += ReadAtMost(file, MaxSharedProfileBytes - data.size());
             problem = ProfileDataProblem(data);
         }
         return problem;

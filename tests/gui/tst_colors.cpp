@@ -4,6 +4,9 @@
 
 #include <QtTest>
 
+#include <algorithm>
+#include <cmath>
+
 class TestColors : public QObject {
     Q_OBJECT
 
@@ -13,6 +16,22 @@ private slots:
         QCOMPARE(qRound(ContrastRatio(Qt::black, Qt::white) * 10), 210);
         QCOMPARE(ContrastRatio(Qt::red, Qt::red), 1.0);
         QCOMPARE(ContrastRatio(Qt::white, Qt::black), ContrastRatio(Qt::black, Qt::white));
+    }
+
+    // The relative luminance of the sRGB formula, for every 8-bit level of a channel against black.
+    void contrastFollowsTheFormula()
+    {
+        const auto channel = [](double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+        double worst = 0;
+        for (int level = 0; level <= 255; ++level) {
+            for (const QColor& color : {QColor(level, 0, 0), QColor(0, level, 0), QColor(0, 0, level), QColor(level, level, level)}) {
+                const double luminance =
+                    0.2126 * channel(color.redF()) + 0.7152 * channel(color.greenF()) + 0.0722 * channel(color.blueF());
+                const double expected = (luminance + 0.05) / 0.05;
+                worst = std::max(worst, std::abs(ContrastRatio(color, Qt::black) - expected) / expected);
+            }
+        }
+        QVERIFY2(worst < 1e-12, qPrintable(QString::number(worst)));
     }
 
     void readable_data()

@@ -474,6 +474,7 @@ void TestMainWindow::startBuildsOnlyWhatIsShown()
     QVERIFY(!w.findChild<QGroupBox*>(QStringLiteral("gbxPI71")));
     QVERIFY(!w.findChild<QMenu*>(QStringLiteral("pmInformations")));
     QVERIFY(!w.findChild<QWidget*>(QStringLiteral("rchHints")));
+    QVERIFY(!w.findChild<QWidget*>(QStringLiteral("lbxWeb")));
     QVERIFY(!w.findChild<QWidget*>(QStringLiteral("bbtWebGoToURL")));
     // The window cannot be made smaller than it could with everything built.
     const QSize least = w.minimumSize();
