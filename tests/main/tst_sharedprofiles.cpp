@@ -326,7 +326,9 @@ private slots:
 
         const qint64 stall = LongestStall(800);
         qInfo("longest event-loop stall while the shared folder hung: %lld ms", stall);
-        QVERIFY2(stall < 100, qPrintable(QString::number(stall)));
+        // Waiting for the folder on the window's thread would stall it for the answer time (300 ms) or
+        // for as long as the read hangs; a loaded machine alone has stalled it for up to about 100 ms.
+        QVERIFY2(stall < 250, qPrintable(QString::number(stall)));
         QVERIFY(w->Session()->Shared()->Busy());
         QCOMPARE(Status(*w), QStringLiteral("The shared profile folder does not answer; its profiles are added when it "
                                             "does: %1")
