@@ -327,7 +327,7 @@ private slots:
         const qint64 stall = LongestStall(800);
         qInfo("longest event-loop stall while the shared folder hung: %lld ms", stall);
         // Waiting for the folder on the window's thread would stall it for the answer time (300 ms) or
-        // for as long as the read hangs; a loaded machine alone has stalled it for up to about 100 ms.
+        // for as long as the read hangs; on a loaded machine it has stalled past 100 ms without such a wait.
         QVERIFY2(stall < 250, qPrintable(QString::number(stall)));
         QVERIFY(w->Session()->Shared()->Busy());
         QCOMPARE(Status(*w), QStringLiteral("The shared profile folder does not answer; its profiles are added when it "
