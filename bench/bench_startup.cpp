@@ -24,6 +24,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QSaveFile>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -106,7 +107,7 @@ double Instructions(const QString& valgrind, const QString& program, const QStri
     p.setStandardOutputFile(QProcess::nullDevice());
     p.setStandardErrorFile(QProcess::nullDevice());
     p.start(valgrind, QStringList{QStringLiteral("--tool=callgrind"), QStringLiteral("--trace-children=yes"),
-                                  QStringLiteral("--callgrind-out-file=") + outFile, program}
+                                  QStringLiteral("--demangle=no"), QStringLiteral("--callgrind-out-file=") + outFile, program}
                           + args);
     if (!p.waitForFinished(300000)) {
         p.kill();
@@ -353,6 +354,7 @@ int main(int argc, char* argv[])
     }
     std::array<std::vector<double>, n> instructions;
     const QString outFile = tmp.filePath(QStringLiteral("callgrind.out"));
+    QStringList ran;   // the window program's functions that Torvalk's starts ran
     for (int i = 0; i < counted; ++i) {
         for (int k = 0; k < n; ++k) {
             const tyProgram& p = programs[size_t(k)];
@@ -362,6 +364,8 @@ int main(int argc, char* argv[])
                 return 1;
             }
             instructions[size_t(k)].push_back(count);
+            if (i == 0 && p.Exe == torvalk)
+                AddStartFunctions(outFile, &ran);
         }
     }
     std::printf("instructions to window shown (callgrind, %d runs each):\n", counted);
@@ -370,5 +374,17 @@ int main(int argc, char* argv[])
     for (int k = 2; k < n; ++k)
         std::printf("%-22s instructions %.2fx the label window (aim: 1.15 or less)\n", programs[size_t(k)].Name,
                     Median(instructions[size_t(k)]) / Median(instructions[1]));
+    // The linker's list of start-up functions goes stale as the code changes: those not on it are
+    // spread over the program again, and the peak above grows.
+    QFile listed(QStringLiteral(STARTUP_ORDER_FILE));
+    if (listed.open(QIODevice::ReadOnly)) {
+        QSet<QString> onList;
+        for (const QByteArray& line : listed.readAll().split('\n'))
+            onList.insert(QString::fromLatin1(line.trimmed()));
+        const auto missing = std::count_if(ran.begin(), ran.end(), [&onList](const QString& f) { return !onList.contains(f); });
+        std::printf("start-up functions not on the linker's list: %lld of %lld%s\n", static_cast<long long>(missing),
+                    static_cast<long long>(ran.size()),
+                    missing > ran.size() / 20 ? " (write it again: bench_startup --write-order " STARTUP_ORDER_FILE ")" : "");
+    }
     return 0;
 }
