@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The program's start, plain C++ without Qt, so that what is asked most from a terminal, a link
-// or a desktop shortcut starts as fast as a small tool: help, version, the list of profiles, and
-// the hand-over of a start or an open request to a window that runs already. What it is not
-// sure of goes to the command part (app/CommandMain.cpp, see app/CommandStart.h), which carries
-// out every command line as it always has; a start that must show a window becomes the window
-// program (app/WindowProgram.cpp).
+// or a desktop shortcut starts as fast as a small tool: help, version, the list of profiles and of
+// a profile's systems, and the hand-over of a start or an open request to a window that runs
+// already. What it is not sure of goes to the command part (app/CommandMain.cpp, see
+// app/CommandStart.h), which carries out every command line as it always has; a start that must
+// show a window becomes the window program (app/WindowProgram.cpp).
 #include "InstallLayout.h"
 
 #include "app/CommandStart.h"
@@ -113,6 +113,13 @@ int main(int argc, char* argv[])
     if (cmd.Kind == tyLiteCommandKind::List) {
         std::string text;
         if (!LiteProfileList(folders, exe, SharedWaitMs, &text))
+            return commandPart();
+        Print(stdout, text);
+        return ExitOk;
+    }
+    if (cmd.Kind == tyLiteCommandKind::ListSystems) {
+        std::string text;
+        if (!LiteProfileSystems(folders, exe, cmd.Profile, SharedWaitMs, &text))
             return commandPart();
         Print(stdout, text);
         return ExitOk;
