@@ -32,6 +32,9 @@ constexpr int ExitNotFound = 2;
 constexpr int HandOverTimeoutMs = 5000;
 // How long the shared profile folder may take to answer (TProfileStore::DefaultSharedWaitMs).
 constexpr int SharedWaitMs = 3000;
+// For a profile's systems a slow shared folder is left to the command part, which waits for it
+// the time above: the two waits are not added up in full.
+constexpr int SharedQuickWaitMs = 500;
 
 void Print(FILE* stream, std::string_view text)
 {
@@ -119,7 +122,7 @@ int main(int argc, char* argv[])
     }
     if (cmd.Kind == tyLiteCommandKind::ListSystems) {
         std::string text;
-        if (!LiteProfileSystems(folders, exe, cmd.Profile, SharedWaitMs, &text))
+        if (!LiteProfileSystems(folders, exe, cmd.Profile, SharedQuickWaitMs, &text))
             return commandPart();
         Print(stdout, text);
         return ExitOk;
