@@ -110,6 +110,8 @@ private slots:
     void systemsText_data();
     void systemsText();
     void savedProfiles();
+    void nameMatch_data();
+    void nameMatch();
     void profileSystems_data();
     void profileSystems();
 };
@@ -730,6 +732,41 @@ void TestLite::savedProfiles()
         QCOMPARE(Text(lite), SystemsListText(read));
         QVERIFY(lite.find("Development engine 1\t") != std::string::npos);
     }
+}
+
+void TestLite::nameMatch_data()
+{
+    QTest::addColumn<QString>("listed");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("match");   // tyNameMatch
+    const int same = int(tyNameMatch::Same), other = int(tyNameMatch::Other), notSure = int(tyNameMatch::NotSure);
+    const auto row = [](const char* name, const QString& listed, const QString& typed, int match) {
+        QTest::newRow(name) << listed << typed << match;
+    };
+    row("ASCII, as listed", QStringLiteral("Customer 1"), QStringLiteral("Customer 1"), same);
+    row("ASCII, other case", QStringLiteral("Customer_1"), QStringLiteral("cUSTOMER_1"), same);
+    row("ASCII, other name", QStringLiteral("Customer 1"), QStringLiteral("Customer 2"), other);
+    row("ASCII, a start", QStringLiteral("Customer 1"), QStringLiteral("Customer"), other);
+    row("ASCII, signs that are no letters", QStringLiteral("a@[`{"), QStringLiteral("A`{@["), other);
+    row("umlauts, as listed", QStringLiteral("M\u00fcller"), QStringLiteral("M\u00fcller"), same);
+    row("umlauts, other case", QStringLiteral("M\u00fcller"), QStringLiteral("M\u00dcLLER"), notSure);
+    row("umlauts, other length", QStringLiteral("M\u00fcller & S\u00f6hne"), QStringLiteral("Mueller"), other);
+    row("the Kelvin sign", QStringLiteral("\u212Aunde"), QStringLiteral("kunde"), notSure);
+    row("a long s", QStringLiteral("Kla\u017F"), QStringLiteral("KLAS"), notSure);
+    row("sharp s against ss", QStringLiteral("Stra\u00dfe"), QStringLiteral("STRASSE"), other);
+    row("beyond the basic plane", QStringLiteral("\U0001D400"), QStringLiteral("aa"), notSure);
+    row("beyond the basic plane, other length", QStringLiteral("\U0001D400"), QStringLiteral("a"), other);
+}
+
+// The small start's comparison of profile names says Same or Other only where the Qt code's does.
+void TestLite::nameMatch()
+{
+    QFETCH(QString, listed);
+    QFETCH(QString, typed);
+    QFETCH(int, match);
+    QCOMPARE(int(MatchProfileName(Bytes(listed), Bytes(typed))), match);
+    if (match != int(tyNameMatch::NotSure))
+        QCOMPARE(listed.compare(typed, Qt::CaseInsensitive) == 0, match == int(tyNameMatch::Same));
 }
 
 void TestLite::profileSystems_data()
