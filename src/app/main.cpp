@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The program's start, plain C++ without Qt, so that what is asked most from a terminal, a link
-// or a desktop shortcut starts as fast as a small tool: help, version, the list of profiles, and
-// the hand-over of a start or an open request to a window that runs already. What it is not
-// sure of goes to the command part (app/CommandMain.cpp, see app/CommandStart.h), which carries
-// out every command line as it always has; a start that must show a window becomes the window
-// program (app/WindowProgram.cpp).
+// or a desktop shortcut starts as fast as a small tool: help, version, the list of profiles and of
+// a profile's systems, and the hand-over of a start or an open request to a window that runs
+// already. What it is not sure of goes to the command part (app/CommandMain.cpp, see
+// app/CommandStart.h), which carries out every command line as it always has; a start that must
+// show a window becomes the window program (app/WindowProgram.cpp).
 #include "InstallLayout.h"
 
 #include "app/CommandStart.h"
@@ -32,6 +32,9 @@ constexpr int ExitNotFound = 2;
 constexpr int HandOverTimeoutMs = 5000;
 // How long the shared profile folder may take to answer (TProfileStore::DefaultSharedWaitMs).
 constexpr int SharedWaitMs = 3000;
+// For a profile's systems a slow shared folder is left to the command part, which waits for it
+// the time above: the two waits are not added up in full.
+constexpr int SharedQuickWaitMs = 500;
 
 void Print(FILE* stream, std::string_view text)
 {
@@ -113,6 +116,13 @@ int main(int argc, char* argv[])
     if (cmd.Kind == tyLiteCommandKind::List) {
         std::string text;
         if (!LiteProfileList(folders, exe, SharedWaitMs, &text))
+            return commandPart();
+        Print(stdout, text);
+        return ExitOk;
+    }
+    if (cmd.Kind == tyLiteCommandKind::ListSystems) {
+        std::string text;
+        if (!LiteProfileSystems(folders, exe, cmd.Profile, SharedQuickWaitMs, &text))
             return commandPart();
         Print(stdout, text);
         return ExitOk;

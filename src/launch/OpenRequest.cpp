@@ -275,9 +275,11 @@ QVector<tyNamedSystem> NamedSystems(const tyProfil& profil)
         const QString role = sys.SystemType.trimmed();
         systems.append({m, 0, sys.SID, role, &sys});
         const int children = std::clamp(int(sys.NbChild), 0, MaxShownChild);
-        const QString engine = role.isEmpty() ? QStringLiteral("engine ") : role + QStringLiteral(" engine ");
+        // As platform/lite/LiteProfile.h writes them (EngineName, EngineRole).
+        const QString word = QString::fromLatin1(EngineWord.data(), qsizetype(EngineWord.size()));
+        const QString engine = role.isEmpty() ? word : role + QLatin1Char(' ') + word;
         for (int c = 1; c <= children; ++c)
-            systems.append({m, c, sys.SID + QLatin1Char('/') + QString::number(c), engine + QString::number(c),
+            systems.append({m, c, sys.SID + QLatin1Char(EngineSeparator) + QString::number(c), engine + QString::number(c),
                             &sys.Child[size_t(c - 1)]});
     }
     return systems;
@@ -514,6 +516,21 @@ QString ToolNameForLink(const tyProfil& profil, int noSystem, int noSubSystem, i
     return label.trimmed();
 }
 
+QString SystemsListText(const tyProfil& profil)
+{
+    QString text;
+    for (const tyNamedSystem& s : NamedSystems(profil)) {
+        QString type = s.System->ApplicationType;
+        for (const tyApplication& a : tbApplications())
+            if (a.ID == type)
+                type = a.Name;
+        text += QStringList{s.Name, s.Role, s.System->SID, type, s.System->HostName, FormatSystemNr(s.System->SystemNr)}
+                    .join(QLatin1Char('\t'))
+                + QLatin1Char('\n');
+    }
+    return text;
+}
+
 bool ListText(const QStringList& args, const TProfileStore& store, QString* out, QString* error)
 {
     const QStringList profiles = AllProfileNames(store);
@@ -542,20 +559,11 @@ bool ListText(const QStringList& args, const TProfileStore& store, QString* out,
         *error = readError;
         return false;
     }
-    const QVector<tyNamedSystem> systems = NamedSystems(profil);
     if (args.size() == 1) {
-        for (const tyNamedSystem& s : systems) {
-            QString type = s.System->ApplicationType;
-            for (const tyApplication& a : tbApplications())
-                if (a.ID == type)
-                    type = a.Name;
-            text += QStringList{s.Name, s.Role, s.System->SID, type, s.System->HostName, FormatSystemNr(s.System->SystemNr)}
-                        .join(QLatin1Char('\t'))
-                    + QLatin1Char('\n');
-        }
-        *out = text;
+        *out = SystemsListText(profil);
         return true;
     }
+    const QVector<tyNamedSystem> systems = NamedSystems(profil);
     const qsizetype s = FindSystem(systems, args.value(1), profiles[p], &message);
     if (s < 0) {
         *error = message;

@@ -103,6 +103,11 @@ QVector<tyNamedSystem> NamedSystems(const tyProfil& profil);
 QString SystemNameForLink(const tyProfil& profil, int noSystem, int noSubSystem);
 QString ToolNameForLink(const tyProfil& profil, int noSystem, int noSubSystem, int tag);
 
+// The systems of a profile as "torvalk list PROFILE" prints them: NamedSystems, one line each
+// with the name, role, SID, application type (its name when it is a known one), host and system
+// number, tab-separated.
+QString SystemsListText(const tyProfil& profil);
+
 // "torvalk list [PROFILE [SID]]": the lines to print (tab-separated columns), or false with the
 // message in *error (the exit code is then ExitNotFound). The profiles are the store's own and
 // shared ones, own first.

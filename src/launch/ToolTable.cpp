@@ -41,7 +41,8 @@ const tyChildSystem& SelectedSystem(const tyProfil& profil, int noSystem, int no
 
 QString FormatSystemNr(int32_t systemNr)
 {
-    return QString::number(systemNr).rightJustified(2, QLatin1Char('0'));
+    const std::string text = SystemNrText(systemNr);
+    return QString::fromLatin1(text.data(), qsizetype(text.size()));
 }
 
 QString SecureUrlTemplate(const QString& urlTemplate)

@@ -3,13 +3,12 @@
 
 const QVector<tyApplication>& tbApplications()
 {
-    static const QVector<tyApplication> apps = {
-        {QStringLiteral("SOL"), QStringLiteral("Solution Manager")},
-        {QStringLiteral("PI70"), QStringLiteral("XI 3.0 / PI 7.0x")},
-        {QStringLiteral("PI71"), QStringLiteral("PI 7.1x")},
-        {QStringLiteral("PI73"), QStringLiteral("PI 7.3x")},
-        {QStringLiteral("PO74"), QStringLiteral("PO 7.4x")},
-    };
+    static const QVector<tyApplication> apps = [] {
+        QVector<tyApplication> v;
+        for (const tyApplicationType& a : ApplicationTypes)
+            v.append({QString::fromUtf8(a.ID.data(), qsizetype(a.ID.size())), QString::fromUtf8(a.Name.data(), qsizetype(a.Name.size()))});
+        return v;
+    }();
     return apps;
 }
 

@@ -2,6 +2,8 @@
 // Landscape records and the two built-in catalogues (application types, tool templates).
 #pragma once
 
+#include "platform/lite/LiteProfile.h"
+
 #include <QString>
 #include <QVector>
 #include <array>
@@ -49,10 +51,6 @@ struct tyChildSystem {
     bool operator==(const tyChildSystem&) const = default;
 };
 
-inline constexpr int MaxChild = 10;      // the record holds ten children
-inline constexpr int MaxShownChild = 9;  // the main window and the wizard use nine
-inline constexpr int MaxSystem = 6;
-
 struct tyMainSytem : tyChildSystem {
     int32_t NbChild = 0;
     std::array<tyChildSystem, MaxChild> Child;   // children 1..10 are Child[0..9]
@@ -98,7 +96,7 @@ struct tyApplication {
 };
 
 // Read-only catalogues, in their significant order.
-const QVector<tyApplication>& tbApplications();   // 5 entries
+const QVector<tyApplication>& tbApplications();   // ApplicationTypes (platform/lite/LiteProfile.h)
 const QVector<tyCustomTool>& tbTools();           // 57 entries
 
 // Role names, in role order (the order of the tyLandscape flags).

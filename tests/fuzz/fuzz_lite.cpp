@@ -1,13 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The small start's readers against the Qt code's: a link the small start reads is read alike by
 // the Qt code, an answer it reads is the answer the Qt code reads, a settings value it is sure of
-// is the INI reader's, and the request lines it writes are those of the Qt code.
+// is the INI reader's, the request lines it writes are those of the Qt code, and the systems of a
+// profile file it lists are those the Qt code lists (or it leaves the file to the Qt code).
 #include "FuzzTarget.h"
 #include "launch/OpenRequest.h"
+#include "model/ProfileFile.h"
 #include "platform/IniFile.h"
 #include "platform/lite/LiteCommand.h"
 #include "platform/lite/LiteFolders.h"
 #include "platform/lite/LiteJson.h"
+#include "platform/lite/LiteProfile.h"
 
 #include <QJsonDocument>
 
@@ -24,10 +27,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size == 0)
         return 0;
     TFuzzReader in{data, size};
-    const uint8_t kind = in.Byte() % 4;
+    // A first byte with its high bit set: the rest is a profile file.
+    const uint8_t first = in.Byte();
+    const uint8_t kind = first & 0x80 ? 4 : first % 4;
     const QByteArray rest = FuzzBytes(in.data, in.size);
     const std::string bytes(rest.constData(), size_t(rest.size()));
-    if (kind == 0) {
+    if (kind == 4) {
+        std::string text;
+        if (!LiteSystemsText(bytes, &text))
+            return 0;
+        FUZZ_CHECK(ProfileDataProblem(rest).isEmpty());
+        tyProfil profil;
+        ParseProfil(profil, QStringLiteral("fuzz.prf"), rest);
+        FUZZ_CHECK(QByteArray(text.data(), qsizetype(text.size())) == SystemsListText(profil).toUtf8());
+    } else if (kind == 0) {
         tyLiteRequest lite;
         if (!ReadLiteLink(bytes, &lite))
             return 0;

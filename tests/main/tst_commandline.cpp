@@ -300,7 +300,12 @@ void TestCommandLine::commandsLoadNoWindowLibrary_data()
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<bool>("withoutQt");   // the small start answers by itself
     QTest::newRow("list") << QStringList{QStringLiteral("list")} << 0 << true;
-    QTest::newRow("list a profile") << QStringList{QStringLiteral("list"), QStringLiteral("Customer_1")} << 0 << false;
+    QTest::newRow("list a profile") << QStringList{QStringLiteral("list"), QStringLiteral("Customer_1")} << 0 << true;
+    QTest::newRow("list a profile, other case") << QStringList{QStringLiteral("list"), QStringLiteral(" customer_1 ")} << 0 << true;
+    QTest::newRow("list a profile by the start of its name") << QStringList{QStringLiteral("list"), QStringLiteral("cust")} << 0
+                                                             << false;
+    QTest::newRow("list the tools of a system")
+        << QStringList{QStringLiteral("list"), QStringLiteral("Customer_1"), QStringLiteral("DEV")} << 0 << false;
     QTest::newRow("list an unknown profile") << QStringList{QStringLiteral("list"), QStringLiteral("nobody")} << 2 << false;
     QTest::newRow("version") << QStringList{QStringLiteral("--version")} << 0 << true;
     QTest::newRow("help") << QStringList{QStringLiteral("--help")} << 0 << true;

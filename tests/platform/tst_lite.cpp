@@ -3,7 +3,9 @@
 // command lines: on the same inputs, whatever the small start is sure of must come out byte for
 // byte as the Qt code has it, and the ordinary cases must be ones it is sure of.
 #include "launch/OpenRequest.h"
+#include "TestProfiles.h"
 #include "model/Folders.h"
+#include "model/ProfileFile.h"
 #include "model/ProfileStore.h"
 #include "model/Settings.h"
 #include "platform/Drives.h"
@@ -13,6 +15,7 @@
 #include "platform/lite/LiteFolders.h"
 #include "platform/lite/LiteInstance.h"
 #include "platform/lite/LiteJson.h"
+#include "platform/lite/LiteProfile.h"
 #include "platform/lite/LiteSha256.h"
 #include "platform/lite/LiteText.h"
 
@@ -22,6 +25,8 @@
 #include <QJsonDocument>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <optional>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -102,6 +107,13 @@ private slots:
     void folders();
     void profileList_data();
     void profileList();
+    void systemsText_data();
+    void systemsText();
+    void savedProfiles();
+    void nameMatch_data();
+    void nameMatch();
+    void profileSystems_data();
+    void profileSystems();
 };
 
 void TestLite::helpIsTheParsersHelp()
@@ -127,7 +139,12 @@ void TestLite::commandLines_data()
     row("open, padded", {"open", " P ", "\tS", "T "}, true);
     row("open, no ASCII", {"open", "\xe6\x97\xa5\xe6\x9c\xac", "\xf0\x9f\x98\x80", "\xc3\xa9"}, true);
     row("a link", {"torvalk://open?profile=P&sid=S&tool=T"}, true);
-    row("list a profile", {"list", "P"}, false);
+    row("list a profile", {"list", "P"}, true);
+    row("list a profile, padded, umlauts", {"list", " M\xc3\xbcller 1 "}, true);
+    row("list a profile and a system", {"list", "P", "S"}, false);
+    row("list, an option", {"list", "-p"}, false);
+    row("list, a blank name", {"list", " \t"}, false);
+    row("list, bytes that are no UTF-8", {"list", "M\xfcller"}, false);
     row("list, too much", {"list", "P", "S", "T"}, false);
     row("open, too few", {"open", "P", "S"}, false);
     row("open, blank tool", {"open", "P", "S", "  "}, false);
@@ -170,6 +187,10 @@ void TestLite::commandLines()
     case tyLiteCommandKind::List:
         QCOMPARE(int(qt.Kind), int(tyCommandKind::List));
         QCOMPARE(qt.ListArgs, QStringList());
+        break;
+    case tyLiteCommandKind::ListSystems:
+        QCOMPARE(int(qt.Kind), int(tyCommandKind::List));
+        QCOMPARE(qt.ListArgs, QStringList{Text(lite.Profile)});
         break;
     case tyLiteCommandKind::Open:
         QCOMPARE(int(qt.Kind), int(tyCommandKind::Open));
@@ -564,6 +585,261 @@ void TestLite::profileList()
     QString qt, error;
     QVERIFY2(ListText({}, store, &qt, &error), qPrintable(error));
     QCOMPARE(Bytes(lite), qt.toLocal8Bit());
+}
+
+namespace {
+
+// The systems of a profile file as the Qt code lists them; none when it finds the file no
+// profile.
+std::optional<QString> QtSystemsText(const QByteArray& bytes)
+{
+    if (!ProfileDataProblem(bytes).isEmpty())
+        return std::nullopt;
+    tyProfil profil;
+    ParseProfil(profil, QStringLiteral("test.prf"), bytes);
+    return SystemsListText(profil);
+}
+
+// A profile of two systems with engines, lines ending in CRLF, with extra lines put in where the
+// body has "%1".
+QByteArray TwoSystems(const QByteArray& extra = QByteArray())
+{
+    QByteArray b = "[DODE]\r\nName=Two\r\n%1"
+                   "[System1]\r\nSystemType=Development\r\nApplicationType=PI73\r\nSID=DEV\r\nHostName=dev.example\r\n"
+                   "SystemNr=5\r\nNbChild=2\r\n"
+                   "[System1.Sub1]\r\nSID=DE1\r\nApplicationType=PO74\r\nHostName=e1\r\nSystemNr=12\r\n"
+                   "[System2]\r\nSystemType=Production\r\nApplicationType=SOL\r\nSID=PRD\r\nHostName=prd\r\nSystemNr=0\r\n";
+    return b.replace("%1", extra);
+}
+
+}  // namespace
+
+void TestLite::systemsText_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("sure");        // the small start must take it itself
+    QTest::addColumn<bool>("qtProblem");   // the Qt code finds it no profile
+    const auto row = [](const char* name, const QByteArray& bytes, bool sure, bool problem = false) {
+        QTest::newRow(name) << bytes << sure << problem;
+    };
+    row("two systems, engines", TwoSystems(), true);
+    row("line feeds only", TwoSystems().replace("\r\n", "\n"), true);
+    row("old Mac line ends after the [DODE] line", TwoSystems().replace("\r\n", "\r").replace("[DODE]\r", "[DODE]\n"), true);
+    row("old Mac line ends throughout", TwoSystems().replace("\r\n", "\r"), false, true);
+    row("a byte-order mark", "\xef\xbb\xbf" + TwoSystems(), true);
+    row("no systems", "[DODE]\r\nName=Empty\r\n", true);
+    row("empty SID slots",
+        "[DODE]\n[System1]\nSystemType=Sandbox\nSID=\n[System2]\nSystemType=Development\nSID=\"\"\n"
+        "[System4]\nSystemType=Pre-Production\nSID=PPR\nNbChild=1\n[System4.Sub1]\nSID=\n[System6]\nSID=SLD\n",
+        true);
+    row("engines past the shown ones",
+        "[DODE]\n[System1]\nSystemType=Production\nSID=PRD\nNbChild=12\n[System1.Sub9]\nSID=E9\n[System1.Sub10]\nSID=E10\n", true);
+    row("engines: a negative count", "[DODE]\n[System1]\nSID=P\nNbChild=-4\n[System1.Sub1]\nSID=E1\n", true);
+    row("engines: a count in hexadecimal", "[DODE]\n[System1]\nSID=P\nNbChild=$3\n", true);
+    row("engines: a count that is no number", "[DODE]\n[System1]\nSID=P\nNbChild=3x\n", true);
+    row("engines without a role", "[DODE]\n[System1]\nSID=P\nNbChild=1\n", true);
+    row("engine sections before their system", "[DODE]\n[System1.Sub1]\nSID=E1\n[System1]\nSID=P\nNbChild=1\n", true);
+    row("roles with blanks", "[DODE]\n[System1]\nSystemType=  Quality Insurance\t\nSID=QAS\nNbChild=1\n"
+                             "[System2]\nSystemType=\" Pre-Production \"\nSID=PPR\n[System3]\nSystemType='\t'\nSID=X\nNbChild=1\n",
+        true);
+    row("quoted values", "[DODE]\n[System1]\nSID=\"Q S\"\nHostName='h'\nApplicationType=\"PI71\"\nSystemNr=\"7\"\n", true);
+    row("numbers", "[DODE]\n[System1]\nSID=A\nSystemNr=0x1F\n[System2]\nSID=B\nSystemNr=-2147483648\n"
+                   "[System3]\nSID=C\nSystemNr=2147483648\n[System4]\nSID=D\nSystemNr=$FFFFFFFF\n[System5]\nSID=E\nSystemNr=+3\n",
+        true);
+    row("application types: unknown, other case", "[DODE]\n[System1]\nSID=A\nApplicationType=pi73\n[System2]\nSID=B\n"
+                                                   "ApplicationType=PI99\n[System3]\nSID=C\nApplicationType= PO74\n",
+        true);
+    row("names in any case", "[dode]\n[SYSTEM1]\nsid=A\nsystemtype=Sandbox\nNBCHILD=1\n[system1.SUB1]\nSid=E\n", true);
+    row("duplicate sections and keys", "[DODE]\n[System1]\nSID=A\nSID=B\n[System2]\nSID=C\n[System1]\nSID=D\nHostName=h\n", true);
+    row("a count in an engine's section", "[DODE]\n[System1]\nSID=A\n[System1.Sub1]\nNbChild=3\n", true);
+    row("numbered unlike the writer", "[DODE]\n[System01]\nSID=A\n[System7]\nSID=B\n[System1.Sub01]\nSID=C\n[System1]\nSID=D\n", true);
+    row("comments, blanks, odd lines",
+        "; note\n \t[DoDe]\t \n\n[ System1 ] trailing\n  SID  =  A B  \n;SID=C\nno equals\n=x\n[System2\nSID=D\n", true);
+    row("a [DODE] line with blanks inside", "[ DODE ]\n[System1]\nSID=A\n", false, true);
+    row("tabs inside values", "[DODE]\n[System1]\nSID=A\tB\nHostName=\th\t\n", true);
+    row("umlauts and other scripts (UTF-8)",
+        "[DODE]\n[System1]\nSystemType=Qualit\xc3\xa4t\nSID=M\xc3\xbc""1\nHostName=\xe6\x97\xa5\xe6\x9c\xac.example\nNbChild=1\n"
+        "[System1.Sub1]\nSID=\xf0\x9f\x98\x80\n",
+        true);
+    row("noncharacters, a byte-order mark inside",
+        "[DODE]\n[System1]\nSID=non\xef\xb7\x90\xef\xbf\xbf\nHostName=h\xef\xbb\xbfh\n", true);
+    row("a value that starts with a byte-order mark", "[DODE]\n[System1]\nSID=A\nHostName=\xef\xbb\xbfh\n", false);
+    row("a form feed", TwoSystems("\f\r\n"), false);
+    row("the old end-of-file mark", TwoSystems() + "\x1a", false);
+    row("a role that ends in a non-breaking space", "[DODE]\n[System1]\nSystemType=Dev\xc2\xa0\nSID=A\n", false);
+    row("a role that starts with an ideographic space", "[DODE]\n[System1]\nSystemType=\xe3\x80\x80" "Dev\nSID=A\n", false);
+    row("bytes of the Windows code page", "[DODE]\n[System1]\nSID=M\xfc\n", false);
+    row("UTF-16", QByteArray("\xff\xfe") + QByteArray("[\0D\0O\0D\0E\0]\0\n\0", 16), false, true);
+    row("a section name beyond ASCII", "[DODE]\n[Syst\xc3\xa9m1]\nSID=A\n", false);
+    row("a key beyond ASCII in a system", "[DODE]\n[System1]\nS\xc3\xaf" "D=A\nSID=B\n", false);
+    row("an overlong form", "[DODE]\n[System1]\nSID=\xc0\xaf\n", false);
+    row("no [DODE] section", "[System1]\nSID=A\n", false, true);
+    row("[DODE] with more on its line", "[DODE] ; x\n[System1]\nSID=A\n", false, true);
+    row("a null byte", TwoSystems() + QByteArray("\0", 1), false, true);
+    row("a control byte", TwoSystems("\x01\n"), false, true);
+    row("larger than a profile", TwoSystems() + QByteArray(MaxProfileBytes, ';'), false);
+}
+
+// A profile's systems as the small start lists them and as the Qt code does, byte for byte.
+void TestLite::systemsText()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, sure);
+    QFETCH(bool, qtProblem);
+    const std::optional<QString> qt = QtSystemsText(bytes);
+    QCOMPARE(!qt, qtProblem);
+    std::string lite = "left over";
+    QCOMPARE(LiteSystemsText(Bytes(bytes), &lite), sure);
+    if (sure)
+        QCOMPARE(Bytes(lite), qt->toUtf8());
+}
+
+// Profiles as the program writes them, with awkward SIDs, hosts and types, are ones the small
+// start lists itself, as the Qt code does.
+void TestLite::savedProfiles()
+{
+    QTemporaryDir dir;
+    const QString folder = dir.path() + QLatin1Char('/');
+    // A value that starts with a byte-order mark does not read back as written: the small start
+    // leaves it to the Qt code (see systemsText).
+    QStringList names;
+    for (const QString& n : names)
+        if (!n.startsWith(QChar(0xFEFF)))
+            names.append(n);
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        tyProfil p;
+        p.ProfilName = QStringLiteral("Awkward %1").arg(i);
+        for (int m = 0; m < MaxSystem; ++m) {
+            tyMainSytem& s = p.Systems[size_t(m)];
+            if (m == 2)
+                continue;   // a gap
+            s.SystemType = QLatin1String(SystemTypeNames[m]);
+            SetSystem(s, m % 2 ? names[(i + m) % names.size()] : tbApplications()[m % 5].ID,
+                      names[(i + m + 1) % names.size()], m * 7);
+            s.HostName = names[(i + m + 2) % names.size()];
+            s.NbChild = m;
+            for (int c = 0; c < m; ++c)
+                SetSystem(s.Child[size_t(c)], tbApplications()[c % 5].ID, c == 1 ? QString() : names[size_t(c)], c);
+        }
+        const QString file = SaveTestProfile(p, folder);
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray bytes = f.readAll();
+        std::string lite;
+        QVERIFY2(LiteSystemsText(Bytes(bytes), &lite), qPrintable(p.ProfilName));
+        tyProfil read;
+        ReadProfil(read, folder, QFileInfo(file).completeBaseName());
+        QCOMPARE(Text(lite), SystemsListText(read));
+        QVERIFY(lite.find("Development engine 1\t") != std::string::npos);
+    }
+}
+
+void TestLite::nameMatch_data()
+{
+    QTest::addColumn<QString>("listed");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("match");   // tyNameMatch
+    const int same = int(tyNameMatch::Same), other = int(tyNameMatch::Other), notSure = int(tyNameMatch::NotSure);
+    const auto row = [](const char* name, const QString& listed, const QString& typed, int match) {
+        QTest::newRow(name) << listed << typed << match;
+    };
+    row("ASCII, as listed", QStringLiteral("Customer 1"), QStringLiteral("Customer 1"), same);
+    row("ASCII, other case", QStringLiteral("Customer_1"), QStringLiteral("cUSTOMER_1"), same);
+    row("ASCII, other name", QStringLiteral("Customer 1"), QStringLiteral("Customer 2"), other);
+    row("ASCII, a start", QStringLiteral("Customer 1"), QStringLiteral("Customer"), other);
+    row("ASCII, signs that are no letters", QStringLiteral("a@[`{"), QStringLiteral("A`{@["), other);
+    row("umlauts, as listed", QStringLiteral("M\u00fcller"), QStringLiteral("M\u00fcller"), same);
+    row("umlauts, other case", QStringLiteral("M\u00fcller"), QStringLiteral("M\u00dcLLER"), notSure);
+    row("umlauts, other length", QStringLiteral("M\u00fcller & S\u00f6hne"), QStringLiteral("Mueller"), other);
+    row("the Kelvin sign", QStringLiteral("\u212Aunde"), QStringLiteral("kunde"), notSure);
+    row("a long s", QStringLiteral("Kla\u017F"), QStringLiteral("KLAS"), notSure);
+    row("sharp s against ss", QStringLiteral("Stra\u00dfe"), QStringLiteral("STRASSE"), other);
+    row("beyond the basic plane", QStringLiteral("\U0001D400"), QStringLiteral("aa"), notSure);
+    row("beyond the basic plane, other length", QStringLiteral("\U0001D400"), QStringLiteral("a"), other);
+}
+
+// The small start's comparison of profile names says Same or Other only where the Qt code's does.
+void TestLite::nameMatch()
+{
+    QFETCH(QString, listed);
+    QFETCH(QString, typed);
+    QFETCH(int, match);
+    QCOMPARE(int(MatchProfileName(Bytes(listed), Bytes(typed))), match);
+    if (match != int(tyNameMatch::NotSure))
+        QCOMPARE(listed.compare(typed, Qt::CaseInsensitive) == 0, match == int(tyNameMatch::Same));
+}
+
+void TestLite::profileSystems_data()
+{
+    // Profile files below the user folder ("u/") and the shared one ("common/Profiles/"): each
+    // "file=body", the body one of the bodies below by its key; "->x": a link to x.
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("sure");
+    const QString one = QStringLiteral("=one"), two = QStringLiteral("=two");
+    const auto row = [](const char* name, const QStringList& files, const QString& typed, bool sure) {
+        QTest::newRow(name) << files << typed << sure;
+    };
+    const QString own = QStringLiteral("u/Customer 1.prf"), shared = QStringLiteral("common/Profiles/Team.prf");
+    row("own, as listed", {own + one}, QStringLiteral("Customer 1"), true);
+    row("own, other case, padded", {own + one}, QStringLiteral("  cUSTOMER 1\t"), true);
+    row("own, a later one", {QStringLiteral("u/A.prf=two"), QStringLiteral("u/B.prf=one"), QStringLiteral("u/C.prf=two")},
+        QStringLiteral("b"), true);
+    row("shared", {own + one, shared + two}, QStringLiteral("team"), true);
+    row("shared through a link", {QStringLiteral("common/Profiles/Team.prf->../real"), QStringLiteral("common/real=two")},
+        QStringLiteral("Team"), true);
+    row("own hides shared", {QStringLiteral("u/Team.prf=one"), shared + two}, QStringLiteral("Team"), true);
+    row("own in other case comes first", {QStringLiteral("u/TEAM.prf=one"), shared + two}, QStringLiteral("team"), true);
+    row("umlauts, as listed", {QStringLiteral("u/M\u00fcller.prf=one")}, QStringLiteral("M\u00fcller"), true);
+    row("umlauts of another length before", {QStringLiteral("u/M\u00fcller & S\u00f6hne.prf=two"), own + one},
+        QStringLiteral("customer 1"), true);
+    row("umlauts, other case", {QStringLiteral("u/M\u00fcller.prf=one")}, QStringLiteral("M\u00dcLLER"), false);
+    row("a folded name of the same length before", {QStringLiteral("u/\u212Aunde.prf=two"), QStringLiteral("u/kunde.prf=one")},
+        QStringLiteral("kunde"), false);
+    row("a start of a name only", {own + one}, QStringLiteral("Cust"), false);
+    row("no such profile", {own + one, shared + two}, QStringLiteral("Nobody"), false);
+    row("a profile that cannot be read", {QStringLiteral("u/Broken.prf=none")}, QStringLiteral("Broken"), false);
+    row("a profile the small start does not read", {QStringLiteral("u/Old.prf=cp1252")}, QStringLiteral("Old"), false);
+    row("a shared profile that cannot be read", {shared + QStringLiteral("=none")}, QStringLiteral("Team"), false);
+    row("a backslash in the name", {QStringLiteral("u/a\\b.prf=one"), QStringLiteral("u/a_b.prf=two")}, QStringLiteral("a\\b"),
+        false);
+    row("a name that ends in a non-breaking space", {own + one}, QStringLiteral("Customer 1\u00a0"), false);
+}
+
+// "torvalk list PROFILE" as the small start prints it and as the Qt code prints it.
+void TestLite::profileSystems()
+{
+    QFETCH(QStringList, files);
+    QFETCH(QString, typed);
+    QFETCH(bool, sure);
+    const QHash<QString, QByteArray> bodies{
+        {QStringLiteral("one"), TwoSystems()},
+        {QStringLiteral("two"), "[DODE]\n[System3]\nSystemType=Quality Insurance\nSID=QAS\nNbChild=1\n"},
+        {QStringLiteral("none"), "[System1]\nSID=A\n"},
+        {QStringLiteral("cp1252"), "[DODE]\n[System1]\nSID=M\xfc\n"},
+    };
+    QTemporaryDir dir;
+    const QString user = dir.filePath(QStringLiteral("u/")), common = dir.filePath(QStringLiteral("common/"));
+    QVERIFY(QDir().mkpath(user) && QDir().mkpath(common));
+    for (const QString& f : files) {
+        const QString path = dir.filePath(f.section(QStringLiteral("->"), 0, 0).section(QLatin1Char('='), 0, 0));
+        QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+        if (f.contains(QStringLiteral("->")))
+            QVERIFY(QFile::link(f.section(QStringLiteral("->"), 1), path));
+        else
+            QVERIFY(WriteFile(path, bodies.value(f.section(QLatin1Char('='), 1))));
+    }
+    const QString exe = dir.filePath(QStringLiteral("bin/torvalk"));
+    const TProfileStore store(user, common, TSettings(SettingsFileName(user, exe)).SharedProfiles());
+    QString qt, error;
+    const bool qtListed = ListText({typed}, store, &qt, &error);
+    std::string lite = "left over";
+    QCOMPARE(LiteProfileSystems({Bytes(user), Bytes(common)}, Bytes(exe), Bytes(typed), 3000, &lite), sure);
+    if (!sure)
+        return;
+    QVERIFY2(qtListed, qPrintable(error));
+    QCOMPARE(Bytes(lite), qt.toLocal8Bit());
+    QVERIFY(!lite.empty());
 }
 
 QTEST_GUILESS_MAIN(TestLite)

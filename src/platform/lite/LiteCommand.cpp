@@ -136,6 +136,10 @@ tyLiteCommand ReadLiteCommand(int argc, const char* const* argv)
             cmd.Kind = tyLiteCommandKind::Open;
         return cmd;
     }
+    if (argc == 3 && first == "list" && PlainName(argv[2], &cmd.Profile)) {
+        cmd.Kind = tyLiteCommandKind::ListSystems;
+        return cmd;
+    }
     if (argc == 5 && first == "open" && PlainName(argv[2], &cmd.Open.Profile) && PlainName(argv[3], &cmd.Open.System)
         && PlainName(argv[4], &cmd.Open.Tool))
         cmd.Kind = tyLiteCommandKind::Open;

@@ -9,11 +9,12 @@
 
 #include <string_view>
 
-enum class tyLiteCommandKind { Start, Open, List, Help, Version, Other };
+enum class tyLiteCommandKind { Start, Open, List, ListSystems, Help, Version, Other };
 
 struct tyLiteCommand {
     tyLiteCommandKind Kind = tyLiteCommandKind::Other;
     tyLiteRequest Open;   // Open
+    std::string Profile;  // ListSystems: the name given, as it was given
 };
 
 // argv as main() gets it, the program first.

@@ -2,12 +2,14 @@
 #include "platform/lite/LiteFolders.h"
 
 #include "platform/lite/LiteJson.h"
+#include "platform/lite/LiteProfile.h"
 
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -23,6 +25,8 @@ namespace {
 
 const std::string VendorFolders = "Quenmark/Torvane/";
 const std::string ProfileExt = ".prf";
+// How long a shared profile may take to read; a slower one is left to the Qt code.
+constexpr int SharedReadWaitMs = 1000;
 
 std::string WithSeparator(std::string path)
 {
@@ -476,34 +480,51 @@ bool LiteSharedProfileNames(const std::string& folder, std::vector<std::string>*
     return ProfileNames(folder, names, [](tyEntryKind k) { return k == tyEntryKind::Regular ? 1 : 0; });
 }
 
-bool LiteProfileList(const tyLiteFolders& folders, const std::string& executable, int waitMs, std::string* text)
+namespace {
+
+// Runs work on a thread of its own and waits at most waitMs for it; false when it has not ended
+// by then. It is left behind to end on its own, so it must hold everything it touches.
+bool RunWithin(int waitMs, std::function<void()> work)
+{
+    struct tyState {
+        std::mutex Lock;
+        std::condition_variable Ended;
+        bool Done = false;
+    };
+    auto state = std::make_shared<tyState>();
+    std::thread([state, work = std::move(work)] {
+        work();
+        const std::lock_guard<std::mutex> lock(state->Lock);
+        state->Done = true;
+        state->Ended.notify_all();
+    }).detach();
+    std::unique_lock<std::mutex> lock(state->Lock);
+    return state->Ended.wait_for(lock, std::chrono::milliseconds(waitMs), [&state] { return state->Done; });
+}
+
+// The team's profile folder as the settings name it; false when not sure.
+bool SharedFolderOf(const tyLiteFolders& folders, const std::string& executable, std::string* shared)
 {
     std::string settings, setting;
     bool missing = false;
     if (!ReadFile(LiteSettingsFile(folders.User, executable), &settings, &missing) && !missing)
         return false;
-    if (!LiteIniValue(settings, "Common", "SharedProfiles", &setting))
-        return false;
-    std::string shared;
-    if (!LiteSharedPath(folders.User, folders.Common, setting, &shared))
-        return false;
-    std::vector<std::string> own;
-    if (!LiteOwnProfileNames(folders.User, &own))
-        return false;
+    return LiteIniValue(settings, "Common", "SharedProfiles", &setting)
+        && LiteSharedPath(folders.User, folders.Common, setting, shared);
+}
 
-    // The shared folder may lie on a network file system that hangs: it is looked at from a
-    // thread of its own, which is left behind when it does not answer in time.
-    struct tyState {
-        std::mutex Lock;
-        std::condition_variable Ended;
-        bool Done = false;
-        bool Sure = true;
-        std::vector<std::string> Names;
-    };
-    auto state = std::make_shared<tyState>();
-    std::thread([state, shared] {
-        std::vector<std::string> names;
-        bool sure = true;
+struct tySharedNames {
+    bool Answered = false;   // the folder answered within the wait
+    bool Sure = true;
+    std::vector<std::string> Names;
+};
+
+// The names in the shared folder, looked at from a thread of its own: the folder may lie on a
+// network file system that hangs. A folder that is missing, no folder or cannot be read has none.
+tySharedNames SharedNames(const std::string& shared, int waitMs)
+{
+    auto names = std::make_shared<tySharedNames>();
+    const bool answered = RunWithin(waitMs, [names, shared] {
         std::string folder = shared;
         while (folder.size() > 1 && folder.back() == '/')
             folder.pop_back();
@@ -511,29 +532,112 @@ bool LiteProfileList(const tyLiteFolders& folders, const std::string& executable
         if (::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
             if (DIR* dir = ::opendir(folder.c_str())) {
                 ::closedir(dir);
-                sure = LiteSharedProfileNames(shared, &names);
+                names->Sure = LiteSharedProfileNames(shared, &names->Names);
             }
         }
-        const std::lock_guard<std::mutex> lock(state->Lock);
-        state->Names = std::move(names);
-        state->Sure = sure;
-        state->Done = true;
-        state->Ended.notify_all();
-    }).detach();
-    std::vector<std::string> sharedNames;
-    {
-        std::unique_lock<std::mutex> lock(state->Lock);
-        if (state->Ended.wait_for(lock, std::chrono::milliseconds(waitMs), [&state] { return state->Done; })) {
-            if (!state->Sure)
-                return false;
-            sharedNames = state->Names;
+    });
+    if (!answered)
+        return {};
+    names->Answered = true;
+    return *names;
+}
+
+// The file of a listed profile as the Qt code reads it: a name it would first make safe as a
+// file name is left to it.
+bool ProfileFile(const std::string& folder, const std::string& name, std::string* file)
+{
+    if (name.find('\\') != std::string::npos || name == "." || name == "..")
+        return false;
+    *file = WithSeparator(folder) + name + ProfileExt;
+    return true;
+}
+
+// The one exact match of typed (trimmed) among names, in their order, by the rule the Qt code
+// applies first: *found is -1 when there is none. False when not sure.
+bool FindListed(const std::vector<std::string>& names, std::string_view typed, long* found)
+{
+    *found = -1;
+    for (size_t i = 0; i < names.size(); ++i) {
+        switch (MatchProfileName(names[i], typed)) {
+        case tyNameMatch::Same: *found = long(i); return true;
+        case tyNameMatch::NotSure: return false;
+        case tyNameMatch::Other: break;
         }
     }
+    return true;
+}
+
+// A name as the Qt code trims it; false when it might start or end with white space that is
+// not ASCII, or is blank.
+bool TrimmedName(std::string_view name, std::string* out)
+{
+    const auto space = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+    while (!name.empty() && space(name.front()))
+        name.remove_prefix(1);
+    while (!name.empty() && space(name.back()))
+        name.remove_suffix(1);
+    if (name.empty() || static_cast<unsigned char>(name.front()) >= 0x80 || static_cast<unsigned char>(name.back()) >= 0x80
+        || !IsUtf8(name))
+        return false;
+    *out = name;
+    return true;
+}
+
+}  // namespace
+
+bool LiteProfileList(const tyLiteFolders& folders, const std::string& executable, int waitMs, std::string* text)
+{
+    std::string shared;
+    if (!SharedFolderOf(folders, executable, &shared))
+        return false;
+    std::vector<std::string> own;
+    if (!LiteOwnProfileNames(folders.User, &own))
+        return false;
+    // A shared folder that does not answer in time is left out.
+    const tySharedNames sharedNames = SharedNames(shared, waitMs);
+    if (!sharedNames.Sure)
+        return false;
     text->clear();
     for (const std::string& name : own)
         *text += name + '\n';
-    for (const std::string& name : sharedNames)
+    for (const std::string& name : sharedNames.Names)
         if (std::find(own.begin(), own.end(), name) == own.end())
             *text += name + '\n';
     return true;
+}
+
+bool LiteProfileSystems(const tyLiteFolders& folders, const std::string& executable, std::string_view typed, int waitMs,
+                        std::string* text)
+{
+    std::string name, file, bytes;
+    std::vector<std::string> own;
+    long found = -1;
+    if (!TrimmedName(typed, &name) || !LiteOwnProfileNames(folders.User, &own) || !FindListed(own, name, &found))
+        return false;
+    // The own profiles come first: one of them that matches needs no look at the shared folder.
+    if (found >= 0)
+        return ProfileFile(folders.User, own[size_t(found)], &file) && ReadFile(file, &bytes) && LiteSystemsText(bytes, text);
+
+    std::string shared;
+    if (!SharedFolderOf(folders, executable, &shared))
+        return false;
+    tySharedNames sharedNames = SharedNames(shared, waitMs);
+    if (!sharedNames.Answered || !sharedNames.Sure)
+        return false;
+    std::vector<std::string>& names = sharedNames.Names;
+    names.erase(std::remove_if(names.begin(), names.end(),
+                               [&own](const std::string& n) { return std::find(own.begin(), own.end(), n) != own.end(); }),
+                names.end());
+    if (!FindListed(names, name, &found) || found < 0 || !ProfileFile(shared, names[size_t(found)], &file))
+        return false;
+    // Read as the Qt code reads a shared file (a regular file, not too large), within a time that
+    // leaves the Qt code's own limit to the slow cases.
+    struct tyRead {
+        bool Ok = false;
+        std::string Bytes;
+    };
+    auto read = std::make_shared<tyRead>();
+    if (!RunWithin(std::min(waitMs, SharedReadWaitMs), [read, file] { read->Ok = ReadFile(file, &read->Bytes); }) || !read->Ok)
+        return false;
+    return LiteSystemsText(read->Bytes, text);
 }

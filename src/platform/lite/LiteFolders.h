@@ -63,3 +63,11 @@ bool LiteSharedProfileNames(const std::string& folder, std::vector<std::string>*
 // break; the shared folder is given waitMs to answer and left out when it does not. False
 // when not sure.
 bool LiteProfileList(const tyLiteFolders& folders, const std::string& executable, int waitMs, std::string* text);
+
+// "torvalk list PROFILE": the systems of the profile that typed names (LiteSystemsText), when
+// typed is, trimmed, the name of a listed profile but for ASCII case (own ones first, then the
+// shared ones that no own one hides). False when not sure: no such name (the Qt code looks for
+// the nearest), a name that takes more than ASCII case folding to compare, a shared folder that
+// does not answer within waitMs, a file it does not read exactly as the Qt code.
+bool LiteProfileSystems(const tyLiteFolders& folders, const std::string& executable, std::string_view typed, int waitMs,
+                        std::string* text);
