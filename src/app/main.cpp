@@ -28,7 +28,6 @@ namespace {
 // The exit codes of launch/OpenRequest.h.
 constexpr int ExitOk = 0;
 constexpr int ExitFailed = 1;
-constexpr int ExitNotFound = 2;
 constexpr int HandOverTimeoutMs = 5000;
 // How long the shared profile folder may take to answer (TProfileStore::DefaultSharedWaitMs).
 constexpr int SharedWaitMs = 3000;
