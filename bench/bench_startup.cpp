@@ -171,7 +171,7 @@ QByteArray LoadAverage()
 }
 
 // Runs a start with a profile and one without under callgrind and writes the window program's
-// functions that ran, those of the start with a profile first.
+// functions that ran.
 int WriteOrder(const QString& file, const QString& torvalk, const QProcessEnvironment& withProfile,
                const QProcessEnvironment& without, const QString& outFile)
 {
@@ -199,6 +199,9 @@ int WriteOrder(const QString& file, const QString& torvalk, const QProcessEnviro
         std::fprintf(stderr, "no function of the window program was counted\n");
         return 1;
     }
+    // By name: the order within the list hardly matters (a start runs them all), and a list
+    // written again then differs only by what changed.
+    order.sort();
     QSaveFile out(file);
     const QByteArray text = "# The window program's functions that a start runs: the linker puts them together at the\n"
                             "# front of its code. Written by \"bench_startup --write-order\".\n"

@@ -68,18 +68,21 @@ QIcon FileIcon(const QList<tyIconFile>& files) { return QIcon(new TFileIconEngin
 
 QIcon MagnifierIcon(const QColor& color)
 {
+    // The shapes come as pictures whose coverage is their alpha, coloured here pixel by pixel:
+    // drawing them with a pen at start brought the painter's stroking code and the maths library's
+    // tables into memory for one small icon.
     QIcon icon;
-    for (int size : {16, 32}) {
-        QPixmap pixmap(size, size);
-        pixmap.fill(Qt::transparent);
-        QPainter painter(&pixmap);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const qreal u = size / 16.0;
-        painter.setPen(QPen(color, 1.6 * u, Qt::SolidLine, Qt::RoundCap));
-        painter.drawEllipse(QRectF(2 * u, 2 * u, 8 * u, 8 * u));
-        painter.drawLine(QPointF(9.2 * u, 9.2 * u), QPointF(14 * u, 14 * u));
-        painter.end();
-        icon.addPixmap(pixmap);
+    const QRgb rgb = color.rgb();
+    for (const char* file : {":/main/magnifier-16.png", ":/main/magnifier-32.png"}) {
+        QImageReader reader(QLatin1String(file), "png");
+        reader.setAutoDetectImageFormat(false);
+        QImage image = reader.read().convertToFormat(QImage::Format_ARGB32);
+        for (int y = 0; y < image.height(); ++y) {
+            auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+            for (int x = 0; x < image.width(); ++x)
+                line[x] = qRgba(qRed(rgb), qGreen(rgb), qBlue(rgb), qAlpha(line[x]));
+        }
+        icon.addPixmap(QPixmap::fromImage(std::move(image)));
     }
     return icon;
 }
