@@ -74,9 +74,11 @@ int RunWindowPart(int& argc, char* argv[], const tyWindowStart& start) { return 
 
 // Starts the window program in place of this process, with the same command line, and tells it
 // the program's file. What was decided here it decides again from the same command line and
-// folders; the hand-over it does not try again. Returns only when it could not be started.
+// folders; the hand-over it does not try again, and what was said here it does not say again.
+// Returns only when it could not be started.
 int RunWindowPart(int&, char* argv[], const tyWindowStart&)
 {
+    ::setenv(AlreadySaidVariable, "1", 1);
     PrintError(QString::fromLocal8Bit(ExecWindowProgram(argv, QFile::encodeName(ExecutableFile(argv[0])).toStdString(),
                                                         QFile::encodeName(ExecutableFolder(argv[0])).toStdString())));
     return ExitFailed;
@@ -100,7 +102,7 @@ extern "C" __attribute__((visibility("default"))) int TorvalkCommandMain(int arg
 {
     QElapsedTimer sinceMain;   // the start-up benchmark sets this against the loader's share
     sinceMain.start();
-    Quiet = begin->HandOverTried;
+    Quiet = begin->AlreadySaid;
     if (std::strcmp(begin->Version, TORVALK_VERSION) != 0) {
         PrintError(QStringLiteral("the command part is of version %1, the program of %2")
                        .arg(QLatin1String(TORVALK_VERSION), QLatin1String(begin->Version)));

@@ -31,10 +31,16 @@ struct tyCommandStart {
     const char* HandedOverError;
     // CLOCK_MONOTONIC at the top of main(), in nanoseconds.
     long long MainStartNs;
-    // The window program's own: it was started in place of a start that tried the hand-over and
-    // said what went wrong, neither of which it does again.
+    // The window program's own: it was started in place of a start that tried the hand-over,
+    // which it does not try again,
     bool HandOverTried = false;
+    // and that start was the command part, which has said what went wrong already (a link's
+    // error, say, which the window program then shows): it is not said again.
+    bool AlreadySaid = false;
 };
+
+// Set for the window program by the command part that starts it (see AlreadySaid).
+inline constexpr char AlreadySaidVariable[] = "TORVALK_ALREADY_SAID";
 
 // The window program (app/WindowProgram.cpp) lies in the installed module folder, else (a build
 // tree, a portable folder) beside the executable. exeFolder: the program's folder.

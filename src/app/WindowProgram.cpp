@@ -10,6 +10,7 @@
 #include "platform/ProgramFile.h"
 #include "platform/lite/LiteMapped.h"
 
+#include <cstdlib>
 #include <ctime>
 
 int main(int argc, char* argv[])
@@ -21,5 +22,7 @@ int main(int argc, char* argv[])
     // Told by a start that tried the hand-over; started some other way, it goes by its own file.
     tyCommandStart start{TORVALK_VERSION, nullptr, nullptr, mainStartNs};
     start.HandOverTried = TakeProgramFile();
+    start.AlreadySaid = start.HandOverTried && std::getenv(AlreadySaidVariable);
+    ::unsetenv(AlreadySaidVariable);
     return TorvalkCommandMain(argc, argv, &start);
 }

@@ -128,8 +128,8 @@ int main(int argc, char* argv[])
     }
 
     // A start or an open request: a window already running for these folders carries it out.
-    // With none, a start becomes the window program; a request goes to the command part, which
-    // finds what it names first, then starts the window program.
+    // With none, both become the window program, which finds what a request names (and says what
+    // it cannot find, exit code 2) before it makes its window.
     std::string runtime;
     char canonical[PATH_MAX];
     if (!LiteRuntimeFolder(&runtime) || !::realpath(folders.User.c_str(), canonical) || !IsUtf8(canonical))
@@ -139,12 +139,8 @@ int main(int argc, char* argv[])
     std::string answer, refusal;
     switch (LiteHandOver(socketPath, HandOverLine(open ? &cmd.Open : nullptr), HandOverTimeoutMs, &answer, &refusal)) {
     case tyLiteHandOver::NoInstance:
-        // Nothing was asked but a window, and none runs for these folders.
-        if (!open) {
-            Print(stderr, "torvalk: " + ExecWindowProgram(argv, exe, exeFolder) + '\n');
-            return ExitFailed;
-        }
-        return commandPart();
+        Print(stderr, "torvalk: " + ExecWindowProgram(argv, exe, exeFolder) + '\n');
+        return ExitFailed;
     case tyLiteHandOver::NotSure:
         return commandPart();
     case tyLiteHandOver::NoAnswer:

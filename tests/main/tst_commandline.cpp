@@ -310,9 +310,6 @@ void TestCommandLine::commandsLoadNoWindowLibrary_data()
     QTest::newRow("version") << QStringList{QStringLiteral("--version")} << 0 << true;
     QTest::newRow("help") << QStringList{QStringLiteral("--help")} << 0 << true;
     QTest::newRow("bad usage") << QStringList{QStringLiteral("frobnicate")} << 2 << false;
-    QTest::newRow("open an unknown tool")
-        << QStringList{QStringLiteral("open"), QStringLiteral("Customer_1"), QStringLiteral("DEV"), QStringLiteral("workbanch")} << 2
-        << false;
 }
 
 void TestCommandLine::commandsLoadNoWindowLibrary()
