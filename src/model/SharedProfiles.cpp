@@ -15,10 +15,8 @@
 #include <QTimer>
 
 #include <cerrno>
-#include <condition_variable>
 #include <cstring>
 #include <mutex>
-#include <thread>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -79,24 +77,6 @@ void SetSharedReadHook(std::function<void(const QString& file)> hook)
 {
     const std::lock_guard<std::mutex> lock(ReadHookLock);
     ReadHook = std::move(hook);
-}
-
-bool RunWithin(int ms, std::function<void()> work)
-{
-    struct tyState {
-        std::mutex Lock;
-        std::condition_variable Ended;
-        bool Done = false;
-    };
-    auto state = std::make_shared<tyState>();
-    std::thread([state, work = std::move(work)] {
-        work();
-        const std::lock_guard<std::mutex> lock(state->Lock);
-        state->Done = true;
-        state->Ended.notify_all();
-    }).detach();
-    std::unique_lock<std::mutex> lock(state->Lock);
-    return state->Ended.wait_for(lock, std::chrono::milliseconds(ms), [&state] { return state->Done; });
 }
 
 bool IsRegularFile(const QString& path)

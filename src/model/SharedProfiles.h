@@ -6,6 +6,7 @@
 #pragma once
 
 #include "model/ProfileFile.h"
+#include "platform/lite/LiteFolders.h"   // RunWithin
 
 #include <QByteArray>
 #include <QDateTime>
@@ -69,9 +70,6 @@ inline constexpr int SharedReadTimeMs = 2000;
 // Test seam: called on the reading thread with each shared file's path once it is open and
 // before it is read, so that a test can make a read hang. Empty: none (the default).
 void SetSharedReadHook(std::function<void(const QString& file)> hook);
-// Runs work on a thread of its own and waits at most ms for it. False when it has not ended by
-// then: it is left to end on its own, so it must hold everything it touches.
-bool RunWithin(int ms, std::function<void()> work);
 // Lists and reads the whole folder on the calling thread. optional: a folder that does not
 // exist means no shared profiles (State None) rather than a failure. With the previous listing
 // of the same folder, a file whose size and modification time are as they were then is taken

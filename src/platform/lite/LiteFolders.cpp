@@ -480,10 +480,6 @@ bool LiteSharedProfileNames(const std::string& folder, std::vector<std::string>*
     return ProfileNames(folder, names, [](tyEntryKind k) { return k == tyEntryKind::Regular ? 1 : 0; });
 }
 
-namespace {
-
-// Runs work on a thread of its own and waits at most waitMs for it; false when it has not ended
-// by then. It is left behind to end on its own, so it must hold everything it touches.
 bool RunWithin(int waitMs, std::function<void()> work)
 {
     struct tyState {
@@ -501,6 +497,8 @@ bool RunWithin(int waitMs, std::function<void()> work)
     std::unique_lock<std::mutex> lock(state->Lock);
     return state->Ended.wait_for(lock, std::chrono::milliseconds(waitMs), [&state] { return state->Done; });
 }
+
+namespace {
 
 // The team's profile folder as the settings name it; false when not sure.
 bool SharedFolderOf(const tyLiteFolders& folders, const std::string& executable, std::string* shared)

@@ -6,6 +6,7 @@
 // platform/IniFile, platform/Drives) does; the caller then leaves the case to that code.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +15,11 @@
 // the module folder) names the file users start: the window program goes by that file's folder
 // and name for its folders, settings and shortcuts, not by its own.
 inline constexpr char ProgramFileVariable[] = "TORVALK_PROGRAM_FILE";
+
+// Runs work on a thread of its own and waits at most waitMs for it (a shared folder on a hung
+// network mount). False when it has not ended by then: it is left to end on its own, so it must
+// hold everything it touches.
+bool RunWithin(int waitMs, std::function<void()> work);
 
 // The lines of a mount table (/proc/self/mountinfo) that the portable rule looks at.
 struct tyLiteMount {
