@@ -18,7 +18,6 @@
 #include <QTimer>
 
 #include <cstdio>
-#include <cstring>
 
 namespace {
 
@@ -81,13 +80,8 @@ int RunWindow(int& argc, char** argv, const tyWindowStart& start)
 
 }  // namespace
 
-extern "C" __attribute__((visibility("default"))) int TorvalkWindowMain(int* argc, char** argv, const tyWindowStart* start)
+extern "C" int TorvalkWindowMain(int* argc, char** argv, const tyWindowStart* start)
 {
-    if (std::strcmp(start->Version, TORVALK_VERSION) != 0) {
-        PrintError(QStringLiteral("the window part is of version %1, the program of %2")
-                       .arg(QLatin1String(TORVALK_VERSION), QLatin1String(start->Version)));
-        return ExitFailed;
-    }
     if (!start->LinkError.isEmpty()) {
         // A link was clicked somewhere: there is no terminal to read an error in.
         QApplication app(*argc, argv);

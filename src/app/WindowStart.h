@@ -13,8 +13,6 @@
 #include <QString>
 
 struct tyWindowStart {
-    // Both parts come from one build; a window part of another build is not entered.
-    const char* Version = TORVALK_VERSION;
     // Not empty: a link that cannot be followed; the window part says so in a message box and
     // returns.
     QString LinkError;
@@ -25,7 +23,6 @@ struct tyWindowStart {
     qint64 BeforeSinceMainNs = 0;   // how long main() ran before that
 };
 
-// The window part's entry: runs the window (or the link's message) and returns the exit code.
+// The window part's entry, in the window program beside the command part's code: runs the window
+// (or the link's message) and returns the exit code.
 extern "C" int TorvalkWindowMain(int* argc, char** argv, const tyWindowStart* start);
-using tyWindowMain = int (*)(int* argc, char** argv, const tyWindowStart* start);
-inline constexpr char WindowMainSymbol[] = "TorvalkWindowMain";

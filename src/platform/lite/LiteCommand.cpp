@@ -1,20 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/lite/LiteCommand.h"
 
+#include "platform/lite/LiteAscii.h"
+
 #include <algorithm>
 #include <cstring>
 
 namespace {
-
-char Lower(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
-
-bool StartsNoCase(std::string_view text, std::string_view start)
-{
-    return text.size() >= start.size()
-        && std::equal(start.begin(), start.end(), text.begin(), [](char a, char b) { return Lower(a) == Lower(b); });
-}
-
-bool SameNoCase(std::string_view a, std::string_view b) { return a.size() == b.size() && StartsNoCase(a, b); }
 
 // Whether a code point is white space as the Qt code trims it: the separators of Unicode
 // (blanks, line and paragraph separators), tab to carriage return, and U+0085.
@@ -78,15 +70,15 @@ bool DecodeValue(std::string_view encoded, std::string* value)
 
 bool ReadLiteLink(std::string_view link, tyLiteRequest* request)
 {
-    if (!StartsNoCase(link, "torvalk:"))
+    if (!StartsAsciiNoCase(link, "torvalk:"))
         return false;
     std::string_view rest = link.substr(8);
     const size_t question = rest.find('?');
     if (question == std::string_view::npos)
         return false;
     const std::string_view action = rest.substr(0, question);
-    if (!SameNoCase(action, "//open") && !SameNoCase(action, "//open/") && !SameNoCase(action, "open")
-        && !SameNoCase(action, "open/"))
+    if (!SameAsciiNoCase(action, "//open") && !SameAsciiNoCase(action, "//open/") && !SameAsciiNoCase(action, "open")
+        && !SameAsciiNoCase(action, "open/"))
         return false;
     std::string_view query = rest.substr(question + 1);
     tyLiteRequest r;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/lite/LiteFolders.h"
 
+#include "platform/lite/LiteAscii.h"
+#include "platform/lite/LiteIniText.h"
 #include "platform/lite/LiteJson.h"
 #include "platform/lite/LiteProfile.h"
 
@@ -33,29 +35,6 @@ std::string WithSeparator(std::string path)
     if (path.empty() || path.back() != '/')
         path += '/';
     return path;
-}
-
-bool IsAscii(std::string_view text)
-{
-    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
-
-char Lower(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
-
-bool SameAsciiNoCase(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return Lower(x) == Lower(y); });
-}
-
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
-std::string_view TrimBlanks(std::string_view s)
-{
-    while (!s.empty() && IsBlank(s.front()))
-        s.remove_prefix(1);
-    while (!s.empty() && IsBlank(s.back()))
-        s.remove_suffix(1);
-    return s;
 }
 
 bool IsOctal(char c) { return c >= '0' && c <= '7'; }
@@ -259,7 +238,7 @@ bool IsNetworkMount(const tyLiteMount& mount)
                                               "ceph-fuse", "gcsfuse", "goofys", "smbnetfs",  "httpfs2",   "onedriver", "kio-fuse"};
     std::string type;
     for (const char c : mount.FsType)
-        type += Lower(c);
+        type += AsciiLower(c);
     for (const char* n : network)
         if (type == n)
             return true;
@@ -393,33 +372,29 @@ bool LiteIniValue(std::string_view bytes, std::string_view section, std::string_
         size_t end = bytes.find_first_of("\r\n", pos);
         if (end == std::string_view::npos)
             end = bytes.size();
-        const std::string_view line = TrimBlanks(bytes.substr(pos, end - pos));
+        const char* line = bytes.data() + pos;
+        const IniText::TShape shape = IniText::ShapeOf(line, IniText::tyIniSize(end - pos));
         pos = end + 1;
-        if (line.empty() || line.front() == ';')
+        if (shape.what == IniText::TShape::Other)
             continue;
-        if (line.front() == '[') {
-            const size_t close = line.find(']');
-            if (close == std::string_view::npos)
-                continue;
+        const std::string_view name(line + shape.nameB, size_t(shape.nameE - shape.nameB));
+        if (shape.what == IniText::TShape::Header) {
             if (inSection)
                 return true;   // only the first section of that name is searched
-            const std::string_view name = TrimBlanks(line.substr(1, close - 1));
             if (!IsAscii(name))
                 return false;
             inSection = SameAsciiNoCase(name, section);
             continue;
         }
-        const size_t eq = line.find('=');
-        if (!inSection || eq == std::string_view::npos)
+        if (!inSection)
             continue;
-        const std::string_view name = TrimBlanks(line.substr(0, eq));
         if (!IsAscii(name))
             return false;
         if (!SameAsciiNoCase(name, key))
             continue;
-        std::string_view v = TrimBlanks(line.substr(eq + 1));
-        if (v.size() >= 2 && v.front() == v.back() && (v.front() == '"' || v.front() == '\''))
-            v = v.substr(1, v.size() - 2);
+        IniText::tyIniSize b = shape.valB, n = shape.valE - shape.valB;
+        IniText::Unquote(line, b, n);
+        const std::string_view v(line + b, size_t(n));
         if (!v.empty() && (static_cast<unsigned char>(v.front()) >= 0x80 || static_cast<unsigned char>(v.back()) >= 0x80))
             return false;
         *value = v;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/lite/LiteProfile.h"
 
+#include "platform/lite/LiteAscii.h"
 #include "platform/lite/LiteIniText.h"
 #include "platform/lite/LiteJson.h"
 
@@ -9,13 +10,6 @@
 namespace {
 
 using IniText::tyIniSize;
-
-char Lower(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
-
-bool SameAsciiNoCase(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return Lower(x) == Lower(y); });
-}
 
 bool IsHigh(char c) { return static_cast<unsigned char>(c) >= 0x80; }
 
@@ -85,10 +79,7 @@ bool HasProfileSection(std::string_view bytes)
 // The role as the Qt code trims it; false when it might end in white space beyond ASCII.
 bool TrimmedRole(std::string_view role, std::string* out)
 {
-    while (!role.empty() && (role.front() == ' ' || role.front() == '\t'))
-        role.remove_prefix(1);
-    while (!role.empty() && (role.back() == ' ' || role.back() == '\t'))
-        role.remove_suffix(1);
+    role = TrimBlanks(role);
     if (!role.empty() && (IsHigh(role.front()) || IsHigh(role.back())))
         return false;
     *out = role;
