@@ -45,18 +45,11 @@ QString RoleKey(const QString& systemType)
 tyPaletteEntry MakeEntry(const tyPaletteProfile& p, const tyPaletteSystem& s, const tyPaletteTool& t)
 {
     tyPaletteEntry e;
+    static_cast<tyPaletteSystemPart&>(e) = s;
     e.Profile = p.Name;
-    e.System = s.System;
-    e.SID = s.SID;
-    e.Role = s.Role;
-    e.NoSystem = s.NoSystem;
-    e.NoSubSystem = s.NoSubSystem;
-    e.Color = s.Color;
     e.Tool = t.Tool;
     e.PictureFile = t.PictureFile;
     e.ProfileWords = p.Words;
-    e.RoleWords = s.RoleWords;
-    e.SidWords = s.SidWords;
     e.ToolWords = t.Words;
     return e;
 }
@@ -147,6 +140,12 @@ bool Same(const T& a, const T& b)
     return (a.constData() == b.constData() && a.size() == b.size()) || a == b;
 }
 
+bool SameSystem(const tyPaletteSystemPart& a, const tyPaletteSystemPart& b)
+{
+    return Same(a.System, b.System) && Same(a.SID, b.SID) && Same(a.Role, b.Role) && a.NoSystem == b.NoSystem
+        && a.NoSubSystem == b.NoSubSystem && a.Color == b.Color && Same(a.RoleWords, b.RoleWords) && Same(a.SidWords, b.SidWords);
+}
+
 }  // namespace
 
 TPaletteEntries::TPaletteEntries(const QVector<tyPaletteEntry>& entries)
@@ -166,18 +165,9 @@ TPaletteEntries::TPaletteEntries(const QVector<tyPaletteEntry>& entries)
             toolByLabel.clear();
             before = nullptr;
         }
-        if (!before || !Same(before->System, e.System) || !Same(before->SID, e.SID) || !Same(before->Role, e.Role)
-            || before->NoSystem != e.NoSystem || before->NoSubSystem != e.NoSubSystem || before->Color != e.Color
-            || !Same(before->RoleWords, e.RoleWords) || !Same(before->SidWords, e.SidWords)) {
+        if (!before || !SameSystem(*before, e)) {
             tyPaletteSystem s;
-            s.System = e.System;
-            s.SID = e.SID;
-            s.Role = e.Role;
-            s.NoSystem = e.NoSystem;
-            s.NoSubSystem = e.NoSubSystem;
-            s.Color = e.Color;
-            s.RoleWords = e.RoleWords;
-            s.SidWords = e.SidWords;
+            static_cast<tyPaletteSystemPart&>(s) = e;
             s.Begin = s.End = int(p->ToolOf.size());
             p->Systems.push_back(std::move(s));
         }

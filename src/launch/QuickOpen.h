@@ -22,14 +22,19 @@
 
 class QFile;
 
-struct tyPaletteEntry {
-    QString Profile;      // as the profile list spells it
+// What an entry knows of its system: the same for all the entries of one system.
+struct tyPaletteSystemPart {
     QString System;       // what open accepts: the SID, or "SID/N" for an engine
     QString SID;          // the system's own SID (an engine's may be empty)
     QString Role;         // "Production", "Production engine 1"
     int NoSystem = 0;
     int NoSubSystem = 0;
     int32_t Color = 0;    // the system's colour
+    QStringList RoleWords, SidWords;   // the folded words matched against, built once
+};
+
+struct tyPaletteEntry : tyPaletteSystemPart {
+    QString Profile;      // as the profile list spells it
     tySystemTool Tool;
     QString PictureFile;  // a custom tool's group picture, relative to the shared folder
 
@@ -39,7 +44,7 @@ struct tyPaletteEntry {
     QString Key() const;
 
     // The folded words matched against, built once.
-    QStringList ProfileWords, RoleWords, SidWords, ToolWords;
+    QStringList ProfileWords, ToolWords;
 };
 Q_DECLARE_TYPEINFO(tyPaletteEntry, Q_RELOCATABLE_TYPE);
 
@@ -51,12 +56,7 @@ struct tyPaletteTool {
     QString PictureFile;
     QStringList Words;
 };
-struct tyPaletteSystem {
-    QString System, SID, Role;
-    int NoSystem = 0;
-    int NoSubSystem = 0;
-    int32_t Color = 0;
-    QStringList RoleWords, SidWords;
+struct tyPaletteSystem : tyPaletteSystemPart {
     int Begin = 0, End = 0;   // its entries: [Begin, End) of the profile's ToolOf
 };
 struct tyPaletteProfile {
