@@ -3,6 +3,7 @@
 
 #include "model/ProfileFile.h"
 #include "platform/AtomicFile.h"
+#include "platform/BoundedRead.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -103,7 +104,7 @@ bool TTrustStore::Load(QString* message)
     QByteArray data;
     bool readable = false;
     if (file.open(QIODevice::ReadOnly) && file.size() <= MaxFileBytes) {
-        data = file.read(MaxFileBytes + 1);
+        data = ReadAtMost(file, MaxFileBytes + 1);
         readable = file.error() == QFileDevice::NoError && data.size() <= MaxFileBytes;
     }
     file.close();

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The fetch of Java Web Start descriptors over HTTP (declared in launch/JnlpStore.h).
 #include "launch/JnlpStore.h"
+#include "platform/BoundedRead.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
@@ -89,7 +90,7 @@ bool StoreDescriptorReply(QNetworkReply* reply, const QString& path, QString* er
         if (!failure.contains(url))
             failure = QStringLiteral("Cannot fetch %1: %2").arg(url, failure);
     } else {
-        const QByteArray body = reply->read(MaxDescriptorSize + 1);
+        const QByteArray body = ReadAtMost(*reply, MaxDescriptorSize + 1);
         if (body.size() > MaxDescriptorSize)
             failure = QStringLiteral("The answer of %1 is larger than 10 MB and was not stored.").arg(url);
         else if (!IsJnlpDocument(body))

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Reading at most so many bytes of a device. QIODevice::read(max) sets aside max bytes before it
-// reads; for a file of a few kilobytes read with a limit of a megabyte that is a megabyte taken
-// from the system, and the allocator keeps the next large blocks on its heap from then on.
+// Reading at most so many bytes of a device: what reads a file or an answer with a limit goes
+// through this. QIODevice::read(max) sets aside max bytes before it reads; for a file of a few
+// kilobytes read with a limit of a megabyte, that is a megabyte taken from the system.
 #pragma once
 
 #include <QByteArray>

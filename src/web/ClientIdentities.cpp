@@ -4,6 +4,7 @@
 #include "model/ProfileFile.h"
 #include "model/TrustStore.h"
 #include "net/Fingerprint.h"
+#include "platform/BoundedRead.h"
 #include "platform/AtomicFile.h"
 
 #include <QBuffer>
@@ -30,7 +31,7 @@ bool ReadSmallFile(const QString& fileName, QByteArray* data, QString* error)
         *error = QStringLiteral("%1 is too large for a certificate file.").arg(QDir::toNativeSeparators(fileName));
         return false;
     }
-    *data = file.read(MaxPkcs12Bytes);
+    *data = ReadAtMost(file, MaxPkcs12Bytes);
     return true;
 }
 
