@@ -122,6 +122,8 @@ private slots:
     void linkHandedOver();
     void refusedHandOverExitsWithOne();
     void answersWithoutAWindow();
+    void linkErrorSaidOnce_data();
+    void linkErrorSaidOnce();
     void commandsLoadNoWindowLibrary_data();
     void commandsLoadNoWindowLibrary();
     void windowPartLoadedToShow();
@@ -292,6 +294,39 @@ void TestCommandLine::answersWithoutAWindow()
     QVERIFY2(err.startsWith(QLatin1String("torvalk: open needs a profile, a system and a tool")), qPrintable(err));
     QCOMPARE(Run({QStringLiteral("--version")}, &out, &err), 0);
     QVERIFY2(out.startsWith(QLatin1String("torvalk ")), qPrintable(out));
+}
+
+void TestCommandLine::linkErrorSaidOnce_data()
+{
+    QTest::addColumn<QString>("link");
+    QTest::addColumn<QString>("said");
+    // Found out by the window program, which the small start becomes at once.
+    QTest::newRow("no such tool") << QStringLiteral("torvalk://open?profile=Customer_1&sid=DEV&tool=nothing")
+                                  << QStringLiteral("torvalk: No tool \"nothing\" on DEV");
+    // Said by the command part, which then starts the window program to show it.
+    QTest::newRow("not an open link") << QStringLiteral("torvalk://run?cmd=ls")
+                                      << QStringLiteral("torvalk: a torvalk:// link can only open a tool");
+}
+
+// A link's error goes to the terminal once, whichever part finds it, and the window program shows
+// it (in a message window that nobody closes here).
+void TestCommandLine::linkErrorSaidOnce()
+{
+    QFETCH(QString, link);
+    QFETCH(QString, said);
+    QProcess program;
+    Start(program, {link});
+    const QString exe = QStringLiteral("/proc/%1/exe").arg(program.processId());
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(exe).symLinkTarget().endsWith(QLatin1String("/torvalk-window")), 60000);
+    // What the window program says of the link it says before it makes its application; the
+    // message window follows.
+    QTest::qWait(1500);
+    QCOMPARE(program.state(), QProcess::Running);
+    program.kill();
+    program.waitForFinished();
+    const QString err = QString::fromLocal8Bit(program.readAllStandardError());
+    QVERIFY2(err.startsWith(said), qPrintable(err));
+    QCOMPARE(err.count(QStringLiteral("torvalk: ")), 1);
 }
 
 void TestCommandLine::commandsLoadNoWindowLibrary_data()
